@@ -1,0 +1,45 @@
+#include "core/Collections.h"
+
+#include <QUuid>
+
+namespace veldra {
+
+RecordList readCollection(const RecordStore &store, const QString &key)
+{
+    return store.parsed(key)->withId;
+}
+
+bool writeCollection(RecordStore &store, const QString &key, const RecordList &records)
+{
+    return store.writeRecords(key, records);
+}
+
+LooseCollection readLooseCollection(const RecordStore &store, const QString &key)
+{
+    const ParsedCollectionPtr parsed = store.parsed(key);
+    return {parsed->objects, parsed->unreadable};
+}
+
+Record findById(const RecordList &records, const QString &id)
+{
+    const qsizetype index = indexOfId(records, id);
+    return index < 0 ? Record() : records.at(index);
+}
+
+qsizetype indexOfId(const RecordList &records, const QString &id)
+{
+    if (id.isEmpty())
+        return -1;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (records.at(i).value(QLatin1String("id")).toString() == id)
+            return i;
+    }
+    return -1;
+}
+
+QString newId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+} // namespace veldra

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/Record.h"
+#include "core/RecordStore.h"
+
+#include <QString>
+
+namespace veldra {
+
+// Reads a collection: the elements that are JSON objects with a text "id", in
+// order. An absent, unparsable or non-array value reads as an empty list.
+RecordList readCollection(const RecordStore &store, const QString &key);
+
+// Writes the JSON text of the whole list; false when the store refused it
+// (the stored value is then unchanged).
+bool writeCollection(RecordStore &store, const QString &key, const RecordList &records);
+
+struct LooseCollection
+{
+    RecordList records; // every element that is a JSON object, with or without id
+    bool unreadable = false;
+};
+
+// Reads every object of a collection and tells an empty collection from a
+// damaged one.
+LooseCollection readLooseCollection(const RecordStore &store, const QString &key);
+
+// The record whose "id" is the given text, or an empty object.
+Record findById(const RecordList &records, const QString &id);
+// Position of the record whose "id" is the given text, or -1.
+qsizetype indexOfId(const RecordList &records, const QString &id);
+
+// A new random version-4 UUID in lower-case hyphenated form.
+QString newId();
+
+} // namespace veldra
