@@ -153,6 +153,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const QString &path, Mode mode, Q
     bool ok = true;
     if (mode == Mode::ReadWrite) {
         ok = store->exec("PRAGMA journal_mode=WAL") && store->exec("PRAGMA synchronous=FULL")
+            && store->exec("PRAGMA cache_size=-65536") && store->exec("PRAGMA mmap_size=1073741824")
             && store->exec("CREATE TABLE IF NOT EXISTS entries("
                            " kid INTEGER PRIMARY KEY,"
                            " key TEXT NOT NULL UNIQUE,"

@@ -1,0 +1,46 @@
+#include "core/Journal.h"
+
+#include "core/Collections.h"
+
+#include <QJsonDocument>
+
+namespace veldra::Journal {
+
+namespace {
+
+bool addIfMissing(RecordStore &store, const JournalPart &part)
+{
+    RecordList records = readCollection(store, part.collectionKey);
+    if (indexOfId(records, part.record.value(QLatin1String("id")).toString()) >= 0)
+        return true;
+    records.prepend(part.record);
+    return writeCollection(store, part.collectionKey, records);
+}
+
+} // namespace
+
+Step write(RecordStore &store, const QString &journalKey, const QJsonObject &journal,
+           const QList<JournalPart> &parts)
+{
+    const QString text = QString::fromUtf8(QJsonDocument(journal).toJson(QJsonDocument::Compact));
+    if (!store.set(journalKey, text))
+        return Step::JournalNotWritten;
+    for (const JournalPart &part : parts) {
+        RecordList records = readCollection(store, part.collectionKey);
+        records.prepend(part.record);
+        if (!writeCollection(store, part.collectionKey, records))
+            return Step::PartNotWritten;
+    }
+    return store.remove(journalKey) ? Step::Done : Step::JournalNotRemoved;
+}
+
+bool complete(RecordStore &store, const QString &journalKey, const QList<JournalPart> &parts)
+{
+    for (const JournalPart &part : parts) {
+        if (!addIfMissing(store, part))
+            return false;
+    }
+    return store.remove(journalKey);
+}
+
+} // namespace veldra::Journal

@@ -1,0 +1,460 @@
+#include "DemoData.h"
+
+#include "core/Collections.h"
+#include "core/Keys.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QRandomGenerator>
+#include <QUuid>
+
+namespace veldra::demo {
+
+namespace {
+
+const QStringList kFirstNamesMen
+    = {QStringLiteral("Moussa"),     QStringLiteral("Hamidou"),  QStringLiteral("Boubacar"),
+       QStringLiteral("Abdou"),      QStringLiteral("Issoufou"), QStringLiteral("Oumarou"),
+       QStringLiteral("Souleymane"), QStringLiteral("Ibrahim"),  QStringLiteral("Mahamadou"),
+       QStringLiteral("Adamou"),     QStringLiteral("Harouna"),  QStringLiteral("Seydou")};
+const QStringList kFirstNamesWomen
+    = {QStringLiteral("Aïssa"),    QStringLiteral("Fatouma"),  QStringLiteral("Mariama"),
+       QStringLiteral("Zeinabou"), QStringLiteral("Hadiza"),   QStringLiteral("Ramatou"),
+       QStringLiteral("Hawa"),     QStringLiteral("Rakiatou"), QStringLiteral("Salamatou"),
+       QStringLiteral("Mariam")};
+const QStringList kLastNames
+    = {QStringLiteral("Maïga"),   QStringLiteral("Issa"),     QStringLiteral("Hassane"),
+       QStringLiteral("Souley"),  QStringLiteral("Garba"),    QStringLiteral("Amadou"),
+       QStringLiteral("Idrissa"), QStringLiteral("Moumouni"), QStringLiteral("Harouna"),
+       QStringLiteral("Bello"),   QStringLiteral("Dan Baba"), QStringLiteral("Ag Alher"),
+       QStringLiteral("Sidibé"),  QStringLiteral("Boukari")};
+struct Place
+{
+    const char *region;
+    const char *departement;
+    const char *commune;
+};
+const Place kPlaces[] = {{"Maradi", "Dakoro", "Dakoro"},
+                         {"Tahoua", "Abalak", "Abalak"},
+                         {"Tahoua", "Tchintabaraden", "Tchintabaraden"},
+                         {"Tillabéri", "Filingué", "Filingué"},
+                         {"Tillabéri", "Say", "Say"},
+                         {"Zinder", "Gouré", "Gouré"},
+                         {"Dosso", "Boboye", "Birni N'Gaouré"},
+                         {"Agadez", "Tchirozérine", "Tabelot"},
+                         {"Diffa", "N'Guigmi", "N'Guigmi"},
+                         {"Niamey", "Niamey", "Niamey IV"}};
+const QStringList kVillages = {QStringLiteral("Campement de Tamaya"),
+                               QStringLiteral("Kornaka"),
+                               QStringLiteral("Intoukan"),
+                               QStringLiteral("Badaguichiri"),
+                               QStringLiteral("Bermo"),
+                               QStringLiteral("Gadabeji"),
+                               QStringLiteral("Tagayet"),
+                               QStringLiteral("Campement d'Ibecetene"),
+                               QStringLiteral("Azagor")};
+const QStringList kSpeciesMix = {
+    QStringLiteral("Bovin"),    QStringLiteral("Bovin"),  QStringLiteral("Bovin"),  QStringLiteral("Ovin"),
+    QStringLiteral("Ovin"),     QStringLiteral("Caprin"), QStringLiteral("Caprin"), QStringLiteral("Camelin"),
+    QStringLiteral("Volaille"), QStringLiteral("Équin")};
+const QHash<QString, QStringList> kBreeds
+    = {{QStringLiteral("Bovin"),
+        {QStringLiteral("Azawak"), QStringLiteral("Zébu Bororo (M'Bororo)"), QStringLiteral("Goudali"),
+         QStringLiteral("Kouri")}},
+       {QStringLiteral("Ovin"),
+        {QStringLiteral("Oudah (Bali-Bali)"), QStringLiteral("Ara-Ara"), QStringLiteral("Balami")}},
+       {QStringLiteral("Caprin"),
+        {QStringLiteral("Chèvre rousse de Maradi"), QStringLiteral("Chèvre du Sahel")}},
+       {QStringLiteral("Camelin"), {QStringLiteral("Azarghaf"), QStringLiteral("Manga")}},
+       {QStringLiteral("Volaille"), {QStringLiteral("Poule locale"), QStringLiteral("Pintade")}},
+       {QStringLiteral("Équin"), {QStringLiteral("Barbe"), QStringLiteral("Arabe-Barbe")}}};
+const QHash<QString, double> kAdultWeight
+    = {{QStringLiteral("Bovin"), 320},   {QStringLiteral("Ovin"), 38},      {QStringLiteral("Caprin"), 28},
+       {QStringLiteral("Camelin"), 420}, {QStringLiteral("Volaille"), 1.6}, {QStringLiteral("Équin"), 280}};
+const QStringList kAnimalNames
+    = {QStringLiteral("Baaba"), QStringLiteral("Daneeji"), QStringLiteral("Wodeeji"),
+       QStringLiteral("Ladde"), QStringLiteral("Bodeeji"), QStringLiteral("Gorko")};
+const QStringList kMotifs = {QStringLiteral("Péripneumonie contagieuse bovine (PPCB)"),
+                             QStringLiteral("Pasteurellose"),
+                             QStringLiteral("Peste des petits ruminants (PPR)"),
+                             QStringLiteral("Parasitisme gastro-intestinal"),
+                             QStringLiteral("Trypanosomose"),
+                             QStringLiteral("Contrôle général")};
+const QStringList kProducts
+    = {QStringLiteral("Pastovax"), QStringLiteral("Ivermectine 1 %"), QStringLiteral("Oxytétracycline LA"),
+       QStringLiteral("Trypamidium"), QStringLiteral("Albendazole 10 %")};
+const QStringList kVets = {QStringLiteral("Dr Abdoulaye Sani"), QStringLiteral("Dr Hassia Oumarou"),
+                           QStringLiteral("Agent d'élevage de Dakoro"), QString()};
+
+class Maker
+{
+public:
+    explicit Maker(quint32 seed)
+        : m_rng(seed)
+        , m_base(2026, 12, 1)
+    { }
+
+    int below(int n) { return n <= 0 ? 0 : int(m_rng.bounded(quint32(n))); }
+    bool chance(int percent) { return below(100) < percent; }
+    template <class T> const T &pick(const QList<T> &list) { return list.at(below(int(list.size()))); }
+    QString id()
+    {
+        // Deterministic version-4 UUIDs so that two runs with one seed give the same store.
+        quint32 parts[4];
+        for (quint32 &p : parts)
+            p = m_rng.generate();
+        QUuid uuid(parts[0], quint16(parts[1]), quint16((parts[1] >> 16 & 0x0fff) | 0x4000),
+                   uchar((parts[2] & 0x3f) | 0x80), uchar(parts[2] >> 8), uchar(parts[2] >> 16),
+                   uchar(parts[2] >> 24), uchar(parts[3]), uchar(parts[3] >> 8), uchar(parts[3] >> 16),
+                   uchar(parts[3] >> 24));
+        return uuid.toString(QUuid::WithoutBraces);
+    }
+    QString daysAgo(int days) const { return m_base.addDays(-days).toString(Qt::ISODate); }
+    QString stamp(int days)
+    {
+        return m_base.addDays(-days).toString(Qt::ISODate)
+            + QStringLiteral("T%1:%2:%3.%4Z")
+                  .arg(below(24), 2, 10, QLatin1Char('0'))
+                  .arg(below(60), 2, 10, QLatin1Char('0'))
+                  .arg(below(60), 2, 10, QLatin1Char('0'))
+                  .arg(below(1000), 3, 10, QLatin1Char('0'));
+    }
+    static QString code(const char *prefix, int n)
+    {
+        return QString::fromLatin1(prefix) + QLatin1Char('-')
+            + QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+    }
+
+private:
+    QRandomGenerator m_rng;
+    QDate m_base;
+};
+
+QString phone(Maker &m)
+{
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(90 + m.below(10))
+        .arg(m.below(100), 2, 10, QLatin1Char('0'))
+        .arg(m.below(100), 2, 10, QLatin1Char('0'))
+        .arg(m.below(100), 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+Collections generate(const Scale &scale)
+{
+    Maker m(scale.seed);
+    Collections out;
+
+    RecordList breeders;
+    for (int i = 1; i <= scale.breeders(); ++i) {
+        const bool woman = m.chance(35);
+        const Place &place = kPlaces[m.below(std::size(kPlaces))];
+        breeders.prepend(Record{
+            {QStringLiteral("id"), m.id()},
+            {QStringLiteral("code"), Maker::code("ELV", i)},
+            {QStringLiteral("prenom"), m.pick(woman ? kFirstNamesWomen : kFirstNamesMen)},
+            {QStringLiteral("nom"), m.pick(kLastNames)},
+            {QStringLiteral("sexe"), woman ? QStringLiteral("Femme") : QStringLiteral("Homme")},
+            {QStringLiteral("categorieAge"),
+             m.chance(30) ? QStringLiteral("Jeune") : QStringLiteral("Adulte")},
+            {QStringLiteral("telephone"), phone(m)},
+            {QStringLiteral("region"), QString::fromUtf8(place.region)},
+            {QStringLiteral("commune"), QString::fromUtf8(place.commune)},
+            {QStringLiteral("village"), m.pick(kVillages)},
+            {QStringLiteral("especePrincipale"),
+             m.chance(60) ? QStringLiteral("Bovins") : QStringLiteral("Mixte (plusieurs espèces)")},
+            {QStringLiteral("statut"), m.chance(90) ? QStringLiteral("Actif") : QStringLiteral("Inactif")},
+            {QStringLiteral("createdAt"), m.stamp(900 - i % 900)}});
+    }
+
+    RecordList farms;
+    static const QStringList types
+        = {QStringLiteral("Individuel"), QStringLiteral("Familial"), QStringLiteral("Coopératif")};
+    static const QStringList systems = {QStringLiteral("Sédentaire"), QStringLiteral("Transhumant"),
+                                        QStringLiteral("Nomade"), QStringLiteral("Semi-intensif")};
+    static const QStringList orientations
+        = {QStringLiteral("Lait"), QStringLiteral("Viande"), QStringLiteral("Mixte lait-viande"),
+           QStringLiteral("Naisseur"), QStringLiteral("Embouche")};
+    for (int i = 1; i <= scale.farms(); ++i) {
+        const Record &breeder = breeders.at(m.below(int(breeders.size())));
+        const Place &place = kPlaces[m.below(std::size(kPlaces))];
+        farms.prepend(Record{
+            {QStringLiteral("id"), m.id()},
+            {QStringLiteral("code"), Maker::code("ELG", i)},
+            {QStringLiteral("nom"),
+             QStringLiteral("Élevage %1 %2").arg(breeder.value(QStringLiteral("nom")).toString()).arg(i)},
+            {QStringLiteral("eleveurId"), breeder.value(QStringLiteral("id"))},
+            {QStringLiteral("type"), m.pick(types)},
+            {QStringLiteral("systeme"), m.pick(systems)},
+            {QStringLiteral("region"), QString::fromUtf8(place.region)},
+            {QStringLiteral("departement"), QString::fromUtf8(place.departement)},
+            {QStringLiteral("commune"), QString::fromUtf8(place.commune)},
+            {QStringLiteral("village"), m.pick(kVillages)},
+            {QStringLiteral("superficie"), double(m.below(50000)) / 100.0},
+            {QStringLiteral("orientation"), m.pick(orientations)},
+            {QStringLiteral("statut"), m.chance(92) ? QStringLiteral("Actif") : QStringLiteral("Inactif")},
+            {QStringLiteral("createdAt"), m.stamp(800 - i % 800)}});
+    }
+
+    RecordList pastures;
+    for (int i = 1; i <= scale.pastures(); ++i) {
+        const Record &farm = farms.at(m.below(int(farms.size())));
+        pastures.prepend(Record{{QStringLiteral("id"), m.id()},
+                                {QStringLiteral("code"), Maker::code("PAT", i)},
+                                {QStringLiteral("nom"), QStringLiteral("Pâturage %1").arg(m.pick(kVillages))},
+                                {QStringLiteral("elevageId"), farm.value(QStringLiteral("id"))},
+                                {QStringLiteral("type"), QStringLiteral("Pâturage naturel")},
+                                {QStringLiteral("superficie"), double(10 + m.below(500))},
+                                {QStringLiteral("statut"), QStringLiteral("Disponible")},
+                                {QStringLiteral("createdAt"), m.stamp(700)},
+                                {QStringLiteral("updatedAt"), m.stamp(30)}});
+    }
+
+    RecordList herds;
+    static const QStringList aims = {QStringLiteral("Lait"), QStringLiteral("Viande / embouche"),
+                                     QStringLiteral("Reproduction"), QStringLiteral("Mixte")};
+    for (int i = 1; i <= scale.herds(); ++i) {
+        const Record &farm = farms.at(m.below(int(farms.size())));
+        const QString species = m.pick(kSpeciesMix);
+        const bool lot = m.chance(30);
+        herds.prepend(Record{
+            {QStringLiteral("id"), m.id()},
+            {QStringLiteral("code"), Maker::code("TRP", i)},
+            {QStringLiteral("nom"),
+             QString((lot ? QStringLiteral("Lot ") : QStringLiteral("Troupeau ")) + species.toLower()
+                     + QLatin1Char(' ') + QString::number(i))},
+            {QStringLiteral("type"), lot ? QStringLiteral("Lot") : QStringLiteral("Troupeau")},
+            {QStringLiteral("espece"), species},
+            {QStringLiteral("elevageId"), farm.value(QStringLiteral("id"))},
+            {QStringLiteral("paturageId"),
+             m.chance(40) ? pastures.at(m.below(int(pastures.size()))).value(QStringLiteral("id")).toString()
+                          : QString()},
+            {QStringLiteral("objectif"), m.pick(aims)},
+            {QStringLiteral("responsable"),
+             QString(m.pick(kFirstNamesMen) + QLatin1Char(' ') + m.pick(kLastNames))},
+            {QStringLiteral("dateConstitution"), m.daysAgo(100 + m.below(900))},
+            {QStringLiteral("statut"), m.chance(95) ? QStringLiteral("Actif") : QStringLiteral("Dissous")},
+            {QStringLiteral("observations"), QString()},
+            {QStringLiteral("createdAt"), m.stamp(700)},
+            {QStringLiteral("updatedAt"), m.stamp(20)}});
+    }
+    QHash<QString, QList<int>> herdsBySpecies;
+    for (int i = 0; i < herds.size(); ++i)
+        herdsBySpecies[herds.at(i).value(QStringLiteral("espece")).toString()].append(i);
+
+    // Animals are made oldest first so that parents exist before their young.
+    RecordList animals;
+    animals.reserve(scale.animals);
+    QHash<QString, QList<int>> femalesBySpecies, malesBySpecies;
+    for (int i = 1; i <= scale.animals; ++i) {
+        const QString species = m.pick(kSpeciesMix);
+        const bool female = m.chance(62);
+        const int age = 30 + m.below(2500) * (i + 1000) / (scale.animals + 1000);
+        const QList<int> &candidates = herdsBySpecies.value(species);
+        const Record herd
+            = candidates.isEmpty() ? Record() : herds.at(candidates.at(m.below(int(candidates.size()))));
+        QString mother, father;
+        const QList<int> &mothers = femalesBySpecies.value(species);
+        if (!mothers.isEmpty() && m.chance(45))
+            mother
+                = animals.at(mothers.at(m.below(int(mothers.size())))).value(QStringLiteral("id")).toString();
+        const QList<int> &fathers = malesBySpecies.value(species);
+        if (!fathers.isEmpty() && m.chance(30))
+            father
+                = animals.at(fathers.at(m.below(int(fathers.size())))).value(QStringLiteral("id")).toString();
+        const int roll = m.below(100);
+        QString status = QStringLiteral("Présent"), exitDate, exitReason;
+        if (roll < 6) {
+            status = QStringLiteral("Mort");
+            exitReason = QStringLiteral("Maladie");
+        } else if (roll < 11) {
+            status = QStringLiteral("Vendu");
+            exitReason = QStringLiteral("Vente au marché de Tchintabaraden");
+        } else if (roll < 13) {
+            status = QStringLiteral("Abattu");
+        } else if (roll < 14) {
+            status = QStringLiteral("Réformé");
+        }
+        if (status != QStringLiteral("Présent"))
+            exitDate = m.daysAgo(m.below(std::min(age, 400)));
+        const QString farmId = herd.isEmpty()
+            ? farms.at(m.below(int(farms.size()))).value(QStringLiteral("id")).toString()
+            : herd.value(QStringLiteral("elevageId")).toString();
+        const bool bornHere = !mother.isEmpty() || m.chance(50);
+        const QString birth = m.chance(8) ? QString() : m.daysAgo(age);
+        Record animal{
+            {QStringLiteral("id"), m.id()},
+            {QStringLiteral("code"), Maker::code("ANI", i)},
+            {QStringLiteral("identifiant"),
+             QStringLiteral("NE-%1-%2")
+                 .arg(1000 + i / 1000, 4, 10, QLatin1Char('0'))
+                 .arg(i % 1000 * 7 + 1000 + i / 100000)},
+            {QStringLiteral("nom"), m.chance(25) ? m.pick(kAnimalNames) : QString()},
+            {QStringLiteral("espece"), species},
+            {QStringLiteral("race"), m.pick(kBreeds.value(species))},
+            {QStringLiteral("sexe"), female ? QStringLiteral("Femelle") : QStringLiteral("Mâle")},
+            {QStringLiteral("dateNaissance"), birth},
+            {QStringLiteral("naissanceEstimee"), !bornHere && m.chance(50)},
+            {QStringLiteral("mereId"), mother},
+            {QStringLiteral("pereId"), father},
+            {QStringLiteral("troupeauId"), herd.value(QStringLiteral("id")).toString()},
+            {QStringLiteral("elevageId"), farmId},
+            {QStringLiteral("origine"), bornHere ? QStringLiteral("Né sur place") : QStringLiteral("Acheté")},
+            {QStringLiteral("dateEntree"), birth.isEmpty() ? m.daysAgo(age / 2) : birth},
+            {QStringLiteral("statut"), status},
+            {QStringLiteral("dateSortie"), exitDate},
+            {QStringLiteral("motifSortie"), exitReason},
+            {QStringLiteral("signes"),
+             m.chance(30) ? QStringLiteral("robe blanche, cornes en lyre") : QString()},
+            {QStringLiteral("observations"), QString()},
+            {QStringLiteral("createdAt"), m.stamp(age)},
+            {QStringLiteral("updatedAt"), m.stamp(m.below(age + 1))}};
+        (female ? femalesBySpecies : malesBySpecies)[species].append(int(animals.size()));
+        animals.append(animal);
+    }
+    std::reverse(animals.begin(), animals.end()); // the store keeps newest first
+
+    RecordList weighings;
+    weighings.reserve(scale.weighings());
+    for (int i = 1; i <= scale.weighings(); ++i) {
+        const Record &animal = animals.at(m.below(int(animals.size())));
+        const QString species = animal.value(QStringLiteral("espece")).toString();
+        const double adult = kAdultWeight.value(species, 50);
+        const int ago = m.below(700);
+        const double weight
+            = std::round(adult * (0.4 + 0.6 * (700 - ago) / 700.0) * (0.9 + m.below(20) / 100.0) * 10) / 10;
+        weighings.prepend(
+            Record{{QStringLiteral("id"), m.id()},
+                   {QStringLiteral("code"), Maker::code("PES", i)},
+                   {QStringLiteral("animalId"), animal.value(QStringLiteral("id"))},
+                   {QStringLiteral("date"), m.daysAgo(ago)},
+                   {QStringLiteral("poids"), weight},
+                   {QStringLiteral("methode"),
+                    m.chance(70) ? QStringLiteral("Balance") : QStringLiteral("Ruban barymétrique")},
+                   {QStringLiteral("noteEtat"), 2.5 + m.below(4) * 0.5},
+                   {QStringLiteral("observations"), QString()},
+                   {QStringLiteral("createdAt"), m.stamp(ago)}});
+    }
+
+    RecordList interventions;
+    interventions.reserve(scale.interventions());
+    static const QStringList interventionTypes
+        = {QStringLiteral("Vaccination"), QStringLiteral("Traitement"), QStringLiteral("Déparasitage"),
+           QStringLiteral("Visite vétérinaire")};
+    for (int i = 1; i <= scale.interventions(); ++i) {
+        const bool herdWide = m.chance(20);
+        const Record &animal = animals.at(m.below(int(animals.size())));
+        const Record &herd = herds.at(m.below(int(herds.size())));
+        const int ago = m.below(500) - 20;
+        const bool planned = ago < 0;
+        const QString type = m.pick(interventionTypes);
+        interventions.prepend(Record{
+            {QStringLiteral("id"), m.id()},
+            {QStringLiteral("code"), Maker::code("SAN", i)},
+            {QStringLiteral("date"), m.daysAgo(ago)},
+            {QStringLiteral("type"), type},
+            {QStringLiteral("cible"), herdWide ? QStringLiteral("Troupeau") : QStringLiteral("Animal")},
+            {QStringLiteral("animalId"),
+             herdWide ? QString() : animal.value(QStringLiteral("id")).toString()},
+            {QStringLiteral("troupeauId"),
+             herdWide ? herd.value(QStringLiteral("id")).toString() : QString()},
+            {QStringLiteral("motif"), m.pick(kMotifs)},
+            {QStringLiteral("produit"), m.pick(kProducts)},
+            {QStringLiteral("dose"), QStringLiteral("2 ml / animal")},
+            {QStringLiteral("voie"), QStringLiteral("Injectable sous-cutanée")},
+            {QStringLiteral("veterinaire"), m.pick(kVets)},
+            {QStringLiteral("cout"), double(m.below(40) * 500)},
+            {QStringLiteral("delaiAttenteJours"),
+             type == QStringLiteral("Traitement") ? double(7 + m.below(28)) : 0.0},
+            {QStringLiteral("prochainRappel"),
+             type == QStringLiteral("Vaccination") ? m.daysAgo(ago - 180) : QString()},
+            {QStringLiteral("statut"), planned ? QStringLiteral("Planifié") : QStringLiteral("Réalisé")},
+            {QStringLiteral("observations"), QString()},
+            {QStringLiteral("nbAnimaux"), herdWide ? 25 : 1},
+            {QStringLiteral("financeId"), QString()},
+            {QStringLiteral("createdAt"), m.stamp(std::max(ago, 0))}});
+    }
+
+    RecordList reproductions;
+    for (int i = 1; i <= scale.reproductions(); ++i) {
+        const Record &female = animals.at(m.below(int(animals.size())));
+        const int ago = m.below(400);
+        const bool done = ago > 300;
+        reproductions.prepend(Record{
+            {QStringLiteral("id"), m.id()},
+            {QStringLiteral("code"), Maker::code("REP", i)},
+            {QStringLiteral("femelleId"), female.value(QStringLiteral("id"))},
+            {QStringLiteral("maleId"), QString()},
+            {QStringLiteral("methode"), QStringLiteral("Saillie naturelle")},
+            {QStringLiteral("dateSaillie"), m.daysAgo(ago)},
+            {QStringLiteral("diagnostic"), done ? QStringLiteral("Gestante") : QStringLiteral("Non fait")},
+            {QStringLiteral("dateMiseBasPrevue"), m.daysAgo(ago - 150)},
+            {QStringLiteral("dateMiseBas"), QString()},
+            {QStringLiteral("issue"), QStringLiteral("En attente")},
+            {QStringLiteral("nbNes"), 0},
+            {QStringLiteral("nbVivants"), 0},
+            {QStringLiteral("petitsIds"), QJsonArray()},
+            {QStringLiteral("observations"), QString()},
+            {QStringLiteral("createdAt"), m.stamp(ago)}});
+    }
+
+    RecordList finances;
+    static const QStringList expenseCategories
+        = {QStringLiteral("Alimentation"), QStringLiteral("Santé vétérinaire"),
+           QStringLiteral("Main-d’œuvre"), QStringLiteral("Transport"), QStringLiteral("Matériel")};
+    static const QStringList modes
+        = {QStringLiteral("Espèces"), QStringLiteral("Mobile Money"), QStringLiteral("Virement")};
+    for (int i = 1; i <= scale.finances(); ++i) {
+        const bool receipt = m.chance(45);
+        const int ago = m.below(700);
+        finances.prepend(
+            Record{{QStringLiteral("id"), m.id()},
+                   {QStringLiteral("code"), Maker::code("FIN", i)},
+                   {QStringLiteral("type"), receipt ? QStringLiteral("Recette") : QStringLiteral("Dépense")},
+                   {QStringLiteral("dateOperation"), m.daysAgo(ago)},
+                   {QStringLiteral("libelle"),
+                    receipt ? QStringLiteral("Vente de lait au marché")
+                            : QStringLiteral("Achat de tourteau de coton")},
+                   {QStringLiteral("categorie"),
+                    receipt ? QStringLiteral("Vente de produits") : m.pick(expenseCategories)},
+                   {QStringLiteral("montant"), double((1 + m.below(200)) * 2500)},
+                   {QStringLiteral("modePaiement"), m.pick(modes)},
+                   {QStringLiteral("observations"), QString()},
+                   {QStringLiteral("createdAt"), m.stamp(ago)}});
+    }
+
+    out.insert(Keys::eleveurs, breeders);
+    out.insert(Keys::elevages, farms);
+    out.insert(Keys::paturages, pastures);
+    out.insert(Keys::troupeaux, herds);
+    out.insert(Keys::animaux, animals);
+    out.insert(Keys::pesees, weighings);
+    out.insert(Keys::sante, interventions);
+    out.insert(Keys::reproduction, reproductions);
+    out.insert(Keys::finances, finances);
+    return out;
+}
+
+Record extraAnimal(const Collections &data, int serial)
+{
+    const RecordList &farms = data.value(Keys::elevages);
+    Record animal = data.value(Keys::animaux).value(0);
+    animal.insert(QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+    animal.insert(QStringLiteral("code"), QStringLiteral("ANI-X%1").arg(serial));
+    animal.insert(QStringLiteral("identifiant"), QStringLiteral("NE-NOUVEAU-%1").arg(serial));
+    if (!farms.isEmpty())
+        animal.insert(QStringLiteral("elevageId"), farms.first().value(QStringLiteral("id")));
+    return animal;
+}
+
+bool writeAll(RecordStore &store, const Collections &data)
+{
+    for (auto it = data.constBegin(); it != data.constEnd(); ++it) {
+        if (!writeCollection(store, it.key(), it.value()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace veldra::demo

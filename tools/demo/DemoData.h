@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/Record.h"
+#include "core/RecordStore.h"
+
+#include <QHash>
+#include <QString>
+
+namespace veldra::demo {
+
+// Realistic, cross-linked records for benchmarks and for looking at screens.
+// The other collections are sized in proportion to the number of animals.
+struct Scale
+{
+    int animals = 1000;
+    quint32 seed = 20261215;
+
+    int breeders() const { return std::max(3, animals / 50); }
+    int farms() const { return std::max(3, animals / 40); }
+    int herds() const { return std::max(4, animals / 20); }
+    int pastures() const { return std::max(3, animals / 100); }
+    int weighings() const { return animals * 3; }
+    int interventions() const { return animals * 2; }
+    int reproductions() const { return animals / 5; }
+    int finances() const { return animals / 2; }
+};
+
+// Collection key → records, newest first as the application stores them.
+using Collections = QHash<QString, RecordList>;
+
+Collections generate(const Scale &scale);
+
+// One more animal of the kind the generator makes, for "add one record" measurements.
+Record extraAnimal(const Collections &data, int serial);
+
+// Writes every generated collection to the store; false at the first refused write.
+bool writeAll(RecordStore &store, const Collections &data);
+
+} // namespace veldra::demo
