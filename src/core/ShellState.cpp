@@ -1,0 +1,114 @@
+#include "core/ShellState.h"
+
+#include "core/Collections.h"
+#include "core/Keys.h"
+
+namespace veldra {
+
+ShellState::ShellState(RecordStore &store, const Clock &clock, QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_clock(clock)
+{ }
+
+const QStringList &ShellState::heldKeys()
+{
+    static const QStringList keys
+        = {Keys::eleveurs,      Keys::elevages,          Keys::animaux, Keys::troupeaux,     Keys::sante,
+           Keys::production,    Keys::productionEntrees, Keys::stocks,  Keys::mouvements,    Keys::finances,
+           Keys::distributions, Keys::clients,           Keys::ventes,  Keys::encaissements, Keys::achats};
+    return keys;
+}
+
+const QStringList &ShellState::switchKeys()
+{
+    static const QStringList keys
+        = {Keys::animaux, Keys::troupeaux, Keys::sante, Keys::finances, Keys::stocks, Keys::mouvements};
+    return keys;
+}
+
+const QStringList &ShellState::writtenKeys()
+{
+    static const QStringList keys
+        = {Keys::eleveurs, Keys::elevages, Keys::production, Keys::stocks, Keys::mouvements, Keys::finances};
+    return keys;
+}
+
+void ShellState::addBeforeRead(const QString &key, std::function<void(RecordStore &)> hook)
+{
+    m_beforeRead[key].append(std::move(hook));
+}
+
+void ShellState::setReader(const QString &key, std::function<RecordList(const RecordStore &)> reader)
+{
+    m_readers.insert(key, std::move(reader));
+}
+
+RecordList ShellState::readList(const QString &key)
+{
+    for (const auto &hook : m_beforeRead.value(key))
+        hook(m_store);
+    const auto reader = m_readers.constFind(key);
+    return reader != m_readers.constEnd() ? (*reader)(m_store) : readCollection(m_store, key);
+}
+
+void ShellState::load(const QString &key)
+{
+    m_lists.insert(key, readList(key));
+    // Written back as read: records that the reading dropped leave the store.
+    // A failure here is not reported; the next change of the list writes it again.
+    if (writtenKeys().contains(key))
+        writeCollection(m_store, key, m_lists.value(key));
+    Q_EMIT listChanged(key);
+}
+
+void ShellState::start()
+{
+    for (const QString &key : heldKeys())
+        load(key);
+    m_profile = StructureProfile::read(m_store);
+    Q_EMIT profileChanged();
+}
+
+void ShellState::reloadForSwitch()
+{
+    for (const QString &key : switchKeys())
+        load(key);
+}
+
+const RecordList &ShellState::list(const QString &key) const
+{
+    static const RecordList empty;
+    const auto it = m_lists.constFind(key);
+    return it == m_lists.constEnd() ? empty : *it;
+}
+
+bool ShellState::replaceList(const QString &key, const RecordList &records)
+{
+    if (!writeCollection(m_store, key, records))
+        return false;
+    m_lists.insert(key, records);
+    Q_EMIT listChanged(key);
+    return true;
+}
+
+void ShellState::adoptList(const QString &key, const RecordList &records)
+{
+    m_lists.insert(key, records);
+    Q_EMIT listChanged(key);
+}
+
+void ShellState::setProfile(const StructureProfile &profile)
+{
+    if (profile == m_profile)
+        return;
+    m_profile = profile;
+    Q_EMIT profileChanged();
+}
+
+bool ShellState::saveProfile()
+{
+    return m_profile.write(m_store);
+}
+
+} // namespace veldra

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/Clock.h"
+#include "core/RecordStore.h"
+#include "core/StructureProfile.h"
+
+#include <QHash>
+#include <QObject>
+
+#include <functional>
+
+namespace veldra {
+
+// The lists that the shell keeps in memory for its hosted screens, with the
+// rules of when they are read and written.
+//
+// - At start every list is read (after the pending journals of its collection
+//   are completed); the breeders, farms, production records, stock articles,
+//   stock movements and finance entries are then written back as read.
+// - At each module switch the animals, herds, health interventions, finance
+//   entries, stock articles and stock movements are read again; those of them
+//   that the shell writes are written back.
+// - A hosted operation changes a shell-written list through replaceList(),
+//   which writes it first and keeps the previous list when the write fails.
+class ShellState : public QObject
+{
+    Q_OBJECT
+public:
+    ShellState(RecordStore &store, const Clock &clock, QObject *parent = nullptr);
+
+    RecordStore &store() const { return m_store; }
+    const Clock &clock() const { return m_clock; }
+
+    // Keys held in memory, and the subsets read again at each switch and written by the shell.
+    static const QStringList &heldKeys();
+    static const QStringList &switchKeys();
+    static const QStringList &writtenKeys();
+
+    // Work to do before a key is read (completing a journal left by an
+    // interrupted operation). Registered by the modules that own the journals.
+    void addBeforeRead(const QString &key, std::function<void(RecordStore &)> hook);
+    // A reader of its own for a key (default: readCollection).
+    void setReader(const QString &key, std::function<RecordList(const RecordStore &)> reader);
+
+    void start();
+    void reloadForSwitch();
+
+    const RecordList &list(const QString &key) const;
+    // Writes a shell-written list and keeps it; false (and nothing changed) when the write failed.
+    bool replaceList(const QString &key, const RecordList &records);
+    // Takes a list that its module has already written to the store.
+    void adoptList(const QString &key, const RecordList &records);
+
+    const StructureProfile &profile() const { return m_profile; }
+    // Edits the profile in memory only (the dialog edits in place).
+    void setProfile(const StructureProfile &profile);
+    // Writes the profile; false when the store refused it.
+    bool saveProfile();
+
+Q_SIGNALS:
+    void listChanged(const QString &key);
+    void profileChanged();
+
+private:
+    RecordList readList(const QString &key);
+    void load(const QString &key);
+
+    RecordStore &m_store;
+    const Clock &m_clock;
+    QHash<QString, RecordList> m_lists;
+    QHash<QString, QList<std::function<void(RecordStore &)>>> m_beforeRead;
+    QHash<QString, std::function<RecordList(const RecordStore &)>> m_readers;
+    StructureProfile m_profile;
+};
+
+} // namespace veldra

@@ -1,0 +1,127 @@
+#include "core/ShellState.h"
+#include "core/Collections.h"
+#include "core/Keys.h"
+#include "core/MemoryStore.h"
+#include "core/ModuleCatalogue.h"
+
+#include <gtest/gtest.h>
+
+using namespace veldra;
+
+namespace {
+
+FixedClock fixedClock()
+{
+    return FixedClock(QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53, 589), Qt::UTC));
+}
+
+} // namespace
+
+TEST(ModuleCatalogue, HasTheThirtyOneModulesInMenuOrderAndFallsBackToTheDashboard)
+{
+    const auto &entries = ModuleCatalogue::entries();
+    ASSERT_EQ(entries.size(), 31);
+    EXPECT_EQ(entries.first().id, QStringLiteral("dashboard"));
+    EXPECT_EQ(entries.first().route, QStringLiteral("/"));
+    EXPECT_EQ(entries.at(15).id, QStringLiteral("ventes-achats"));
+    EXPECT_EQ(entries.at(15).route, QStringLiteral("/ventes-achats"));
+    EXPECT_EQ(entries.last().label, QStringLiteral("Paramètres"));
+    EXPECT_EQ(ModuleCatalogue::resolve(QStringLiteral("animaux")), QStringLiteral("animaux"));
+    EXPECT_EQ(ModuleCatalogue::resolve(QStringLiteral("inconnu")), QStringLiteral("dashboard"));
+    EXPECT_EQ(ModuleCatalogue::find(QStringLiteral("inconnu")), nullptr);
+}
+
+TEST(StructureProfile, ReadsDefaultsForAbsentOrUnreadableValuesAndKeepsTextsAsTyped)
+{
+    struct Case
+    {
+        std::optional<QString> stored;
+        QString nom;
+        QString responsable;
+    };
+    const Case cases[] = {
+        {std::nullopt, QStringLiteral("Coopérative d'éleveurs pilote"), QString()},
+        {QStringLiteral("{pas du json"), QStringLiteral("Coopérative d'éleveurs pilote"), QString()},
+        {QStringLiteral("[1,2]"), QStringLiteral("Coopérative d'éleveurs pilote"), QString()},
+        {QStringLiteral("{\"nom\":\"  GIE Tarka \",\"responsable\":\"Aïssa\"}"),
+         QStringLiteral("  GIE Tarka "), QStringLiteral("Aïssa")},
+        {QStringLiteral("{\"nom\":12,\"responsable\":\"\"}"), QStringLiteral("Coopérative d'éleveurs pilote"),
+         QString()},
+    };
+    for (const Case &c : cases) {
+        MemoryStore store;
+        if (c.stored)
+            store.set(Keys::structure, *c.stored);
+        const StructureProfile profile = StructureProfile::read(store);
+        EXPECT_EQ(profile.nom, c.nom);
+        EXPECT_EQ(profile.responsable, c.responsable);
+    }
+    StructureProfile profile;
+    EXPECT_EQ(profile.greeting(), QStringLiteral("Bonjour, Administrateur"));
+    profile.responsable = QStringLiteral("Moussa Garba");
+    EXPECT_EQ(profile.greeting(), QStringLiteral("Bonjour, Moussa Garba"));
+    profile.nom.clear();
+    EXPECT_EQ(profile.sidebarName(), QStringLiteral("À configurer"));
+}
+
+TEST(ShellState, FirstStartWritesTheSixHostedListsAndNoProfile)
+{
+    MemoryStore store;
+    const FixedClock fixed = fixedClock();
+    ShellState shell(store, fixed);
+    shell.start();
+    const QStringList expected
+        = {Keys::eleveurs, Keys::elevages, Keys::finances, Keys::mouvements, Keys::production, Keys::stocks};
+    QStringList sorted = expected;
+    sorted.sort();
+    EXPECT_EQ(store.keys(), sorted);
+    for (const QString &key : expected)
+        EXPECT_EQ(store.get(key).value(), QStringLiteral("[]"));
+    EXPECT_EQ(shell.profile().nom, QStringLiteral("Coopérative d'éleveurs pilote"));
+}
+
+TEST(ShellState, StartDropsRecordsWithoutIdAndSwitchReadsAnimalsAgain)
+{
+    MemoryStore store;
+    store.set(Keys::eleveurs, QStringLiteral("[{\"id\":\"a\"},{\"nom\":\"sans id\"},{\"id\":3}]"));
+    const FixedClock fixed = fixedClock();
+    ShellState shell(store, fixed);
+    shell.start();
+    EXPECT_EQ(store.get(Keys::eleveurs).value(), QStringLiteral("[{\"id\":\"a\"}]"));
+
+    writeCollection(store, Keys::animaux, {Record{{QStringLiteral("id"), QStringLiteral("x")}}});
+    EXPECT_TRUE(shell.list(Keys::animaux).isEmpty());
+    shell.reloadForSwitch();
+    EXPECT_EQ(shell.list(Keys::animaux).size(), 1);
+}
+
+TEST(ShellState, AFailedWriteKeepsThePreviousList)
+{
+    MemoryStore store;
+    const FixedClock fixed = fixedClock();
+    ShellState shell(store, fixed);
+    shell.start();
+    const RecordList one = {Record{{QStringLiteral("id"), QStringLiteral("e1")}}};
+    ASSERT_TRUE(shell.replaceList(Keys::eleveurs, one));
+    store.failAllWrites(true);
+    EXPECT_FALSE(shell.replaceList(Keys::eleveurs, {}));
+    EXPECT_EQ(shell.list(Keys::eleveurs), one);
+    EXPECT_EQ(readCollection(store, Keys::eleveurs), one);
+}
+
+TEST(ShellState, PendingWorkRunsBeforeItsKeyIsRead)
+{
+    MemoryStore store;
+    const FixedClock fixed = fixedClock();
+    ShellState shell(store, fixed);
+    int runs = 0;
+    shell.addBeforeRead(Keys::finances, [&runs](RecordStore &s) {
+        ++runs;
+        writeCollection(s, Keys::finances, {Record{{QStringLiteral("id"), QStringLiteral("f")}}});
+    });
+    shell.start();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(shell.list(Keys::finances).size(), 1);
+    shell.reloadForSwitch();
+    EXPECT_EQ(runs, 2);
+}
