@@ -1,0 +1,316 @@
+#include "HostFixture.h"
+
+#include <QJsonObject>
+
+namespace veldra {
+namespace {
+
+const QString kHeader = QStringLiteral(R"({"format":"veldra-sauvegarde")");
+
+QString backupDocument(const QString &marker = QStringLiteral("1"))
+{
+    return kHeader + u",\"versionFormat\":1,\"note\":\"é " + marker + u"\"}";
+}
+
+class BackupCommandTest : public HostFixture
+{
+protected:
+    QString backupFolder() const { return inProfile(QStringLiteral("Documents/VELDRA Sauvegardes/Elevage")); }
+
+    void makeAutomaticBackups(const QStringList &dates) const
+    {
+        for (const QString &date : dates)
+            writeFile(backupFolder() + u"/sauvegarde-auto-" + date + u".json", "{}");
+    }
+
+    QStringList backupFiles() const
+    {
+        QStringList names = QDir(backupFolder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        names.sort();
+        return names;
+    }
+};
+
+TEST_F(BackupCommandTest, WritesEachKindIntoTheDocumentsFolderThroughATemporaryFile)
+{
+    makeFolder(inProfile(QStringLiteral("Documents")));
+    const struct
+    {
+        QString motif;
+        QString fileName;
+    } cases[] = {
+        {QStringLiteral("manuelle"), QStringLiteral("sauvegarde-2025-03-01-0930.json")},
+        {QStringLiteral("auto"), QStringLiteral("sauvegarde-auto-2025-03-01-0930.json")},
+        {QStringLiteral("avant-restauration"), QStringLiteral("avant-restauration-2025-03-01-0930.json")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.motif.toStdString());
+        const QString content = backupDocument(c.motif);
+        const auto result = m_host.saveBackup(content, QStringLiteral("2025-03-01-0930"), c.motif);
+        ASSERT_TRUE(result.ok()) << result.error.toStdString();
+        const QString file = backupFolder() + u'/' + c.fileName;
+        EXPECT_EQ(*result.value, (BackupSaved{file, backupFolder()}));
+        EXPECT_EQ(readFile(file), content.toUtf8());
+        EXPECT_FALSE(QFile::exists(file + u".tmp"));
+        const QJsonObject json = result.json().toObject();
+        EXPECT_EQ(json.value(u"path").toString(), file);
+        EXPECT_EQ(json.value(u"dossier").toString(), backupFolder());
+    }
+    // Forced to disk under the temporary name before it replaces the final one.
+    const QString last = backupFolder() + u"/avant-restauration-2025-03-01-0930.json";
+    EXPECT_EQ(m_platform.fileOperations().mid(4),
+              (QStringList{u"sync " + last + u".tmp", u"replace " + last + u".tmp -> " + last}));
+}
+
+TEST_F(BackupCommandTest, UsesTheProfileFolderWhenThereIsNoDocumentsFolder)
+{
+    writeFile(inProfile(QStringLiteral("Documents")), "a file, not a folder");
+    const auto result
+        = m_host.saveBackup(backupDocument(), QStringLiteral("2025-03-01"), QStringLiteral("manuelle"));
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    const QString folder = inProfile(QStringLiteral("VELDRA Sauvegardes/Elevage"));
+    EXPECT_EQ(result.value->dossier, folder);
+    EXPECT_TRUE(QFile::exists(folder + u"/sauvegarde-2025-03-01.json"));
+}
+
+TEST_F(BackupCommandTest, SecondAutomaticBackupOfTheDayReplacesTheFirst)
+{
+    makeFolder(inProfile(QStringLiteral("Documents")));
+    ASSERT_TRUE(m_host
+                    .saveBackup(backupDocument(QStringLiteral("matin")), QStringLiteral("2025-03-01"),
+                                QStringLiteral("auto"))
+                    .ok());
+    // A temporary file left by an interrupted run is overwritten too.
+    writeFile(backupFolder() + u"/sauvegarde-auto-2025-03-01.json.tmp", QByteArray(100'000, 'x'));
+    const QString evening = backupDocument(QStringLiteral("soir"));
+    const auto result = m_host.saveBackup(evening, QStringLiteral("2025-03-01"), QStringLiteral("auto"));
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_EQ(readFile(backupFolder() + u"/sauvegarde-auto-2025-03-01.json"), evening.toUtf8());
+    EXPECT_EQ(backupFiles(), QStringList{QStringLiteral("sauvegarde-auto-2025-03-01.json")});
+}
+
+TEST_F(BackupCommandTest, RefusesBadArgumentsInOrderAndLeavesTheDiskUntouched)
+{
+    makeFolder(inProfile(QStringLiteral("Documents")));
+    const QString valid = backupDocument();
+    const QString date = QStringLiteral("2025-03-01");
+    const QString manual = QStringLiteral("manuelle");
+    const QString badContent = QStringLiteral("Contenu de sauvegarde invalide");
+    const QString badStamp = QStringLiteral("Horodatage invalide");
+    const QString badKind = QStringLiteral("Type de sauvegarde inconnu");
+    const struct
+    {
+        const char *label;
+        QString contenu;
+        QString horodatage;
+        QString motif;
+        QString expected;
+    } cases[] = {
+        {"28 bytes, before the bad stamp", kHeader.chopped(1), QStringLiteral("x"), QStringLiteral("x"),
+         badContent},
+        {"empty", QString(), date, manual, badContent},
+        {"blank after the brace", QStringLiteral(R"({ "format":"veldra-sauvegarde"})"), date, manual,
+         badContent},
+        {"other format", QStringLiteral(R"({"format":"VELDRA-sauvegarde"})"), date, manual, badContent},
+        {"leading blank", u' ' + valid, date, manual, badContent},
+        {"over 60 000 000 bytes", kHeader + QString(60'000'000 - 28, u'a'), date, manual, badContent},
+        {"stamp of 21 characters", valid, QStringLiteral("2025-03-01-0930-12345"), QStringLiteral("x"),
+         badStamp},
+        {"stamp with a colon", valid, QStringLiteral("2025-03-01-09:30"), manual, badStamp},
+        {"stamp with a letter", valid, QStringLiteral("2025-03-01T0930"), manual, badStamp},
+        {"stamp climbing up", valid, QStringLiteral("../../x"), manual, badStamp},
+        {"stamp with a slash", valid, QStringLiteral("2025/03/01"), manual, badStamp},
+        {"empty stamp", valid, QString(), manual, badStamp},
+        {"non-ASCII digit", valid, QStringLiteral(u"2025-03-0١"), manual, badStamp},
+        {"capitalised kind", valid, date, QStringLiteral("Auto"), badKind},
+        {"empty kind", valid, date, QString(), badKind},
+        {"kind with blanks", valid, date, QStringLiteral(" auto"), badKind},
+    };
+    const QStringList before = tree();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto result = m_host.saveBackup(c.contenu, c.horodatage, c.motif);
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.error, c.expected);
+        EXPECT_EQ(result.json(), QJsonValue(c.expected));
+    }
+    EXPECT_EQ(tree(), before);
+    EXPECT_TRUE(m_platform.fileOperations().isEmpty());
+}
+
+TEST_F(BackupCommandTest, AcceptsTheSmallestDocumentAndTheLongestStamp)
+{
+    const auto result
+        = m_host.saveBackup(kHeader, QStringLiteral("2025-03-01-09301234"), QStringLiteral("manuelle"));
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_EQ(readFile(result.value->path), kHeader.toUtf8());
+}
+
+TEST_F(BackupCommandTest, MissingProfileIsRefusedWithoutCreatingAnything)
+{
+    m_platform.setProfileFolder(std::nullopt);
+    const QStringList before = tree();
+    EXPECT_EQ(m_host.saveBackup(backupDocument(), QStringLiteral("2025-03-01"), QStringLiteral("auto")).error,
+              QStringLiteral("Dossier utilisateur introuvable"));
+    EXPECT_EQ(m_host.openBackupFolder().error, QStringLiteral("Dossier utilisateur introuvable"));
+    EXPECT_EQ(tree(), before);
+    EXPECT_TRUE(m_platform.launches().isEmpty());
+}
+
+TEST_F(BackupCommandTest, ReportsEachFailingStepWithItsOwnText)
+{
+    makeFolder(inProfile(QStringLiteral("Documents")));
+    const QString date = QStringLiteral("2025-03-01");
+    const QString manual = QStringLiteral("manuelle");
+    const QString file = backupFolder() + u"/sauvegarde-2025-03-01.json";
+
+    // The temporary name is taken by a folder: it cannot be created.
+    makeFolder(file + u".tmp");
+    auto result = m_host.saveBackup(backupDocument(), date, manual);
+    EXPECT_TRUE(result.error.startsWith(u"Ecriture de la sauvegarde : ")) << result.error.toStdString();
+    EXPECT_GT(result.error.size(), 28);
+    ASSERT_TRUE(QDir(file + u".tmp").removeRecursively());
+
+    // Forcing to disk fails: the system's text alone, nothing under the final name.
+    m_platform.setSyncError(QStringLiteral("Erreur d’entrée/sortie"));
+    result = m_host.saveBackup(backupDocument(), date, manual);
+    EXPECT_EQ(result.error, QStringLiteral("Erreur d’entrée/sortie"));
+    EXPECT_FALSE(QFile::exists(file));
+    m_platform.setSyncError(QString());
+
+    // The move fails: the previous backup under that name is kept whole.
+    writeFile(file, "previous");
+    m_platform.setReplaceError(QStringLiteral("Accès refusé"));
+    result = m_host.saveBackup(backupDocument(), date, manual);
+    EXPECT_EQ(result.error, QStringLiteral("Enregistrement de la sauvegarde : Accès refusé"));
+    EXPECT_EQ(readFile(file), "previous");
+}
+
+TEST_F(BackupCommandTest, FolderThatCannotBeCreatedIsReported)
+{
+    writeFile(inProfile(QStringLiteral("VELDRA Sauvegardes")), "a file in the way");
+    const auto saved
+        = m_host.saveBackup(backupDocument(), QStringLiteral("2025-03-01"), QStringLiteral("auto"));
+    EXPECT_TRUE(saved.error.startsWith(u"Creation du dossier de sauvegarde : ")) << saved.error.toStdString();
+    EXPECT_GT(saved.error.size(), 36);
+    const auto opened = m_host.openBackupFolder();
+    EXPECT_TRUE(opened.error.startsWith(u"Creation du dossier de sauvegarde : "));
+    EXPECT_TRUE(m_platform.launches().isEmpty());
+}
+
+TEST_F(BackupCommandTest, KeepsTheFourteenNewestAutomaticBackups)
+{
+    makeFolder(backupFolder());
+    QStringList dates;
+    for (int day = 1; day <= 14; ++day)
+        dates.append(QStringLiteral("2025-02-%1").arg(day, 2, 10, QLatin1Char('0')));
+    makeAutomaticBackups(dates);
+    const QStringList others = {
+        QStringLiteral("sauvegarde-2020-01-01.json"),
+        QStringLiteral("avant-restauration-2020-01-01.json"),
+        QStringLiteral("sauvegarde-auto-2020-01-01.json.tmp"),
+        QStringLiteral("notes.txt"),
+    };
+    for (const QString &name : others)
+        writeFile(backupFolder() + u'/' + name, "x");
+
+    const auto result
+        = m_host.saveBackup(backupDocument(), QStringLiteral("2025-03-01"), QStringLiteral("auto"));
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+
+    QStringList expected = others;
+    for (const QString &date : dates.mid(1))
+        expected.append(u"sauvegarde-auto-" + date + u".json");
+    expected.append(QStringLiteral("sauvegarde-auto-2025-03-01.json"));
+    expected.sort();
+    EXPECT_EQ(backupFiles(), expected);
+}
+
+TEST_F(BackupCommandTest, PrunesInByteOrderOfTheFullPath)
+{
+    makeFolder(backupFolder());
+    // Byte order puts "2024-…" first and upper-case letters before lower-case ones.
+    makeAutomaticBackups(
+        {QStringLiteral("2025-01-0a"), QStringLiteral("2024-12-31"), QStringLiteral("2025-01-0A")});
+    QStringList dates;
+    for (int day = 1; day <= 12; ++day)
+        dates.append(QStringLiteral("2025-02-%1").arg(day, 2, 10, QLatin1Char('0')));
+    makeAutomaticBackups(dates);
+    const auto result
+        = m_host.saveBackup(backupDocument(), QStringLiteral("2025-03-01"), QStringLiteral("auto"));
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+
+    QStringList expected{QStringLiteral("sauvegarde-auto-2025-01-0a.json")};
+    for (const QString &date : dates)
+        expected.append(u"sauvegarde-auto-" + date + u".json");
+    expected.append(QStringLiteral("sauvegarde-auto-2025-03-01.json"));
+    expected.sort();
+    EXPECT_EQ(backupFiles(), expected);
+}
+
+TEST_F(BackupCommandTest, PrunesEveryExcessBackup)
+{
+    makeFolder(backupFolder());
+    QStringList dates;
+    for (int day = 1; day <= 20; ++day)
+        dates.append(QStringLiteral("2025-02-%1").arg(day, 2, 10, QLatin1Char('0')));
+    makeAutomaticBackups(dates);
+    const auto result
+        = m_host.saveBackup(backupDocument(), QStringLiteral("2025-03-01"), QStringLiteral("auto"));
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+
+    QStringList expected;
+    for (const QString &date : dates.mid(7))
+        expected.append(u"sauvegarde-auto-" + date + u".json");
+    expected.append(QStringLiteral("sauvegarde-auto-2025-03-01.json"));
+    EXPECT_EQ(backupFiles(), expected);
+}
+
+TEST_F(BackupCommandTest, OnlyAutomaticBackupsPrune)
+{
+    makeFolder(backupFolder());
+    QStringList dates;
+    for (int day = 1; day <= 20; ++day)
+        dates.append(QStringLiteral("2025-02-%1").arg(day, 2, 10, QLatin1Char('0')));
+    makeAutomaticBackups(dates);
+    for (const QString &motif : {QStringLiteral("manuelle"), QStringLiteral("avant-restauration")})
+        ASSERT_TRUE(m_host.saveBackup(backupDocument(), QStringLiteral("2025-03-01"), motif).ok());
+    EXPECT_EQ(backupFiles().size(), 22);
+}
+
+TEST_F(BackupCommandTest, BackupJustWrittenSurvivesAClockSetBack)
+{
+    makeFolder(backupFolder());
+    QStringList dates;
+    for (int day = 1; day <= 14; ++day)
+        dates.append(QStringLiteral("2025-02-%1").arg(day, 2, 10, QLatin1Char('0')));
+    makeAutomaticBackups(dates);
+
+    const auto result
+        = m_host.saveBackup(backupDocument(), QStringLiteral("2000-01-01"), QStringLiteral("auto"));
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_TRUE(QFile::exists(result.value->path));
+    EXPECT_FALSE(QFile::exists(backupFolder() + u"/sauvegarde-auto-2025-02-01.json"));
+    EXPECT_EQ(backupFiles().size(), 14);
+}
+
+TEST_F(BackupCommandTest, OpenBackupFolderCreatesAndShowsIt)
+{
+    makeFolder(inProfile(QStringLiteral("Documents")));
+    const auto result = m_host.openBackupFolder();
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_EQ(*result.value, backupFolder());
+    EXPECT_EQ(result.json(), QJsonValue(backupFolder()));
+    EXPECT_TRUE(QFileInfo(backupFolder()).isDir());
+    ASSERT_EQ(m_platform.launches().size(), 1);
+    const auto &launch = m_platform.launches().first();
+    EXPECT_EQ(launch.command, (ProcessCommand{QStringLiteral("explorer.exe"), {backupFolder()}}));
+    EXPECT_FALSE(launch.waited);
+
+    m_platform.setStartError(QStringLiteral("Le fichier spécifié est introuvable."));
+    EXPECT_EQ(m_host.openBackupFolder().error,
+              QStringLiteral("Ouverture du dossier impossible : Le fichier spécifié est introuvable."));
+}
+
+} // namespace
+} // namespace veldra
