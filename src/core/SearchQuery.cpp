@@ -1,0 +1,22 @@
+#include "core/SearchQuery.h"
+
+#include "core/Search.h"
+
+namespace veldra {
+
+SearchQuery::SearchQuery(const QString &typed)
+    : m_needle(frenchLower(typed.trimmed()))
+    , m_matcher(m_needle, Qt::CaseSensitive)
+{ }
+
+bool SearchQuery::matches(const QString &lowerHaystack) const
+{
+    return m_needle.isEmpty() || m_matcher.indexIn(lowerHaystack) >= 0;
+}
+
+bool SearchQuery::matchesFields(const QStringList &fields) const
+{
+    return m_needle.isEmpty() || matches(searchHaystack(fields));
+}
+
+} // namespace veldra

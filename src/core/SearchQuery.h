@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringMatcher>
+
+namespace veldra {
+
+// The text typed in a register's search field: trimmed and lower-cased once,
+// then matched against pre-built haystacks (see searchHaystack). An empty query
+// matches everything.
+class SearchQuery
+{
+public:
+    SearchQuery() = default;
+    explicit SearchQuery(const QString &typed);
+
+    bool isEmpty() const { return m_needle.isEmpty(); }
+    const QString &needle() const { return m_needle; }
+
+    // The haystack must already be lower-cased.
+    bool matches(const QString &lowerHaystack) const;
+    // Builds the haystack from the fields; for one-off checks.
+    bool matchesFields(const QStringList &fields) const;
+
+private:
+    QString m_needle;
+    QStringMatcher m_matcher;
+};
+
+} // namespace veldra
