@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace veldra {
+
+class Clock;
+class HostService;
+class RecordStore;
+class ShellState;
+
+// What the shell hands to every module screen. Hosted screens work on the
+// shell's lists and report through shell notices; self-contained screens read
+// the store themselves and report through their own screen message.
+struct ScreenContext
+{
+    RecordStore *store = nullptr;
+    const Clock *clock = nullptr;
+    ShellState *shell = nullptr;
+    HostService *host = nullptr;
+
+    // Shows a shell notice (bottom-right, replaced by the next one).
+    std::function<void(const QString &)> showNotice;
+    // Makes a module active and shows its screen.
+    std::function<void(const QString &)> openModule;
+    // Opens the structure dialog.
+    std::function<void()> openStructureDialog;
+};
+
+} // namespace veldra
