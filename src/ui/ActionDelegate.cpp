@@ -18,7 +18,7 @@ QFont ActionDelegate::buttonFont()
 
 int ActionDelegate::buttonWidth(const QString &label)
 {
-    return QFontMetrics(buttonFont()).horizontalAdvance(label) + 22;
+    return QFontMetrics(buttonFont()).horizontalAdvance(label) + 20;
 }
 
 QList<QRect> ActionDelegate::buttonRects(const QRect &cell, const ActionButtonStates &buttons)
@@ -35,7 +35,8 @@ QList<QRect> ActionDelegate::buttonRects(const QRect &cell, const ActionButtonSt
     return rects;
 }
 
-void ActionDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void ActionDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                           const QModelIndex &index) const
 {
     CellDelegate::paintRowBackground(painter, option, index);
     const auto buttons = index.data(RecordTableModel::ActionsRole).value<ActionButtonStates>();

@@ -75,7 +75,7 @@ void Badge::paintRound(QPainter *painter, const QRect &rect, const QString &text
     f.setWeight(QFont::Bold);
     // Emoji read better a little larger than initials.
     const bool letters = !text.isEmpty() && text.at(0).isLetterOrNumber();
-    f.setPixelSize(letters ? qMax(11, rect.height() * 13 / 36) : qMax(12, rect.height() * 18 / 36));
+    f.setPixelSize(letters ? qMax(11, rect.height() * 13 / 34) : qMax(14, rect.height() * 20 / 34));
     painter->setFont(f);
     painter->setPen(Theme::toneText(tone));
     painter->drawText(rect, Qt::AlignCenter, text);

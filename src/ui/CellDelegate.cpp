@@ -45,7 +45,8 @@ constexpr int LineGap = 2;
 
 } // namespace
 
-void CellDelegate::paintRowBackground(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index)
+void CellDelegate::paintRowBackground(QPainter *painter, const QStyleOptionViewItem &option,
+                                      const QModelIndex &index)
 {
     const QVariant hoverRow = option.widget ? option.widget->property("hoverRow") : QVariant();
     const bool hovered = hoverRow.isValid() && hoverRow.toInt() == index.row();
@@ -59,7 +60,8 @@ void CellDelegate::paintRowBackground(QPainter *painter, const QStyleOptionViewI
                       QColor(0xed, 0xf2, 0xee));
 }
 
-void CellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void CellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                         const QModelIndex &index) const
 {
     paintRowBackground(painter, option, index);
     const CellContent cell = index.data(RecordTableModel::CellRole).value<CellContent>();

@@ -14,12 +14,14 @@ class CellDelegate : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
     // Row background (hover, selection) and the separator line, shared with
     // the action delegate so a row reads as one band.
-    static void paintRowBackground(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index);
+    static void paintRowBackground(QPainter *painter, const QStyleOptionViewItem &option,
+                                   const QModelIndex &index);
     // Natural width of a cell's content.
     static int contentWidth(const CellContent &cell);
     static constexpr int PadX = 12;

@@ -6,7 +6,8 @@
 
 namespace veldra {
 
-ConfirmDialog::ConfirmDialog(QWidget *host, const QString &title, const QString &text, const QString &confirmText)
+ConfirmDialog::ConfirmDialog(QWidget *host, const QString &title, const QString &text,
+                             const QString &confirmText)
     : OverlayDialog(host)
     , m_text(Theme::label(text, Theme::Text::Body))
 {

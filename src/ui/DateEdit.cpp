@@ -41,8 +41,8 @@ DateEdit::DateEdit(QWidget *parent)
 QDate DateEdit::parseShown(const QString &text)
 {
     const QString t = text.trimmed();
-    for (const QString &format : {QStringLiteral("dd/MM/yyyy"), QStringLiteral("d/M/yyyy"),
-                                  QStringLiteral("yyyy-MM-dd")}) {
+    for (const QString &format :
+         {QStringLiteral("dd/MM/yyyy"), QStringLiteral("d/M/yyyy"), QStringLiteral("yyyy-MM-dd")}) {
         const QDate d = QDate::fromString(t, format);
         if (d.isValid())
             return d;

@@ -2,6 +2,7 @@
 
 #include "ui/Theme.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -19,7 +20,7 @@ EmptyState::EmptyState(QWidget *parent)
     setObjectName(QStringLiteral("emptyState"));
 
     QFont iconFont = Theme::font(Theme::Text::Body);
-    iconFont.setPixelSize(30);
+    iconFont.setPixelSize(34);
     m_icon->setFont(iconFont);
     m_icon->setFixedSize(72, 72);
     m_icon->setAlignment(Qt::AlignCenter);
@@ -28,7 +29,6 @@ EmptyState::EmptyState(QWidget *parent)
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setFont(Theme::font(Theme::Text::SectionTitle));
     m_text->setAlignment(Qt::AlignCenter);
-    m_text->setMaximumWidth(460);
     m_button->setObjectName(QStringLiteral("emptyStateButton"));
     m_button->hide();
 
@@ -53,6 +53,9 @@ void EmptyState::setContent(const QString &icon, const QString &title, const QSt
     m_icon->setText(icon);
     m_title->setText(title);
     m_text->setText(text);
+    // A centred wrapped label needs a width of its own, else the layout
+    // gives it the width of its longest word.
+    m_text->setFixedWidth(qMin(460, m_text->fontMetrics().horizontalAdvance(text) + 8));
     m_button->setText(buttonText);
     m_button->setAccessibleName(buttonText);
     m_button->setVisible(!buttonText.isEmpty());

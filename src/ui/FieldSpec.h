@@ -16,13 +16,13 @@ namespace veldra {
 struct FieldSpec
 {
     enum class Kind {
-        Text,      // single line (widget "<key>Edit")
-        Suggest,   // single line with a list of suggestions (editable combo "<key>Combo")
-        Choice,    // drop-down of FieldChoice ("<key>Combo")
-        Date,      // JJ/MM/AAAA with a calendar, may be empty ("<key>Date")
-        Integer,   // whole number ("<key>Edit")
-        Decimal,   // decimal number ("<key>Edit")
-        Check,     // check box, value true/false ("<key>Check")
+        Text, // single line (widget "<key>Edit")
+        Suggest, // single line with a list of suggestions (editable combo "<key>Combo")
+        Choice, // drop-down of FieldChoice ("<key>Combo")
+        Date, // JJ/MM/AAAA with a calendar, may be empty ("<key>Date")
+        Integer, // whole number ("<key>Edit")
+        Decimal, // decimal number ("<key>Edit")
+        Check, // check box, value true/false ("<key>Check")
         MultiLine, // several lines ("<key>Edit")
     };
 
@@ -35,7 +35,7 @@ struct FieldSpec
     bool required = false;
     bool fullWidth = false;
     std::optional<double> minimum;
-    double step = 0;     // numbers: values must be minimum (or 0) plus a multiple of it; 0: any
+    double step = 0; // numbers: values must be minimum (or 0) plus a multiple of it; 0: any
     QString maximumDate; // dates: latest accepted day, YYYY-MM-DD
 
     static FieldSpec text(const QString &key, const QString &label) { return make(key, label, Kind::Text); }
@@ -62,18 +62,36 @@ struct FieldSpec
         f.step = 1;
         return f;
     }
-    static FieldSpec decimal(const QString &key, const QString &label) { return make(key, label, Kind::Decimal); }
+    static FieldSpec decimal(const QString &key, const QString &label)
+    {
+        return make(key, label, Kind::Decimal);
+    }
     static FieldSpec check(const QString &key, const QString &label) { return make(key, label, Kind::Check); }
     static FieldSpec multiLine(const QString &key, const QString &label)
     {
         return make(key, label, Kind::MultiLine);
     }
 
-    FieldSpec withHint(const QString &text) const { return with([&](FieldSpec &f) { f.hint = text; }); }
-    FieldSpec asRequired(bool on = true) const { return with([&](FieldSpec &f) { f.required = on; }); }
-    FieldSpec asFullWidth(bool on = true) const { return with([&](FieldSpec &f) { f.fullWidth = on; }); }
-    FieldSpec withMinimum(double value) const { return with([&](FieldSpec &f) { f.minimum = value; }); }
-    FieldSpec withStep(double value) const { return with([&](FieldSpec &f) { f.step = value; }); }
+    FieldSpec withHint(const QString &text) const
+    {
+        return with([&](FieldSpec &f) { f.hint = text; });
+    }
+    FieldSpec asRequired(bool on = true) const
+    {
+        return with([&](FieldSpec &f) { f.required = on; });
+    }
+    FieldSpec asFullWidth(bool on = true) const
+    {
+        return with([&](FieldSpec &f) { f.fullWidth = on; });
+    }
+    FieldSpec withMinimum(double value) const
+    {
+        return with([&](FieldSpec &f) { f.minimum = value; });
+    }
+    FieldSpec withStep(double value) const
+    {
+        return with([&](FieldSpec &f) { f.step = value; });
+    }
     FieldSpec withMaximumDate(const QString &isoDate) const
     {
         return with([&](FieldSpec &f) { f.maximumDate = isoDate; });
@@ -88,8 +106,7 @@ private:
         f.kind = kind;
         return f;
     }
-    template<typename F>
-    FieldSpec with(F change) const
+    template <typename F> FieldSpec with(F change) const
     {
         FieldSpec f = *this;
         change(f);

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,14 +124,16 @@ FormDialog::FormDialog(QWidget *host, const QList<FieldSpec> &fields)
             field->combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
             field->combo->completer()->setFilterMode(Qt::MatchContains);
             field->input = field->combo;
-            connect(field->combo, &QComboBox::editTextChanged, this, [this, key = spec.key] { onEdited(key); });
+            connect(field->combo, &QComboBox::editTextChanged, this,
+                    [this, key = spec.key] { onEdited(key); });
             break;
         }
         case FieldSpec::Kind::Choice:
             field->combo = new QComboBox;
             fillChoices(field->combo, spec.choices);
             field->input = field->combo;
-            connect(field->combo, &QComboBox::currentIndexChanged, this, [this, key = spec.key] { onEdited(key); });
+            connect(field->combo, &QComboBox::currentIndexChanged, this,
+                    [this, key = spec.key] { onEdited(key); });
             break;
         case FieldSpec::Kind::Date:
             field->date = new DateEdit;
@@ -139,7 +142,7 @@ FormDialog::FormDialog(QWidget *host, const QList<FieldSpec> &fields)
             connect(field->date->lineEdit(), &QLineEdit::returnPressed, this, &FormDialog::submit);
             break;
         case FieldSpec::Kind::Check:
-            field->check = new QCheckBox(spec.label);
+            field->check = new QCheckBox;
             field->input = field->check;
             connect(field->check, &QCheckBox::toggled, this, [this, key = spec.key] { onEdited(key); });
             break;
@@ -149,7 +152,8 @@ FormDialog::FormDialog(QWidget *host, const QList<FieldSpec> &fields)
             field->text->setTabChangesFocus(true);
             field->text->setFixedHeight(88);
             field->input = field->text;
-            connect(field->text, &QPlainTextEdit::textChanged, this, [this, key = spec.key] { onEdited(key); });
+            connect(field->text, &QPlainTextEdit::textChanged, this,
+                    [this, key = spec.key] { onEdited(key); });
             break;
         }
         // The date's typing field carries the name, so tests and screen
@@ -160,10 +164,22 @@ FormDialog::FormDialog(QWidget *host, const QList<FieldSpec> &fields)
         if (!spec.hint.isEmpty())
             named->setAccessibleDescription(spec.hint);
         if (field->check) {
+            // The text sits in its own label so that it wraps in a narrow
+            // column; a click on it toggles the box as the box's own text would.
+            auto *checkRow = new QHBoxLayout;
+            checkRow->setSpacing(10);
+            checkRow->addWidget(field->check, 0, Qt::AlignTop);
+            QLabel *text = Theme::label(spec.label, Theme::Text::Body);
+            text->setCursor(Qt::PointingHandCursor);
+            text->setProperty("toggles", QVariant::fromValue<QObject *>(field->check));
+            text->installEventFilter(this);
+            checkRow->addWidget(text, 1);
             // Aligns the box with the inputs of its neighbour in the grid.
-            boxLayout->addSpacing(20);
+            boxLayout->addSpacing(26);
+            boxLayout->addLayout(checkRow);
+        } else {
+            boxLayout->addWidget(field->input);
         }
-        boxLayout->addWidget(field->input);
 
         field->error = Theme::label({}, Theme::Text::Caption);
         field->error->setStyleSheet(QStringLiteral("color: #b3261e;"));
@@ -172,6 +188,9 @@ FormDialog::FormDialog(QWidget *host, const QList<FieldSpec> &fields)
         boxLayout->addWidget(field->error);
         boxLayout->addStretch(1);
 
+        // Both columns share the width equally whatever their content.
+        box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        box->setMinimumWidth(120);
         if (spec.fullWidth) {
             if (column != 0)
                 ++row;
@@ -193,6 +212,20 @@ FormDialog::FormDialog(QWidget *host, const QList<FieldSpec> &fields)
 }
 
 FormDialog::~FormDialog() = default;
+
+bool FormDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (auto *box = qobject_cast<QCheckBox *>(watched->property("toggles").value<QObject *>())) {
+            if (box->isEnabled()) {
+                box->toggle();
+                box->setFocus(Qt::MouseFocusReason);
+            }
+            return true;
+        }
+    }
+    return OverlayDialog::eventFilter(watched, event);
+}
 
 void FormDialog::setSubmitText(const QString &text)
 {
@@ -254,8 +287,8 @@ void FormDialog::setValue(const QString &key, const QJsonValue &value)
     const bool wasUpdating = m_updating;
     m_updating = true;
     const QString text = value.isString() ? value.toString()
-                         : value.isDouble() ? numberText(value.toDouble())
-                                            : QString();
+        : value.isDouble()                ? numberText(value.toDouble())
+                                          : QString();
     switch (f->spec.kind) {
     case FieldSpec::Kind::Text:
     case FieldSpec::Kind::Integer:
@@ -368,15 +401,14 @@ QString FormDialog::check(const Field &f) const
             return QStringLiteral("Saisissez un nombre entier.");
         const DecimalText::Value base = DecimalText::fromDouble(spec.minimum.value_or(0));
         if (spec.minimum && DecimalText::compare(*number, base) < 0)
-            return QStringLiteral("La valeur doit être supérieure ou égale à %1.").arg(DecimalText::toFrench(base));
+            return QStringLiteral("La valeur doit être supérieure ou égale à %1.")
+                .arg(DecimalText::toFrench(base));
         if (spec.step > 0) {
             const DecimalText::Value step = DecimalText::fromDouble(spec.step);
             if (!DecimalText::isStepMultiple(*number, step, base))
                 return spec.kind == FieldSpec::Kind::Integer || step.scale == 0
-                           ? QStringLiteral("Saisissez un nombre entier.")
-                           : QStringLiteral("Saisissez une valeur par pas de %1 (au plus %2 décimale(s)).")
-                                 .arg(DecimalText::toFrench(step))
-                                 .arg(step.scale);
+                    ? QStringLiteral("Saisissez un nombre entier.")
+                    : QStringLiteral("Saisissez un multiple de %1.").arg(DecimalText::toFrench(step));
         }
         return {};
     }
@@ -392,7 +424,8 @@ QString FormDialog::check(const Field &f) const
         return {};
     }
     default:
-        return spec.required && v.toString().isEmpty() ? QStringLiteral("Ce champ est obligatoire.") : QString();
+        return spec.required && v.toString().isEmpty() ? QStringLiteral("Ce champ est obligatoire.")
+                                                       : QString();
     }
 }
 

@@ -80,6 +80,9 @@ signals:
     void submitted();
     void fieldChanged(const QString &key);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     struct Field;
     QString check(const Field &field) const;

@@ -13,8 +13,8 @@
 
 namespace veldra {
 
-static constexpr int Margin = 24;     // free space kept around the panel
-static constexpr int PadX = 28;       // inner horizontal padding of the panel
+static constexpr int Margin = 24; // free space kept around the panel
+static constexpr int PadX = 28; // inner horizontal padding of the panel
 
 OverlayDialog::OverlayDialog(QWidget *host)
     : QWidget(host->window())
@@ -53,7 +53,7 @@ OverlayDialog::OverlayDialog(QWidget *host)
     titles->addWidget(m_heading);
     titles->addWidget(m_title);
     auto *header = new QHBoxLayout;
-    header->setContentsMargins(PadX, 22, 20, 14);
+    header->setContentsMargins(PadX, 22, 20, 10);
     header->setSpacing(16);
     header->addLayout(titles, 1);
     header->addWidget(m_close, 0, Qt::AlignTop);
@@ -101,7 +101,8 @@ OverlayDialog::OverlayDialog(QWidget *host)
     panelLayout->addLayout(footer);
 
     connect(m_close, &QPushButton::clicked, this, &OverlayDialog::cancel);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { keepFocusInside(now); });
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *, QWidget *now) { keepFocusInside(now); });
     parentWidget()->installEventFilter(this);
 }
 
@@ -205,11 +206,11 @@ void OverlayDialog::layoutPanel()
     QLayout *panelLayout = m_panel->layout();
     QLayout *bodyLayout = m_body->layout();
     const int bodyHeight = bodyLayout->hasHeightForWidth() ? bodyLayout->totalHeightForWidth(width)
-                                                            : bodyLayout->totalSizeHint().height();
+                                                           : bodyLayout->totalSizeHint().height();
     const int chrome = panelLayout->totalSizeHint().height() - m_scroll->sizeHint().height();
     const int height = qMin(area.height(), chrome + bodyHeight + 2);
-    m_panel->setGeometry(QRect(area.left() + (area.width() - width) / 2, area.top() + (area.height() - height) / 2,
-                               width, height));
+    m_panel->setGeometry(QRect(area.left() + (area.width() - width) / 2,
+                               area.top() + (area.height() - height) / 2, width, height));
     update();
 }
 

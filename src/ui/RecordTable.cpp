@@ -145,43 +145,53 @@ int RecordTable::actionColumnWidth() const
     return w;
 }
 
-// Fixed columns keep their width hint; stretching columns share what is left
-// but never shrink below their hint (the table scrolls sideways instead).
+// Fixed columns keep their width hint. Stretching columns share what is
+// left, and when space is short they give up to a third of their hint before
+// the table starts to scroll sideways.
 void RecordTable::updateColumnWidths()
 {
     const QList<TableColumn> &columns = m_model->columns();
     const int actions = m_model->actionColumn();
     int fixed = actions >= 0 ? actionColumnWidth() : 0;
     int stretchHints = 0;
-    int stretchCount = 0;
-    for (const TableColumn &c : columns) {
-        if (c.stretch) {
-            stretchHints += c.width;
-            ++stretchCount;
-        } else {
-            fixed += c.width;
-        }
-    }
+    for (const TableColumn &c : columns)
+        (c.stretch ? stretchHints : fixed) += c.width;
     const int available = viewport()->width() > 0 ? viewport()->width() : width();
-    int spare = qMax(0, available - fixed - stretchHints);
+    const int spare = available - fixed - stretchHints;
     // Without a stretching column the spare width goes to the last data column.
-    const bool spareToLast = stretchCount == 0;
+    const bool spareToLast = stretchHints == 0;
+    int lastStretch = -1;
+    int used = fixed;
     for (int i = 0; i < int(columns.size()); ++i) {
-        int w = columns.at(i).width;
-        if (columns.at(i).stretch)
-            w += spare * columns.at(i).width / qMax(1, stretchHints);
-        else if (spareToLast && i == int(columns.size()) - 1)
-            w += spare;
+        const TableColumn &c = columns.at(i);
+        int w = c.width;
+        if (c.stretch) {
+            w = qMax(c.width * 2 / 3, c.width + spare * c.width / qMax(1, stretchHints));
+            lastStretch = i;
+            used += w;
+        } else if (spareToLast && i == int(columns.size()) - 1) {
+            w += qMax(0, spare);
+            used += qMax(0, spare);
+        }
         horizontalHeader()->resizeSection(i, w);
+    }
+    // Rounding leftovers go to the last stretching column, so that a table
+    // that fits never shows a sideways scroll bar for a pixel or two.
+    if (lastStretch >= 0 && used != available) {
+        const int w = horizontalHeader()->sectionSize(lastStretch) + available - used;
+        horizontalHeader()->resizeSection(lastStretch, qMax(columns.at(lastStretch).width * 2 / 3, w));
     }
     if (actions >= 0)
         horizontalHeader()->resizeSection(actions, actionColumnWidth());
 }
 
-void RecordTable::resizeEvent(QResizeEvent *event)
+bool RecordTable::viewportEvent(QEvent *event)
 {
-    QTableView::resizeEvent(event);
-    updateColumnWidths();
+    // The viewport also changes width when the vertical scroll bar comes or
+    // goes, without a resize of the table itself.
+    if (event->type() == QEvent::Resize)
+        updateColumnWidths();
+    return QTableView::viewportEvent(event);
 }
 
 void RecordTable::setHover(int row, QPoint pos)

@@ -20,11 +20,12 @@ class RecordTableModel;
 //   table->setColumns({
 //       {u"Code"_s, [](const Record &r) { return CellContent::strong(r[u"code"].toString()); }, 110},
 //       {u"Éleveur"_s, eleveurCell, 240, true},
-//       {u"Statut"_s, [](const Record &r) { return CellContent::badge(r[u"statut"].toString(), Tone::Success); }, 120},
+//       {u"Statut"_s, [](const Record &r) { return CellContent::badge(r[u"statut"].toString(),
+//       Tone::Success); }, 120},
 //   });
-//   table->setActions({RowAction(u"edit"_s, u"Modifier"_s), RowAction(u"delete"_s, u"Supprimer"_s, RowAction::Danger)});
-//   connect(table, &RecordTable::actionTriggered, this, [](const QString &action, const QString &id) { ... });
-//   table->setRecords(filtered);
+//   table->setActions({RowAction(u"edit"_s, u"Modifier"_s), RowAction(u"delete"_s, u"Supprimer"_s,
+//   RowAction::Danger)}); connect(table, &RecordTable::actionTriggered, this, [](const QString &action, const
+//   QString &id) { ... }); table->setRecords(filtered);
 class RecordTable : public QTableView
 {
     Q_OBJECT
@@ -51,7 +52,7 @@ signals:
     void recordActivated(const QString &recordId); // double click
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
 

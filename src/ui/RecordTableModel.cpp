@@ -4,7 +4,7 @@ namespace veldra {
 
 RecordTableModel::RecordTableModel(QObject *parent)
     : QAbstractTableModel(parent)
-{}
+{ }
 
 void RecordTableModel::setColumns(const QList<TableColumn> &columns)
 {
@@ -66,8 +66,8 @@ ActionButtonStates RecordTableModel::actionStates(const Record &record) const
     ActionButtonStates states;
     states.reserve(m_actions.size());
     for (const RowAction &a : m_actions) {
-        states.append({a.id, a.labelFor ? a.labelFor(record) : a.label, a.enabledFor ? a.enabledFor(record) : true,
-                       a.style});
+        states.append({a.id, a.labelFor ? a.labelFor(record) : a.label,
+                       a.enabledFor ? a.enabledFor(record) : true, a.style});
     }
     return states;
 }
@@ -130,7 +130,8 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
     if (role == Qt::DisplayRole)
         return actions ? m_actionsHeader : m_columns.at(section).header;
     if (role == Qt::TextAlignmentRole)
-        return int(actions ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter) : m_columns.at(section).alignment);
+        return int(actions ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter)
+                           : m_columns.at(section).alignment);
     return {};
 }
 

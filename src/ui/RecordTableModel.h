@@ -21,8 +21,8 @@ class RecordTableModel : public QAbstractTableModel
 public:
     enum Role {
         CellRole = Qt::UserRole + 1, // CellContent of a data column
-        ActionsRole,                 // ActionButtonStates of the action column
-        RecordIdRole,                // the record's "id" (every column)
+        ActionsRole, // ActionButtonStates of the action column
+        RecordIdRole, // the record's "id" (every column)
     };
 
     explicit RecordTableModel(QObject *parent = nullptr);

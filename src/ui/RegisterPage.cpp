@@ -93,6 +93,19 @@ void RegisterPage::setRecords(const RecordList &shown, qsizetype collectionSize)
     }
 }
 
+// Small windows (1000 × 700) keep more rows of the table in view.
+void RegisterPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool compact = height() < 760 || width() < 1100;
+    auto *l = static_cast<QVBoxLayout *>(layout());
+    if (compact)
+        l->setContentsMargins(24, 20, 24, 16);
+    else
+        l->setContentsMargins(32, 28, 32, 24);
+    l->setSpacing(compact ? 14 : 20);
+}
+
 bool RegisterPage::showsEmptyState() const
 {
     return m_stack->currentWidget() == m_empty;

@@ -26,13 +26,13 @@ class ScreenMessage;
 // wording or the "no match" wording accordingly.
 //
 //   auto *page = new RegisterPage;
-//   page->setHeader(u"REGISTRE MÉTIER"_s, u"Éleveurs"_s, u"Gérez les éleveurs…"_s, u"+ Ajouter un éleveur"_s);
-//   page->addIndicator(u"Total"_s, u"fiches enregistrées"_s);             // ×4
+//   page->setHeader(u"REGISTRE MÉTIER"_s, u"Éleveurs"_s, u"Gérez les éleveurs…"_s, u"+ Ajouter un
+//   éleveur"_s); page->addIndicator(u"Total"_s, u"fiches enregistrées"_s);             // ×4
 //   page->filterBar()->setSearchPlaceholder(u"Rechercher par nom, code, téléphone, commune…"_s);
-//   page->filterBar()->addFilter(u"statut"_s, u"Filtrer par statut"_s, {u"Tous"_s, u"Actif"_s, u"Inactif"_s});
-//   page->table()->setColumns(columns);
-//   page->table()->setActions(actions);
-//   page->setEmptyWordings({u"🧑🏾"_s, u"Votre registre est vide"_s, u"Enregistrez…"_s, u"Ajouter un éleveur"_s},
+//   page->filterBar()->addFilter(u"statut"_s, u"Filtrer par statut"_s, {u"Tous"_s, u"Actif"_s,
+//   u"Inactif"_s}); page->table()->setColumns(columns); page->table()->setActions(actions);
+//   page->setEmptyWordings({u"🧑🏾"_s, u"Votre registre est vide"_s, u"Enregistrez…"_s, u"Ajouter un
+//   éleveur"_s},
 //                          {u"🧑🏾"_s, u"Aucun résultat"_s, u"Modifiez les critères de recherche."_s});
 //   connect(page, &RegisterPage::createRequested, this, &Screen::openNewForm);
 //   connect(page, &RegisterPage::actionTriggered, this, &Screen::onAction);
@@ -44,7 +44,8 @@ class RegisterPage : public QWidget
 public:
     explicit RegisterPage(QWidget *parent = nullptr);
 
-    void setHeader(const QString &kicker, const QString &title, const QString &text, const QString &actionText);
+    void setHeader(const QString &kicker, const QString &title, const QString &text,
+                   const QString &actionText);
     IndicatorCard *addIndicator(const QString &label, const QString &caption = {});
     void setEmptyWordings(const EmptyWording &emptyCollection, const EmptyWording &noMatch);
     // An empty text hides the hint line.
@@ -69,6 +70,9 @@ signals:
     // The empty state's button while records exist but none matches.
     void emptyActionRequested();
     void actionTriggered(const QString &actionId, const QString &recordId);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     PageHeader *m_header;

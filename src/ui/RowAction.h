@@ -27,7 +27,7 @@ struct RowAction
         : id(id)
         , label(label)
         , style(style)
-    {}
+    { }
 
     RowAction labelledBy(std::function<QString(const Record &)> fn, const QStringList &otherLabels = {}) const
     {
@@ -46,8 +46,8 @@ struct RowAction
     QString id;
     QString label; // default label, also used to size the column
     Style style = Normal;
-    std::function<QString(const Record &)> labelFor;  // per-row label (optional)
-    std::function<bool(const Record &)> enabledFor;   // per-row enabled state (optional)
+    std::function<QString(const Record &)> labelFor; // per-row label (optional)
+    std::function<bool(const Record &)> enabledFor; // per-row enabled state (optional)
     QStringList otherLabels; // every other label labelFor can give, to size the column
 };
 

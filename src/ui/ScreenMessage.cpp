@@ -42,9 +42,10 @@ void ScreenMessage::showMessage(const QString &text, Tone tone)
     setAccessibleName(text);
     const QColor fg = Theme::toneText(tone);
     const QColor bg = Theme::toneFill(tone);
-    setStyleSheet(QStringLiteral("QFrame#screenMessage { background: %1; border: 1px solid %2; border-radius: 10px; }"
-                                 "QLabel { color: %3; background: transparent; }")
-                      .arg(bg.name(), fg.lighter(170).name(), fg.name()));
+    setStyleSheet(
+        QStringLiteral("QFrame#screenMessage { background: %1; border: 1px solid %2; border-radius: 10px; }"
+                       "QLabel { color: %3; background: transparent; }")
+            .arg(bg.name(), fg.lighter(170).name(), fg.name()));
     if (text.isEmpty())
         hide();
     else

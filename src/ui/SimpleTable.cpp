@@ -23,12 +23,14 @@ SimpleTable::SimpleTable(const QStringList &headers, QWidget *parent)
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(RowHeight);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setFixedHeight(38);
-    setStyleSheet(QStringLiteral("QTableWidget { border-radius: 10px; }"
-                                 "QTableWidget::item { padding: 0 12px; border-bottom: 1px solid #edf2ee; }"));
+    setStyleSheet(
+        QStringLiteral("QTableWidget { border-radius: 10px; }"
+                       "QTableWidget::item { padding: 0 12px; border-bottom: 1px solid #edf2ee; }"));
     fitHeight();
 }
 
@@ -59,6 +61,39 @@ void SimpleTable::setRows(const QList<QStringList> &rows)
                 setItem(r, c, new QTableWidgetItem(rows.at(r).value(c)));
     }
     fitHeight();
+    fitColumns();
+}
+
+// Columns take the width of their content; the spare width is shared out
+// in proportion, and when the content is too wide every column shrinks alike.
+void SimpleTable::fitColumns()
+{
+    const int n = columnCount();
+    const int available = viewport()->width();
+    if (n == 0 || available <= 0)
+        return;
+    QList<int> widths(n);
+    int total = 0;
+    for (int c = 0; c < n; ++c) {
+        int w = horizontalHeader()->sectionSizeHint(c);
+        for (int r = 0; r < m_dataRows; ++r)
+            if (const QTableWidgetItem *it = item(r, c))
+                w = qMax(w, fontMetrics().horizontalAdvance(it->text()) + 32);
+        widths[c] = w;
+        total += w;
+    }
+    int used = 0;
+    for (int c = 0; c < n; ++c) {
+        const int w = c == n - 1 ? available - used : widths.at(c) * available / total;
+        horizontalHeader()->resizeSection(c, w);
+        used += w;
+    }
+}
+
+void SimpleTable::resizeEvent(QResizeEvent *event)
+{
+    QTableWidget::resizeEvent(event);
+    fitColumns();
 }
 
 void SimpleTable::fitHeight()

@@ -22,8 +22,12 @@ public:
     // Number of data rows (0 while the empty line is shown).
     int dataRowCount() const { return m_dataRows; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void fitHeight();
+    void fitColumns();
 
     QString m_emptyText;
     int m_dataRows = 0;

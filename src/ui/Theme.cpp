@@ -1,10 +1,18 @@
 #include "ui/Theme.h"
 
+#include "ui/ThemeStyle.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 #include <QStyle>
+
+// Resources of a static library must be registered by name, outside any namespace.
+static void initKitResources()
+{
+    Q_INIT_RESOURCE(veldra_ui);
+}
 
 namespace veldra {
 
@@ -205,6 +213,8 @@ void Theme::repolish(QWidget *widget)
 
 void Theme::apply(QApplication &app)
 {
+    initKitResources();
+    app.setStyle(new ThemeStyle);
     QFont base = font(Text::Body);
     app.setFont(base);
     QPalette pal = app.palette();

@@ -27,19 +27,19 @@ class Theme
 {
 public:
     enum class Color {
-        Primary,     // #176b3a, the window theme
+        Primary, // #176b3a, the window theme
         PrimaryDark, // #0d6538
         PrimarySoft, // light green fill (selected rows, avatars)
-        Text,        // #17231c
-        MutedText,   // #66736a
-        Border,      // #dce7df
-        Background,  // #f3f6f4, window background
-        SurfaceAlt,  // #f5faf6, tiles, hovered rows
-        Card,        // white
-        Accent,      // #f3a326
-        Warning,     // #c46a00
-        Danger,      // #b3261e
-        Info,        // blue
+        Text, // #17231c
+        MutedText, // #66736a
+        Border, // #dce7df
+        Background, // #f3f6f4, window background
+        SurfaceAlt, // #f5faf6, tiles, hovered rows
+        Card, // white
+        Accent, // #f3a326
+        Warning, // #c46a00
+        Danger, // #b3261e
+        Info, // blue
     };
     static QColor color(Color c);
     // Foreground and fill of a pill of the given tone.
@@ -55,15 +55,15 @@ public:
 
     // Type scale, pixel sizes.
     enum class Text {
-        Kicker,    // 11 px, bold, upper-case, letter-spaced, green
-        Title,     // 24 px bold page title
+        Kicker, // 11 px, bold, upper-case, letter-spaced, green
+        Title, // 24 px bold page title
         DialogTitle, // 20 px bold
         SectionTitle, // 16 px bold
-        Body,      // 13 px
-        Muted,     // 13 px muted
-        Caption,   // 12 px muted
-        Value,     // 26 px bold indicator value
-        Strong,    // 13 px bold
+        Body, // 13 px
+        Muted, // 13 px muted
+        Caption, // 12 px muted
+        Value, // 26 px bold indicator value
+        Strong, // 13 px bold
     };
     static QFont font(Text role);
     // A label styled for the role (word-wrapped for Body/Muted/Caption).
@@ -71,11 +71,11 @@ public:
     static void setRole(QLabel *label, Text role);
 
     enum class Button {
-        Primary,   // filled green, main action
+        Primary, // filled green, main action
         Secondary, // white with border
-        Ghost,     // text only
-        Danger,    // filled red, destructive confirmation
-        Small,     // compact row action
+        Ghost, // text only
+        Danger, // filled red, destructive confirmation
+        Small, // compact row action
     };
     static void setVariant(QPushButton *button, Button variant);
     static QPushButton *button(const QString &text, Button variant, QWidget *parent = nullptr);

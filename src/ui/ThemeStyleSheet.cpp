@@ -55,10 +55,11 @@ QLineEdit:hover, QPlainTextEdit:hover, QComboBox:hover { border-color: #a9c6b3; 
 QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus { border: 1px solid #176b3a; }
 QLineEdit:disabled, QComboBox:disabled, QPlainTextEdit:disabled { background: #f3f6f4; color: #8a968e; }
 QLineEdit[invalid="true"], QPlainTextEdit[invalid="true"], QComboBox[invalid="true"] { border: 1px solid #b3261e; background: #fffafa; }
-QLineEdit[search="true"] { padding-left: 34px; }
 
 QComboBox { padding-right: 30px; }
-QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 28px; border: none; }
+QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 30px; border: none; }
+QComboBox::down-arrow { image: url(:/veldra-ui/icons/chevron-down.png); width: 14px; height: 14px; }
+QComboBox::down-arrow:disabled { image: url(:/veldra-ui/icons/chevron-down-disabled.png); }
 QComboBox QAbstractItemView {
     background: #ffffff; border: 1px solid #dce7df; border-radius: 8px; padding: 4px;
     selection-background-color: #e6f2ea; selection-color: #17231c; outline: none;
@@ -67,6 +68,7 @@ QComboBox QAbstractItemView {
 QCheckBox { color: #17231c; spacing: 8px; }
 
 QScrollArea { background: transparent; border: none; }
+QAbstractScrollArea::corner { background: transparent; border: none; }
 QScrollArea > QWidget > QWidget#scrollBody { background: transparent; }
 
 QScrollBar:vertical { background: transparent; width: 12px; margin: 2px; }

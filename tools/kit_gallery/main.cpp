@@ -67,12 +67,15 @@ QWidget *window(QSize size)
 RegisterPage *animalsPage(const RecordList &records, qsizetype collectionSize)
 {
     auto *page = new RegisterPage;
-    page->setHeader(QStringLiteral("CHEPTEL · IDENTIFICATION"), QStringLiteral("Animaux"),
-                    QStringLiteral("Fiche individuelle de chaque animal : identifiant, race, sexe, naissance, "
-                                   "parents, troupeau, santé, reproduction et croissance."),
-                    QStringLiteral("+ Nouvel animal"));
-    page->addIndicator(QStringLiteral("Cheptel présent"), QStringLiteral("5 espèce(s)"))->setValue(QStringLiteral("7"));
-    page->addIndicator(QStringLiteral("Femelles"), QStringLiteral("présentes"))->setValue(QStringLiteral("4"));
+    page->setHeader(
+        QStringLiteral("CHEPTEL · IDENTIFICATION"), QStringLiteral("Animaux"),
+        QStringLiteral("Fiche individuelle de chaque animal : identifiant, race, sexe, naissance, "
+                       "parents, troupeau, santé, reproduction et croissance."),
+        QStringLiteral("+ Nouvel animal"));
+    page->addIndicator(QStringLiteral("Cheptel présent"), QStringLiteral("5 espèce(s)"))
+        ->setValue(QStringLiteral("7"));
+    page->addIndicator(QStringLiteral("Femelles"), QStringLiteral("présentes"))
+        ->setValue(QStringLiteral("4"));
     page->addIndicator(QStringLiteral("Mâles"), QStringLiteral("présents"))->setValue(QStringLiteral("3"));
     page->addIndicator(QStringLiteral("Sorties"), QStringLiteral("dont 1 mort(s) · mortalité 10 %"))
         ->setValue(QStringLiteral("3"));
@@ -80,16 +83,22 @@ RegisterPage *animalsPage(const RecordList &records, qsizetype collectionSize)
     bar->setSearchPlaceholder(QStringLiteral("Rechercher par identifiant, nom, race, troupeau…"));
     bar->setSearchLabel(QStringLiteral("Rechercher un animal"));
     bar->addFilter(QStringLiteral("espece"), QStringLiteral("Filtrer par espèce"),
-                   {QStringLiteral("Toutes"), QStringLiteral("Bovin"), QStringLiteral("Ovin"), QStringLiteral("Caprin")});
+                   {QStringLiteral("Toutes"), QStringLiteral("Bovin"), QStringLiteral("Ovin"),
+                    QStringLiteral("Caprin")});
     bar->addFilter(QStringLiteral("statut"), QStringLiteral("Filtrer par statut"),
                    {QStringLiteral("Présents"), QStringLiteral("Sortis"), QStringLiteral("Tous")});
     page->table()->setColumns(gallery::animalColumns());
     page->table()->setActions(gallery::animalActions());
     page->setEmptyWordings({QStringLiteral("🏷️"), QStringLiteral("Aucun animal enregistré"),
-                            QStringLiteral("Créez la fiche de votre premier animal."), QStringLiteral("Nouvel animal")},
-                           {QStringLiteral("🏷️"), QStringLiteral("Aucun résultat"), QStringLiteral("Modifiez les filtres."), {}});
-    page->setHint(QStringLiteral("Une vente se déclare dans Ventes & achats ; une mise bas enregistrée dans "
-                                 "Reproduction crée automatiquement les fiches des petits avec leurs parents."));
+                            QStringLiteral("Créez la fiche de votre premier animal."),
+                            QStringLiteral("Nouvel animal")},
+                           {QStringLiteral("🏷️"),
+                            QStringLiteral("Aucun résultat"),
+                            QStringLiteral("Modifiez les filtres."),
+                            {}});
+    page->setHint(
+        QStringLiteral("Une vente se déclare dans Ventes & achats ; une mise bas enregistrée dans "
+                       "Reproduction crée automatiquement les fiches des petits avec leurs parents."));
     page->setRecords(records, collectionSize);
     return page;
 }
@@ -123,7 +132,8 @@ void registerScreens()
     save(w, QStringLiteral("register_empty_collection.png"));
     w->findChild<RegisterPage *>()->setRecords({}, 10);
     w->findChild<RegisterPage *>()->message()->showMessage(
-        QStringLiteral("Erreur : impossible de sauvegarder. Les modifications n’ont pas été appliquées."), Tone::Danger);
+        QStringLiteral("Erreur : impossible de sauvegarder. Les modifications n’ont pas été appliquées."),
+        Tone::Danger);
     save(w, QStringLiteral("register_no_match.png"));
     w->close();
 }
@@ -134,10 +144,11 @@ QList<FieldSpec> farmFields()
         FieldSpec::text(QStringLiteral("nom"), QStringLiteral("Nom de l’élevage"))
             .withHint(QStringLiteral("Ex. Campement de Dakoro"))
             .asRequired(),
-        FieldSpec::choice(QStringLiteral("eleveurId"), QStringLiteral("Éleveur responsable"),
-                          QList<FieldChoice>{{QStringLiteral("Sélectionner un éleveur"), QString()},
-                                             {QStringLiteral("ELV-0001 · Awa Diallo"), QStringLiteral("e1")},
-                                             {QStringLiteral("ELV-0002 · Moussa Issoufou"), QStringLiteral("e2")}})
+        FieldSpec::choice(
+            QStringLiteral("eleveurId"), QStringLiteral("Éleveur responsable"),
+            QList<FieldChoice>{{QStringLiteral("Sélectionner un éleveur"), QString()},
+                               {QStringLiteral("ELV-0001 · Awa Diallo"), QStringLiteral("e1")},
+                               {QStringLiteral("ELV-0002 · Moussa Issoufou"), QStringLiteral("e2")}})
             .asRequired(),
         FieldSpec::choice(QStringLiteral("type"), QStringLiteral("Type"),
                           QStringList{QStringLiteral("Individuel"), QStringLiteral("Familial"),
@@ -165,9 +176,11 @@ QList<FieldSpec> animalFields()
         FieldSpec::text(QStringLiteral("identifiant"), QStringLiteral("Identifiant (boucle, marque, puce)"))
             .withHint(QStringLiteral("Ex. NE-0452-1187"))
             .asRequired(),
-        FieldSpec::text(QStringLiteral("nom"), QStringLiteral("Nom ou surnom")).withHint(QStringLiteral("Facultatif")),
-        FieldSpec::choice(QStringLiteral("espece"), QStringLiteral("Espèce"),
-                          QStringList{QStringLiteral("Bovin"), QStringLiteral("Ovin"), QStringLiteral("Caprin")}),
+        FieldSpec::text(QStringLiteral("nom"), QStringLiteral("Nom ou surnom"))
+            .withHint(QStringLiteral("Facultatif")),
+        FieldSpec::choice(
+            QStringLiteral("espece"), QStringLiteral("Espèce"),
+            QStringList{QStringLiteral("Bovin"), QStringLiteral("Ovin"), QStringLiteral("Caprin")}),
         FieldSpec::suggest(QStringLiteral("race"), QStringLiteral("Race"),
                            {QStringLiteral("Azawak"), QStringLiteral("Goudali"), QStringLiteral("Bororo")})
             .withHint(QStringLiteral("Choisir ou saisir")),
@@ -179,14 +192,16 @@ QList<FieldSpec> animalFields()
                          QStringLiteral("Date de naissance estimée (dentition, déclaration)")),
         FieldSpec::choice(QStringLiteral("origine"), QStringLiteral("Origine"),
                           QStringList{QStringLiteral("Né sur place"), QStringLiteral("Acheté")}),
-        FieldSpec::choice(QStringLiteral("mereId"), QStringLiteral("Mère"),
-                          QList<FieldChoice>{{QStringLiteral("Inconnue / extérieure"), QString()},
-                                             {QStringLiteral("NE-0452-0931 · Hadiza"), QStringLiteral("a7")}}),
+        FieldSpec::choice(
+            QStringLiteral("mereId"), QStringLiteral("Mère"),
+            QList<FieldChoice>{{QStringLiteral("Inconnue / extérieure"), QString()},
+                               {QStringLiteral("NE-0452-0931 · Hadiza"), QStringLiteral("a7")}}),
         FieldSpec::choice(QStringLiteral("pereId"), QStringLiteral("Père"),
                           QList<FieldChoice>{{QStringLiteral("Inconnu / extérieur"), QString()}}),
-        FieldSpec::choice(QStringLiteral("elevageId"), QStringLiteral("Élevage"),
-                          QList<FieldChoice>{{QStringLiteral("Sélectionner un élevage"), QString()},
-                                             {QStringLiteral("ELG-0001 · Campement de Dakoro"), QStringLiteral("f1")}}),
+        FieldSpec::choice(
+            QStringLiteral("elevageId"), QStringLiteral("Élevage"),
+            QList<FieldChoice>{{QStringLiteral("Sélectionner un élevage"), QString()},
+                               {QStringLiteral("ELG-0001 · Campement de Dakoro"), QStringLiteral("f1")}}),
         FieldSpec::choice(QStringLiteral("troupeauId"), QStringLiteral("Troupeau / lot"),
                           QList<FieldChoice>{{QStringLiteral("Sans troupeau"), QString()}}),
         FieldSpec::date(QStringLiteral("dateEntree"), QStringLiteral("Date d’entrée dans l’élevage")),
@@ -214,8 +229,9 @@ void dialogs()
     save(w, QStringLiteral("form_errors_1440x900.png"));
     form->close();
 
-    auto *confirm = new ConfirmDialog(w, QStringLiteral("Supprimer cet éleveur ?"),
-                                      QStringLiteral("La fiche de Awa Diallo sera supprimée de cet ordinateur."));
+    auto *confirm
+        = new ConfirmDialog(w, QStringLiteral("Supprimer cet éleveur ?"),
+                            QStringLiteral("La fiche de Awa Diallo sera supprimée de cet ordinateur."));
     confirm->open();
     save(w, QStringLiteral("confirm_1440x900.png"));
     confirm->close();
@@ -242,11 +258,13 @@ void animalFile()
     d->setPanelWidth(OverlayDialog::WideWidth);
     d->setHeading(QStringLiteral("FICHE ANIMAL · ANI-0012"));
     d->setTitle(QStringLiteral("🐄 NE-0452-1187 · Baaba"));
-    auto *warn = Theme::label(QStringLiteral("⚠️ Délai d’attente sanitaire en cours jusqu’au 12/05/2025 : lait et "
-                                             "viande non commercialisables."),
-                              Theme::Text::Body);
-    warn->setStyleSheet(QStringLiteral("QLabel { background: #fdf3e3; color: #8a4b00; border: 1px solid #f2d3a6;"
-                                       " border-radius: 8px; padding: 10px 12px; }"));
+    auto *warn = Theme::label(
+        QStringLiteral("⚠️ Délai d’attente sanitaire en cours jusqu’au 12/05/2025 : lait et "
+                       "viande non commercialisables."),
+        Theme::Text::Body);
+    warn->setStyleSheet(
+        QStringLiteral("QLabel { background: #fdf3e3; color: #8a4b00; border: 1px solid #f2d3a6;"
+                       " border-radius: 8px; padding: 10px 12px; }"));
     d->bodyLayout()->addWidget(warn);
     auto *tiles = new QGridLayout;
     tiles->setSpacing(12);
@@ -264,14 +282,15 @@ void animalFile()
     tiles->addWidget(t4, 0, 3);
     d->bodyLayout()->addLayout(tiles);
     auto *health = new Section(QStringLiteral("Santé (2)"));
-    auto *table = new SimpleTable({QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Motif / produit"),
-                                   QStringLiteral("Vétérinaire"), QStringLiteral("Rappel"), QStringLiteral("Portée")});
-    table->setRows({{QStringLiteral("02/04/2025"), QStringLiteral("Traitement"),
-                     QStringLiteral("Trypanosomose · Trypamidium"), QStringLiteral("Dr Issa Maïga"),
-                     QStringLiteral("—"), QStringLiteral("Individuel")},
-                    {QStringLiteral("15/01/2025"), QStringLiteral("Vaccination"),
-                     QStringLiteral("Péripneumonie · PPCB"), QStringLiteral("—"), QStringLiteral("15/01/2026"),
-                     QStringLiteral("Troupeau")}});
+    auto *table = new SimpleTable({QStringLiteral("Date"), QStringLiteral("Type"),
+                                   QStringLiteral("Motif / produit"), QStringLiteral("Vétérinaire"),
+                                   QStringLiteral("Rappel"), QStringLiteral("Portée")});
+    table->setRows(
+        {{QStringLiteral("02/04/2025"), QStringLiteral("Traitement"),
+          QStringLiteral("Trypanosomose · Trypamidium"), QStringLiteral("Dr Issa Maïga"), QStringLiteral("—"),
+          QStringLiteral("Individuel")},
+         {QStringLiteral("15/01/2025"), QStringLiteral("Vaccination"), QStringLiteral("Péripneumonie · PPCB"),
+          QStringLiteral("—"), QStringLiteral("15/01/2026"), QStringLiteral("Troupeau")}});
     health->bodyLayout()->addWidget(table);
     d->bodyLayout()->addWidget(health);
     auto *repro = new Section(QStringLiteral("Reproduction (0)"));
@@ -324,8 +343,9 @@ void components()
     message->showMessage(QStringLiteral("Troupeau enregistré."));
     layout->addWidget(message);
     auto *error = new ScreenMessage;
-    error->showMessage(QStringLiteral("Dissolution refusée : 2 animal(aux) présent(s). Réaffectez-les d’abord."),
-                       Tone::Danger);
+    error->showMessage(
+        QStringLiteral("Dissolution refusée : 2 animal(aux) présent(s). Réaffectez-les d’abord."),
+        Tone::Danger);
     layout->addWidget(error);
 
     auto *row = new IndicatorRow;
@@ -333,30 +353,38 @@ void components()
         ->setValue(QStringLiteral("1 250 000 FCFA"));
     row->addCard(QStringLiteral("Dépenses"), QStringLiteral("sorties enregistrées"))
         ->setValue(QStringLiteral("845 500 FCFA"));
-    row->addCard(QStringLiteral("Solde"), QStringLiteral("recettes − dépenses"))->setValue(QStringLiteral("404 500 FCFA"));
-    row->addCard(QStringLiteral("Opérations"), QStringLiteral("3 protégée(s)"))->setValue(QStringLiteral("27"));
+    row->addCard(QStringLiteral("Solde"), QStringLiteral("recettes − dépenses"))
+        ->setValue(QStringLiteral("404 500 FCFA"));
+    row->addCard(QStringLiteral("Opérations"), QStringLiteral("3 protégée(s)"))
+        ->setValue(QStringLiteral("27"));
     layout->addWidget(row);
 
-    auto *card = new Card(QStringLiteral("01 · ORGANISATION"), QStringLiteral("🏢 Informations de la structure"));
+    auto *card
+        = new Card(QStringLiteral("01 · ORGANISATION"), QStringLiteral("🏢 Informations de la structure"));
     card->addHeaderButton(QStringLiteral("Modifier ma structure"));
     auto *tiles = new QGridLayout;
     tiles->setSpacing(12);
-    tiles->addWidget(new Tile(QStringLiteral("Nom de la structure"), QStringLiteral("Coopérative d'éleveurs pilote")), 0, 0);
+    tiles->addWidget(
+        new Tile(QStringLiteral("Nom de la structure"), QStringLiteral("Coopérative d'éleveurs pilote")), 0,
+        0);
     tiles->addWidget(new Tile(QStringLiteral("Type de structure"), QStringLiteral("Coopérative")), 0, 1);
     tiles->addWidget(new Tile(QStringLiteral("Région"), QStringLiteral("Non renseigné")), 0, 2);
     tiles->addWidget(new Tile(QStringLiteral("Commune"), QStringLiteral("Dakoro")), 1, 0);
-    tiles->addWidget(new Tile(QStringLiteral("Responsable principal"), QStringLiteral("Aïssata Moussa")), 1, 1);
+    tiles->addWidget(new Tile(QStringLiteral("Responsable principal"), QStringLiteral("Aïssata Moussa")), 1,
+                     1);
     card->bodyLayout()->addLayout(tiles);
     layout->addWidget(card);
 
     auto *empty = new EmptyState;
     empty->setContent(QStringLiteral("🏡"), QStringLiteral("Aucun élevage enregistré"),
-                      QStringLiteral("Créez d’abord un éleveur, puis son élevage."), QStringLiteral("Ouvrir Éleveurs"));
+                      QStringLiteral("Créez d’abord un éleveur, puis son élevage."),
+                      QStringLiteral("Ouvrir Éleveurs"));
     empty->setMinimumHeight(260);
     layout->addWidget(empty);
-    layout->addWidget(new HintLine(QStringLiteral(
-        "🔒 Les écritures créées automatiquement (encaissements, soins vétérinaires, achats) sont protégées : elles "
-        "se corrigent dans leur module d’origine ou par une écriture inverse.")));
+    layout->addWidget(
+        new HintLine(QStringLiteral("🔒 Les écritures créées automatiquement (encaissements, soins "
+                                    "vétérinaires, achats) sont protégées : elles "
+                                    "se corrigent dans leur module d’origine ou par une écriture inverse.")));
     layout->addStretch(1);
     w->show();
     save(w, QStringLiteral("components.png"));
@@ -382,9 +410,10 @@ void timeManyRows()
     const bool found = table->recordModel()->rowOfId(QStringLiteral("bulk-49999")) == 49999;
     const qint64 lookedUp = timer.restart();
     save(w, QStringLiteral("register_100000_rows_scrolled.png"));
-    QTextStream(stdout) << "100 000 rows: records built " << built << " ms, page opened and painted " << opened
-                        << " ms, scrolled to the end " << scrolled << " ms, 50 000 rows set " << replaced
-                        << " ms, id lookup " << (found ? "ok" : "FAILED") << " " << lookedUp << " ms" << Qt::endl;
+    QTextStream(stdout) << "100 000 rows: records built " << built << " ms, page opened and painted "
+                        << opened << " ms, scrolled to the end " << scrolled << " ms, 50 000 rows set "
+                        << replaced << " ms, id lookup " << (found ? "ok" : "FAILED") << " " << lookedUp
+                        << " ms" << Qt::endl;
     w->close();
 }
 
