@@ -2,6 +2,7 @@
 
 #include "ui/Theme.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -19,6 +20,10 @@ IndicatorCard::IndicatorCard(const QString &label, const QString &caption, QWidg
     m_label->setFont(labelFont);
     m_label->setWordWrap(false);
     m_value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // Same height whatever size fitValue() picks, so cards stay aligned.
+    m_value->setFixedHeight(QFontMetrics(Theme::font(Theme::Text::Value)).height());
+    m_value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_caption->setWordWrap(false);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
@@ -40,7 +45,26 @@ void IndicatorCard::setLabel(const QString &label)
 void IndicatorCard::setValue(const QString &value)
 {
     m_value->setText(value);
+    fitValue();
     updateAccessibleName();
+}
+
+// Large amounts ("1 250 000 FCFA") step down in size rather than being cut
+// when four cards share a narrow window.
+void IndicatorCard::fitValue()
+{
+    QFont f = Theme::font(Theme::Text::Value);
+    const int available
+        = contentsRect().width() - layout()->contentsMargins().left() - layout()->contentsMargins().right();
+    while (f.pixelSize() > 16 && QFontMetrics(f).horizontalAdvance(m_value->text()) > available)
+        f.setPixelSize(f.pixelSize() - 1);
+    m_value->setFont(f);
+}
+
+void IndicatorCard::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    fitValue();
 }
 
 void IndicatorCard::setCaption(const QString &caption)

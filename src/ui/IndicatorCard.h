@@ -23,7 +23,11 @@ public:
     QString value() const;
     QString caption() const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void fitValue();
     void updateAccessibleName();
 
     QLabel *m_label;

@@ -5,7 +5,9 @@
 #include "ui/RecordTableModel.h"
 #include "ui/Theme.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -192,6 +194,28 @@ bool RecordTable::viewportEvent(QEvent *event)
     if (event->type() == QEvent::Resize)
         updateColumnWidths();
     return QTableView::viewportEvent(event);
+}
+
+// The painted buttons cannot take keyboard focus; the context menu (right
+// click, or the menu key on the current row) offers the same actions.
+void RecordTable::contextMenuEvent(QContextMenuEvent *event)
+{
+    const QModelIndex index
+        = event->reason() == QContextMenuEvent::Mouse ? indexAt(event->pos()) : currentIndex();
+    if (!index.isValid() || m_model->actions().isEmpty())
+        return;
+    const QString id = m_model->idAt(index.row());
+    QMenu menu(this);
+    for (const ActionButtonState &b : m_model->actionStates(m_model->recordAt(index.row()))) {
+        QAction *action = menu.addAction(b.label);
+        action->setEnabled(b.enabled);
+        connect(action, &QAction::triggered, this,
+                [this, id, actionId = b.id] { emit actionTriggered(actionId, id); });
+    }
+    const QPoint at = event->reason() == QContextMenuEvent::Mouse
+        ? event->globalPos()
+        : viewport()->mapToGlobal(visualRect(index).bottomLeft());
+    menu.exec(at);
 }
 
 void RecordTable::setHover(int row, QPoint pos)

@@ -15,6 +15,8 @@ class RecordTableModel;
 // The register table: a QTableView over a RecordTableModel with painted
 // cells and painted per-row action buttons, fixed row height, and records
 // addressed by id. The screen filters and hands over the rows to show.
+// The row's actions are also offered by its context menu (right click or
+// the menu key), so they stay reachable from the keyboard.
 //
 //   auto *table = new RecordTable;
 //   table->setColumns({
@@ -55,6 +57,7 @@ protected:
     bool viewportEvent(QEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void updateColumnWidths();

@@ -71,12 +71,15 @@ void ShellNotice::dismiss()
 void ShellNotice::place()
 {
     const QWidget *host = parentWidget();
-    const int maxWidth = qMin(440, host->width() - 2 * Margin);
-    m_label->setMaximumWidth(maxWidth - 36);
-    adjustSize();
-    const QSize s = sizeHint().boundedTo(QSize(maxWidth, host->height()));
-    resize(s);
-    move(host->width() - s.width() - Margin, host->height() - s.height() - Margin);
+    const QMargins margins = layout()->contentsMargins();
+    const int chrome = margins.left() + margins.right();
+    const int maxWidth = qMin(520, host->width() - 2 * Margin);
+    // One line when it fits; longer texts wrap at the maximum width.
+    const int textWidth = m_label->fontMetrics().horizontalAdvance(m_label->text()) + 2;
+    m_label->setFixedWidth(qMax(40, qMin(textWidth, maxWidth - chrome)));
+    const int height = m_label->heightForWidth(m_label->width()) + margins.top() + margins.bottom();
+    resize(m_label->width() + chrome, height);
+    move(host->width() - width() - Margin, host->height() - height - Margin);
 }
 
 bool ShellNotice::eventFilter(QObject *watched, QEvent *event)

@@ -120,13 +120,13 @@ QList<TableColumn> animalColumns()
          [=](const Record &r) { return CellContent::lines(field(r, "espece"), orDash(field(r, "race"))); },
          150, true},
         {QStringLiteral("Sexe · âge"),
-         [=](const Record &r) { return CellContent::lines(field(r, "sexe"), field(r, "age")); }, 110},
+         [=](const Record &r) { return CellContent::lines(field(r, "sexe"), field(r, "age")); }, 104},
         {QStringLiteral("Parents"),
          [=](const Record &r) {
              return CellContent::lines(QStringLiteral("♀ ") + orDash(field(r, "mere")),
                                        QStringLiteral("♂ ") + orDash(field(r, "pere")));
          },
-         130},
+         124},
         {QStringLiteral("Troupeau"),
          [=](const Record &r) { return CellContent::text(orDash(field(r, "troupeau"))); }, 150, true},
         {QStringLiteral("Poids"),
@@ -142,7 +142,7 @@ QList<TableColumn> animalColumns()
              const QString attente = field(r, "attente");
              return attente.isEmpty() ? c : c.withExtra(attente, Tone::Warning);
          },
-         164},
+         170},
     };
 }
 

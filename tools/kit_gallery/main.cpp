@@ -311,7 +311,7 @@ void animalFile()
 
 void components()
 {
-    QWidget *w = window({1100, 980});
+    QWidget *w = window({960, 980});
     auto *layout = static_cast<QVBoxLayout *>(w->layout());
     layout->setContentsMargins(32, 28, 32, 28);
     layout->setSpacing(20);
