@@ -23,8 +23,9 @@ TEST(ShellNotice, StaysLongerForTextsOfMoreThanSeventyCharacters)
     EXPECT_EQ(notice.duration(), 4500);
     EXPECT_EQ(notice.findChild<QLabel *>()->text(), QStringLiteral("✓ ") + seventyOne);
     // Bottom-right corner of its window.
-    EXPECT_GT(notice.geometry().left(), window.width() / 2);
-    EXPECT_GT(notice.geometry().top(), window.height() / 2);
+    EXPECT_GT(notice.geometry().right(), window.width() * 9 / 10);
+    EXPECT_GT(notice.geometry().bottom(), window.height() * 9 / 10);
+    EXPECT_GT(notice.geometry().left(), 0);
 }
 
 TEST(ShellNotice, ANewNoticeReplacesTheOldOneAndRestartsTheDelay)
