@@ -1,13 +1,196 @@
 #include "app/MainWindow.h"
 
+#include "app/PlaceholderPanel.h"
+#include "app/Sidebar.h"
+#include "app/SplashOverlay.h"
+#include "app/StructureDialog.h"
+#include "app/TopBar.h"
+#include "core/Keys.h"
+#include "core/ModuleCatalogue.h"
+#include "core/ShellState.h"
+#include "monitoring/AlertEngine.h"
+#include "ui/OverlayDialog.h"
+#include "ui/ShellNotice.h"
+#include "ui/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
 namespace veldra {
 
-MainWindow::MainWindow(QWidget *parent)
+MainWindow::MainWindow(RecordStore &store, const Clock &clock, HostService &host, ModuleScreens screens,
+                       QWidget *parent)
     : QMainWindow(parent)
+    , m_store(store)
+    , m_clock(clock)
+    , m_host(host)
+    , m_screens(std::move(screens))
+    , m_shell(new ShellState(store, clock, this))
 {
     setWindowTitle(QStringLiteral("VELDRA Élevage Pro"));
+    setObjectName(QStringLiteral("mainWindow"));
     resize(1440, 900);
     setMinimumSize(1000, 700);
+
+    auto *frame = new QWidget;
+    frame->setObjectName(QStringLiteral("frame"));
+    auto *layout = new QHBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_sidebar = new Sidebar;
+    layout->addWidget(m_sidebar);
+    auto *main = new QWidget;
+    main->setObjectName(QStringLiteral("mainArea"));
+    auto *mainLayout = new QVBoxLayout(main);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    mainLayout->setSpacing(0);
+    m_topBar = new TopBar;
+    mainLayout->addWidget(m_topBar);
+    m_screenArea = new QWidget;
+    m_screenArea->setObjectName(QStringLiteral("screenArea"));
+    auto *screenLayout = new QVBoxLayout(m_screenArea);
+    screenLayout->setContentsMargins(0, 0, 0, 0);
+    mainLayout->addWidget(m_screenArea, 1);
+    layout->addWidget(main, 1);
+    setCentralWidget(frame);
+
+    m_notice = new ShellNotice(this);
+
+    connect(m_sidebar, &Sidebar::moduleChosen, this, &MainWindow::openModule);
+    connect(m_topBar, &TopBar::helpRequested, this, &MainWindow::showHelp);
+    connect(m_shell, &ShellState::profileChanged, this, &MainWindow::showProfile);
+    connect(m_shell, &ShellState::listChanged, this, [this](const QString &key) {
+        static const QStringList watched = {Keys::animaux, Keys::stocks, Keys::production, Keys::ventes};
+        if (!m_active.isEmpty() && watched.contains(key))
+            refreshAlerts();
+    });
+    showProfile();
+}
+
+MainWindow::~MainWindow() = default;
+
+ScreenContext MainWindow::screenContext()
+{
+    ScreenContext context;
+    context.store = &m_store;
+    context.clock = &m_clock;
+    context.shell = m_shell;
+    context.host = &m_host;
+    context.showNotice = [this](const QString &text) {
+        showNotice(text);
+    };
+    context.openModule = [this](const QString &id) {
+        openModule(id);
+    };
+    context.openStructureDialog = [this] {
+        openStructureDialog();
+    };
+    return context;
+}
+
+void MainWindow::start(bool withSplash)
+{
+    if (withSplash)
+        m_splash = new SplashOverlay(this);
+    m_shell->start();
+    m_active = ModuleCatalogue::defaultModule();
+    showScreen(m_active);
+    refreshAlerts();
+    if (m_startupWork)
+        m_startupWork();
+    if (m_splash)
+        m_splash->startupLaunched();
+}
+
+void MainWindow::restart()
+{
+    m_shell->start();
+    m_active = ModuleCatalogue::defaultModule();
+    showScreen(m_active);
+    refreshAlerts();
+}
+
+void MainWindow::openModule(const QString &id)
+{
+    const QString target = ModuleCatalogue::resolve(id);
+    if (target != m_active)
+        m_shell->reloadForSwitch();
+    m_active = target;
+    showScreen(target);
+    refreshAlerts();
+}
+
+void MainWindow::showScreen(const QString &id)
+{
+    m_sidebar->setActiveModule(id);
+    if (m_screen) {
+        m_screen->hide();
+        m_screen->deleteLater();
+    }
+    m_screen = m_screens.create(id, screenContext(), m_screenArea);
+    if (!m_screen)
+        m_screen = new PlaceholderPanel(id, m_screenArea);
+    m_screenArea->layout()->addWidget(m_screen);
+    m_screen->show();
+}
+
+void MainWindow::refreshAlerts()
+{
+    m_alerts = buildAlerts(*m_shell, m_clock);
+    m_sidebar->setAlertCount(alertsToFollow(m_alerts));
+}
+
+void MainWindow::showProfile()
+{
+    m_sidebar->setStructureName(m_shell->profile().sidebarName());
+    m_topBar->setProfile(m_shell->profile());
+}
+
+void MainWindow::openStructureDialog()
+{
+    auto *dialog = new StructureDialog(this, *m_shell, [this](const QString &text) { showNotice(text); });
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+void MainWindow::showNotice(const QString &text)
+{
+    m_notice->showNotice(text);
+}
+
+void MainWindow::showHelp()
+{
+    auto *dialog = new OverlayDialog(this);
+    dialog->setObjectName(QStringLiteral("helpDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setHeading(QStringLiteral("AIDE"));
+    dialog->setTitle(QStringLiteral("Bien utiliser VELDRA Élevage Pro"));
+    const QStringList lines = {
+        QStringLiteral("Choisissez un module dans le menu de gauche : chaque écran présente ses indicateurs, "
+                       "une recherche, des filtres et la liste des fiches."),
+        QStringLiteral("Le bouton principal en haut de chaque écran crée une nouvelle fiche ; les boutons de "
+                       "chaque ligne permettent de la consulter, la modifier ou la supprimer."),
+        QStringLiteral(
+            "Chaque modification est enregistrée immédiatement sur cet ordinateur : il n’y a rien à "
+            "sauvegarder avant de fermer le logiciel."),
+        QStringLiteral(
+            "Dans Paramètres, renseignez votre structure et protégez vos données par des sauvegardes "
+            "régulières, copiées sur une clé USB."),
+    };
+    for (const QString &line : lines)
+        dialog->bodyLayout()->addWidget(Theme::label(QStringLiteral("• ") + line, Theme::Text::Body));
+    dialog->addButton(QStringLiteral("Fermer"), Theme::Button::Primary, true);
+    dialog->open();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    m_sidebar->setFixedWidth(event->size().width() < Sidebar::NarrowBelow ? Sidebar::NarrowWidth
+                                                                          : Sidebar::Width);
 }
 
 } // namespace veldra

@@ -1,0 +1,23 @@
+#include "app/ModuleScreens.h"
+
+#include "app/SettingsScreen.h"
+#include "core/ShellState.h"
+
+namespace veldra {
+
+QWidget *ModuleScreens::create(const QString &moduleId, const ScreenContext &context, QWidget *parent) const
+{
+    const auto it = m_factories.constFind(moduleId);
+    return it == m_factories.constEnd() ? nullptr : (*it)(context, parent);
+}
+
+ModuleScreens ModuleScreens::standard()
+{
+    ModuleScreens screens;
+    screens.add(QStringLiteral("parametres"), [](const ScreenContext &context, QWidget *parent) {
+        return new SettingsScreen(*context.shell, context.openStructureDialog, {}, parent);
+    });
+    return screens;
+}
+
+} // namespace veldra

@@ -1,0 +1,204 @@
+#include "app/MainWindow.h"
+#include "app/MenuButton.h"
+#include "app/PlaceholderPanel.h"
+#include "app/Sidebar.h"
+#include "app/SplashOverlay.h"
+#include "app/TopBar.h"
+#include "core/Clock.h"
+#include "core/Keys.h"
+#include "core/MemoryStore.h"
+#include "core/ShellState.h"
+#include "host/FakePlatform.h"
+#include "host/HostService.h"
+#include "ui/FormDialog.h"
+#include "ui/ShellNotice.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace veldra;
+
+namespace {
+
+void flushDeletes()
+{
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class ShellWindow : public ::testing::Test
+{
+protected:
+    ShellWindow()
+        : m_clock(QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::LocalTime))
+        , m_host(m_platform)
+        , m_window(m_store, m_clock, m_host, ModuleScreens::standard())
+    {
+        m_window.resize(1440, 900);
+        m_window.show();
+    }
+
+    FormDialog *structureDialog()
+    {
+        return m_window.findChild<FormDialog *>(QStringLiteral("structureDialog"));
+    }
+
+    MemoryStore m_store;
+    FixedClock m_clock;
+    FakePlatform m_platform;
+    HostService m_host;
+    MainWindow m_window;
+};
+
+} // namespace
+
+TEST_F(ShellWindow, FirstStartShowsTheSplashThenTheDashboardAndWritesTheHostedLists)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    m_window.start();
+    EXPECT_TRUE(m_window.splashShown());
+    auto *splash = m_window.findChild<SplashOverlay *>();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->accessibleName(), QStringLiteral("Chargement de VELDRA Élevage Pro"));
+    QTest::qWait(500);
+    EXPECT_TRUE(m_window.splashShown());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_window.splashShown(); }, 3000));
+    EXPECT_GE(elapsed.elapsed(), 900);
+
+    EXPECT_EQ(m_window.windowTitle(), QStringLiteral("VELDRA Élevage Pro"));
+    EXPECT_EQ(m_window.activeModule(), QStringLiteral("dashboard"));
+    EXPECT_NE(qobject_cast<PlaceholderPanel *>(m_window.currentScreen()), nullptr);
+    EXPECT_EQ(m_window.sidebar()->structureName(), QStringLiteral("Coopérative d'éleveurs pilote"));
+    EXPECT_EQ(m_window.topBar()->greeting(), QStringLiteral("Bonjour, Administrateur"));
+    EXPECT_EQ(m_window.topBar()->line(),
+              QStringLiteral("Coopérative d'éleveurs pilote · votre espace VELDRA Élevage est prêt."));
+
+    QStringList written
+        = {Keys::eleveurs, Keys::elevages, Keys::production, Keys::stocks, Keys::mouvements, Keys::finances};
+    written.sort();
+    EXPECT_EQ(m_store.keys(), written);
+    for (const QString &key : written)
+        EXPECT_EQ(m_store.get(key).value(), QStringLiteral("[]"));
+    EXPECT_FALSE(m_store.contains(Keys::structure));
+}
+
+TEST_F(ShellWindow, TheMenuSwitchesModulesAndAnUnknownIdFallsBackToTheDashboard)
+{
+    m_window.start(false);
+    MenuButton *settings = m_window.sidebar()->button(QStringLiteral("parametres"));
+    ASSERT_NE(settings, nullptr);
+    QTest::mouseClick(settings, Qt::LeftButton);
+    EXPECT_EQ(m_window.activeModule(), QStringLiteral("parametres"));
+    EXPECT_TRUE(settings->isActive());
+    EXPECT_EQ(m_window.currentScreen()->objectName(), QStringLiteral("settingsScreen"));
+
+    QTest::mouseClick(m_window.sidebar()->button(QStringLiteral("carte")), Qt::LeftButton);
+    EXPECT_EQ(m_window.activeModule(), QStringLiteral("carte"));
+    EXPECT_FALSE(settings->isActive());
+    auto *title = m_window.currentScreen()->findChild<QLabel *>(QStringLiteral("placeholderTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("Carte SIG"));
+    auto *text = m_window.currentScreen()->findChild<QLabel *>(QStringLiteral("placeholderText"));
+    EXPECT_EQ(
+        text->text(),
+        QStringLiteral(
+            "Localisation cartographique. Ce module sera intégré sans modifier le moteur Desktop validé."));
+
+    m_window.openModule(QStringLiteral("inexistant"));
+    EXPECT_EQ(m_window.activeModule(), QStringLiteral("dashboard"));
+}
+
+TEST_F(ShellWindow, TheStructureDialogEditsInPlaceAndSavesOnlyOnEnregistrer)
+{
+    m_window.start(false);
+    m_window.openModule(QStringLiteral("parametres"));
+    auto *edit = m_window.currentScreen()->findChild<QPushButton *>(QStringLiteral("editStructureButton"));
+    ASSERT_NE(edit, nullptr);
+
+    // "Annuler": nothing written, the typing stays shown until the next start.
+    QTest::mouseClick(edit, Qt::LeftButton);
+    FormDialog *dialog = structureDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("nomEdit"));
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("GIE Tarka"));
+    EXPECT_EQ(m_window.sidebar()->structureName(), QStringLiteral("GIE Tarka"));
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
+    flushDeletes();
+    EXPECT_EQ(structureDialog(), nullptr);
+    EXPECT_FALSE(m_store.contains(Keys::structure));
+
+    // "Enregistrer": the profile is written and the notice shown.
+    QTest::mouseClick(edit, Qt::LeftButton);
+    dialog = structureDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto *person = dialog->findChild<QLineEdit *>(QStringLiteral("responsableEdit"));
+    QTest::keyClicks(person, QStringLiteral("Aissa Maiga"));
+    EXPECT_EQ(m_window.topBar()->greeting(), QStringLiteral("Bonjour, Aissa Maiga"));
+    QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+    flushDeletes();
+    EXPECT_EQ(structureDialog(), nullptr);
+    EXPECT_EQ(m_window.notice()->text(), QStringLiteral("Configuration de la structure enregistrée"));
+    EXPECT_EQ(StructureProfile::read(m_store).responsable, QStringLiteral("Aissa Maiga"));
+    EXPECT_EQ(StructureProfile::read(m_store).nom, QStringLiteral("GIE Tarka"));
+
+    // An empty name cannot be submitted; emptying the person in charge brings back "Administrateur".
+    m_window.openStructureDialog();
+    dialog = structureDialog();
+    dialog->findChild<QLineEdit *>(QStringLiteral("nomEdit"))->clear();
+    person = dialog->findChild<QLineEdit *>(QStringLiteral("responsableEdit"));
+    person->selectAll();
+    QTest::keyClick(person, Qt::Key_Delete);
+    EXPECT_EQ(m_window.topBar()->greeting(), QStringLiteral("Bonjour, Administrateur"));
+    m_store.failAllWrites(true);
+    QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+    EXPECT_NE(structureDialog(), nullptr);
+    EXPECT_FALSE(dialog->fieldError(QStringLiteral("nom")).isEmpty());
+}
+
+TEST_F(ShellWindow, AFailedProfileWriteIsReportedAndKeepsTheDialogOpen)
+{
+    m_window.start(false);
+    m_window.openStructureDialog();
+    FormDialog *dialog = structureDialog();
+    ASSERT_NE(dialog, nullptr);
+    m_store.failAllWrites(true);
+    QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_NE(structureDialog(), nullptr);
+    EXPECT_EQ(dialog->error(), QStringLiteral("Erreur : impossible de sauvegarder."));
+    EXPECT_FALSE(m_store.contains(Keys::structure));
+}
+
+TEST_F(ShellWindow, TheAlertsBadgeShowsOnlyWhenAlertsAreToFollow)
+{
+    m_window.start(false);
+    MenuButton *alerts = m_window.sidebar()->button(QStringLiteral("alertes"));
+    EXPECT_EQ(alerts->badge(), 0); // no rule yet: no alert
+    m_window.sidebar()->setAlertCount(3);
+    EXPECT_EQ(alerts->badge(), 3);
+    EXPECT_TRUE(alerts->accessibleName().contains(QStringLiteral("3 alerte(s) à suivre")));
+    m_window.sidebar()->setAlertCount(0);
+    EXPECT_EQ(alerts->badge(), 0);
+    EXPECT_EQ(alerts->accessibleName(), QStringLiteral("Alertes"));
+}
+
+TEST_F(ShellWindow, TheSidebarNarrowsUnder1150Pixels)
+{
+    m_window.start(false);
+    m_window.resize(1100, 800);
+    QApplication::processEvents();
+    EXPECT_EQ(m_window.sidebar()->width(), Sidebar::NarrowWidth);
+    m_window.resize(1440, 900);
+    QApplication::processEvents();
+    EXPECT_EQ(m_window.sidebar()->width(), Sidebar::Width);
+    EXPECT_EQ(m_window.minimumSize(), QSize(1000, 700));
+}
