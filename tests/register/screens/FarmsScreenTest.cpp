@@ -151,6 +151,24 @@ TEST_F(FarmsScreenTest, AFarmWithADeadAnimalIsKept)
     EXPECT_EQ(screen->page()->table()->recordCount(), 1);
 }
 
+// An animal added on the animals screen counts once the shell re-reads the
+// animals at the switch back to the farms.
+TEST_F(FarmsScreenTest, HeadCountFollowsTheAnimalsReadAtTheSwitch)
+{
+    startWith({{Keys::eleveurs, breeders},
+               {Keys::elevages, {tamaya}},
+               {Keys::animaux, {animal(u"a1"_s, u"Présent"_s)}}});
+    FarmsScreen *screen = open();
+    EXPECT_EQ(cell(screen->page()->table(), 0, 7), u"1 tête(s)"_s);
+
+    screen->hide();
+    ASSERT_TRUE(writeCollection(store, Keys::animaux,
+                                {animal(u"a2"_s, u"Présent"_s), animal(u"a1"_s, u"Présent"_s)}));
+    shell.reloadForSwitch();
+    screen->show();
+    EXPECT_EQ(cell(screen->page()->table(), 0, 7), u"2 tête(s)"_s);
+}
+
 TEST_F(FarmsScreenTest, AFailedWriteKeepsTheList)
 {
     startWith({{Keys::eleveurs, breeders}, {Keys::elevages, {tamaya}}});
