@@ -2,6 +2,8 @@
 
 #include "app/SettingsScreen.h"
 #include "core/ShellState.h"
+#include "register/BreedersScreen.h"
+#include "register/FarmsScreen.h"
 
 namespace veldra {
 
@@ -17,6 +19,8 @@ ModuleScreens ModuleScreens::standard()
     screens.add(QStringLiteral("parametres"), [](const ScreenContext &context, QWidget *parent) {
         return new SettingsScreen(*context.shell, context.openStructureDialog, {}, parent);
     });
+    screens.add(QStringLiteral("eleveurs"), createBreedersScreen);
+    screens.add(QStringLiteral("elevages"), createFarmsScreen);
     return screens;
 }
 

@@ -1,0 +1,21 @@
+#include "register/RegistryOutcome.h"
+
+#include "core/ShellState.h"
+
+namespace veldra {
+
+QString registrySaveError()
+{
+    return QStringLiteral("Erreur : impossible de sauvegarder.");
+}
+
+RegistryCommit commitToShell(ShellState &shell, const QString &key, const RegistryOutcome &outcome)
+{
+    if (outcome.refused || !outcome.list)
+        return {false, outcome.message};
+    if (!shell.replaceList(key, *outcome.list))
+        return {false, registrySaveError()};
+    return {true, outcome.message};
+}
+
+} // namespace veldra
