@@ -31,6 +31,22 @@ FinanceForm FinanceForm::fromEntry(const Record &entry)
     return form;
 }
 
+FinanceForm FinanceForm::fromValues(const QJsonObject &values)
+{
+    return fromEntry(values);
+}
+
+QJsonObject FinanceForm::values() const
+{
+    return QJsonObject{{QLatin1String("type"), type},
+                       {QLatin1String("dateOperation"), dateOperation},
+                       {QLatin1String("libelle"), libelle},
+                       {QLatin1String("categorie"), categorie},
+                       {QLatin1String("montant"), montant},
+                       {QLatin1String("modePaiement"), modePaiement},
+                       {QLatin1String("observations"), observations}};
+}
+
 bool FinanceForm::isComplete() const
 {
     if (dateOperation.isEmpty() || libelle.isEmpty() || montant.trimmed().isEmpty())

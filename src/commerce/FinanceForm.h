@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Record.h"
 
+#include <QJsonObject>
 #include <QString>
 
 namespace veldra {
@@ -22,6 +23,11 @@ struct FinanceForm
     static FinanceForm forNew(const Clock &clock);
     // Every editable field of a stored entry (not `id`, `code`, `createdAt`, `origine`).
     static FinanceForm fromEntry(const Record &entry);
+
+    // From the dialog's values (texts; the amount as a number, or null when left empty).
+    static FinanceForm fromValues(const QJsonObject &values);
+    // The values to put into the dialog, keyed by field name.
+    QJsonObject values() const;
 
     // The dialog submits only with a date, a label and a whole amount of at least 0.
     bool isComplete() const;
