@@ -41,10 +41,13 @@ bool FinanceProtection::isValidPayment(const Record &payment)
 
 bool FinanceProtection::isProtected(const Record &entry) const
 {
-    if (!entry.value(QLatin1String("origine")).toString().isEmpty())
+    const auto origine = entry.constFind(QLatin1String("origine"));
+    if (origine != entry.constEnd() && origine->isString() && !origine->toString().isEmpty())
         return true;
-    const QJsonValue id = entry.value(QLatin1String("id"));
-    return id.isString() && m_paymentFinanceIds.contains(id.toString());
+    if (m_paymentFinanceIds.isEmpty())
+        return false;
+    const auto id = entry.constFind(QLatin1String("id"));
+    return id != entry.constEnd() && id->isString() && m_paymentFinanceIds.contains(id->toString());
 }
 
 qsizetype FinanceProtection::protectedCount(const RecordList &entries) const

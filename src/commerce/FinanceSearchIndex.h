@@ -9,8 +9,10 @@
 
 namespace veldra {
 
-// The search texts of a list of finance entries, built once per data load so
-// that a keystroke only scans prepared lower-case texts.
+// The search texts and types of a list of finance entries. Each is read from
+// the entries the first time a search or a type filter needs it and then kept,
+// so opening the screen or saving an entry costs nothing here and a keystroke
+// only scans prepared lower-case texts. Build a new index when the list changes.
 class FinanceSearchIndex
 {
 public:
@@ -25,11 +27,12 @@ public:
     // type filter ("Toutes" or an empty filter keeps every type).
     QList<qsizetype> matching(const SearchQuery &query, const QString &typeFilter) const;
 
-    qsizetype size() const { return m_haystacks.size(); }
+    qsizetype size() const { return m_entries.size(); }
 
 private:
-    QStringList m_haystacks;
-    QStringList m_types;
+    RecordList m_entries; // shared with the caller's list, not copied
+    mutable QStringList m_haystacks;
+    mutable QStringList m_types;
 };
 
 } // namespace veldra

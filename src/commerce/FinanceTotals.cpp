@@ -15,12 +15,20 @@ FinanceTotals financeTotals(const RecordList &entries)
     const QString receipt = financeReceiptType();
     const QString expense = financeExpenseType();
     FinanceTotals totals;
+    // constFind reads the fields in place: this runs over whole registers.
     for (const Record &entry : entries) {
-        const QString type = entry.value(QLatin1String("type")).toString();
-        if (type == receipt)
-            totals.receipts += numberOr0(entry.value(QLatin1String("montant")));
-        else if (type == expense)
-            totals.expenses += numberOr0(entry.value(QLatin1String("montant")));
+        const auto type = entry.constFind(QLatin1String("type"));
+        if (type == entry.constEnd() || !type->isString())
+            continue;
+        const QString typeText = type->toString();
+        double *sum = typeText == receipt ? &totals.receipts
+            : typeText == expense         ? &totals.expenses
+                                          : nullptr;
+        if (!sum)
+            continue;
+        const auto montant = entry.constFind(QLatin1String("montant"));
+        if (montant != entry.constEnd())
+            *sum += numberOr0(montant.value());
     }
     totals.balance = totals.receipts - totals.expenses;
     return totals;

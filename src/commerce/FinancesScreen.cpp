@@ -169,8 +169,13 @@ void FinancesScreen::reload()
 void FinancesScreen::refresh()
 {
     const RecordList &entries = m_register.entries();
-    const QList<qsizetype> rows = m_index.matching(SearchQuery(m_page->filterBar()->query()),
-                                                   m_page->filterBar()->filterValue(kTypeFilter));
+    const SearchQuery query(m_page->filterBar()->query());
+    const QString type = m_page->filterBar()->filterValue(kTypeFilter);
+    if (query.isEmpty() && m_page->filterBar()->filterIndex(kTypeFilter) == 0) {
+        m_page->setRecords(entries, entries.size());
+        return;
+    }
+    const QList<qsizetype> rows = m_index.matching(query, type);
     RecordList shown;
     shown.reserve(rows.size());
     for (const qsizetype row : rows)
