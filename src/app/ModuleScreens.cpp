@@ -1,6 +1,7 @@
 #include "app/ModuleScreens.h"
 
 #include "app/SettingsScreen.h"
+#include "commerce/FinancesScreen.h"
 #include "core/ShellState.h"
 #include "register/BreedersScreen.h"
 #include "register/FarmsScreen.h"
@@ -21,6 +22,7 @@ ModuleScreens ModuleScreens::standard()
     });
     screens.add(QStringLiteral("eleveurs"), createBreedersScreen);
     screens.add(QStringLiteral("elevages"), createFarmsScreen);
+    screens.add(QStringLiteral("finances"), createFinancesScreen);
     return screens;
 }
 

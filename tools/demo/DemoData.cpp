@@ -399,29 +399,62 @@ Collections generate(const Scale &scale)
             {QStringLiteral("createdAt"), m.stamp(ago)}});
     }
 
+    // Ordinary entries typed on the finance screen, and about one expense in
+    // six posted by the health module (protected, with its origin).
     RecordList finances;
-    static const QStringList expenseCategories
-        = {QStringLiteral("Alimentation"), QStringLiteral("Santé vétérinaire"),
-           QStringLiteral("Main-d’œuvre"), QStringLiteral("Transport"), QStringLiteral("Matériel")};
+    struct Kind
+    {
+        const char *categorie;
+        QStringList libelles;
+    };
+    static const QList<Kind> receipts = {
+        {"Vente de produits",
+         {QStringLiteral("Vente de lait au marché"), QStringLiteral("Vente de fromage wagashi"),
+          QStringLiteral("Vente de beurre de vache")}},
+        {"Vente d'animaux",
+         {QStringLiteral("Vente de taurillons au marché de Tahoua"),
+          QStringLiteral("Vente de béliers pour la Tabaski"), QStringLiteral("Vente de chèvres rousses")}}};
+    static const QList<Kind> expenses = {
+        {"Alimentation",
+         {QStringLiteral("Achat de tourteau de coton"), QStringLiteral("Achat de foin de bourgou"),
+          QStringLiteral("Pierres à lécher")}},
+        {"Main-d’œuvre", {QStringLiteral("Salaire du berger"), QStringLiteral("Journaliers pour la tonte")}},
+        {"Transport", {QStringLiteral("Location de camion"), QStringLiteral("Carburant de la moto")}},
+        {"Matériel", {QStringLiteral("Achat d'abreuvoirs"), QStringLiteral("Réparation de l'enclos")}},
+        {"Services", {QStringLiteral("Cotisation à la coopérative")}}};
     static const QStringList modes
         = {QStringLiteral("Espèces"), QStringLiteral("Mobile Money"), QStringLiteral("Virement")};
     for (int i = 1; i <= scale.finances(); ++i) {
         const bool receipt = m.chance(45);
         const int ago = m.below(700);
-        finances.prepend(
-            Record{{QStringLiteral("id"), m.id()},
-                   {QStringLiteral("code"), Maker::code("FIN", i)},
-                   {QStringLiteral("type"), receipt ? QStringLiteral("Recette") : QStringLiteral("Dépense")},
-                   {QStringLiteral("dateOperation"), m.daysAgo(ago)},
-                   {QStringLiteral("libelle"),
-                    receipt ? QStringLiteral("Vente de lait au marché")
-                            : QStringLiteral("Achat de tourteau de coton")},
-                   {QStringLiteral("categorie"),
-                    receipt ? QStringLiteral("Vente de produits") : m.pick(expenseCategories)},
-                   {QStringLiteral("montant"), double((1 + m.below(200)) * 2500)},
-                   {QStringLiteral("modePaiement"), m.pick(modes)},
-                   {QStringLiteral("observations"), QString()},
-                   {QStringLiteral("createdAt"), m.stamp(ago)}});
+        Record entry{
+            {QStringLiteral("id"), m.id()},
+            {QStringLiteral("code"), Maker::code("FIN", i)},
+            {QStringLiteral("type"), receipt ? QStringLiteral("Recette") : QStringLiteral("Dépense")},
+            {QStringLiteral("dateOperation"), m.daysAgo(ago)},
+            {QStringLiteral("montant"), double((1 + m.below(200)) * 2500)},
+            {QStringLiteral("modePaiement"), m.pick(modes)},
+            {QStringLiteral("observations"), QString()},
+            {QStringLiteral("createdAt"), m.stamp(ago)}};
+        if (!receipt && !interventions.isEmpty() && m.chance(16)) {
+            const Record &care = interventions.at(m.below(int(interventions.size())));
+            const QString code = care.value(QStringLiteral("code")).toString();
+            entry.insert(QStringLiteral("libelle"),
+                         QString(care.value(QStringLiteral("type")).toString() + u' ' + code
+                                 + QStringLiteral(" · ") + care.value(QStringLiteral("motif")).toString()));
+            entry.insert(QStringLiteral("categorie"), QStringLiteral("Santé vétérinaire"));
+            entry.insert(QStringLiteral("modePaiement"), QStringLiteral("Espèces"));
+            entry.insert(QStringLiteral("observations"),
+                         QStringLiteral("Écriture créée par le module Santé (vétérinaire non précisé)"));
+            entry.insert(QStringLiteral("origine"), QString(QStringLiteral("Santé ") + code));
+        } else {
+            const Kind &kind = m.pick(receipt ? receipts : expenses);
+            entry.insert(QStringLiteral("libelle"), m.pick(kind.libelles));
+            entry.insert(QStringLiteral("categorie"), QString::fromUtf8(kind.categorie));
+            if (m.chance(30))
+                entry.insert(QStringLiteral("observations"), QStringLiteral("Pièce n° %1").arg(100 + i));
+        }
+        finances.prepend(entry);
     }
 
     out.insert(Keys::eleveurs, breeders);

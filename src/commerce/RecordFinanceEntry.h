@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/Clock.h"
+#include "core/Record.h"
+#include "core/RecordStore.h"
+
+#include <optional>
+
+namespace veldra {
+
+// Posts an entry into the finance register on behalf of another module (the
+// health module posts the cost of an intervention this way). The given fields
+// (`type`, `dateOperation`, `libelle`, `categorie`, `montant`, `modePaiement`,
+// `observations`, `origine`) get a new `id`, the next FIN code over the stored
+// collection (trailing digits of the codes) and `createdAt` = now; the entry is
+// put first and the whole collection written. Returns the stored entry, or no
+// value when the write failed (the collection is then unchanged).
+std::optional<Record> recordFinanceEntry(RecordStore &store, const Clock &clock, const Record &fields);
+
+} // namespace veldra
