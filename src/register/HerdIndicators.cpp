@@ -1,8 +1,6 @@
 #include "register/HerdIndicators.h"
 
-#include "core/Livestock.h"
 #include "core/Numbers.h"
-#include "core/Species.h"
 #include "register/HerdStatus.h"
 
 #include <QSet>
@@ -13,27 +11,31 @@ namespace veldra {
 
 HerdIndicators HerdIndicators::compute(const RecordList &herds, const RecordList &animals)
 {
+    return compute(herds, HerdHeadcounts(animals));
+}
+
+HerdIndicators HerdIndicators::compute(const RecordList &herds, const HerdHeadcounts &headcounts)
+{
     HerdIndicators indicators;
-    QSet<QString> herdIds;
-    herdIds.reserve(herds.size());
+    indicators.herds = int(herds.size());
+    QSet<QString> counted;
+    counted.reserve(herds.size());
+    qint64 hundredths = 0;
     for (const Record &herd : herds) {
-        // An empty id would make every animal without a herd look assigned.
-        const QString id = herd.value("id"_L1).toString();
-        if (!id.isEmpty())
-            herdIds.insert(id);
         if (herd.value("statut"_L1).toString() == HerdStatus::active)
             ++indicators.active;
-    }
-    indicators.herds = int(herds.size());
-    for (const Record &animal : animals) {
-        if (animal.value("statut"_L1).toString() != statusPresent)
+        // An empty id would adopt every animal without a herd; a repeated
+        // one would count its animals twice.
+        const QString id = herd.value("id"_L1).toString();
+        if (id.isEmpty() || counted.contains(id))
             continue;
-        if (herdIds.contains(animal.value("troupeauId"_L1).toString()))
-            ++indicators.headcount;
-        else
-            ++indicators.unassigned;
+        counted.insert(id);
+        const HerdHeadcounts::Counts counts = headcounts.of(id);
+        indicators.headcount += counts.present;
+        hundredths += counts.ubtHundredths;
     }
-    indicators.livestockUnits = herdLivestockUnits(herdIds, animals);
+    indicators.livestockUnits = hundredths / 100.0;
+    indicators.unassigned = headcounts.presentTotal() - indicators.headcount;
     return indicators;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Record.h"
+#include "register/HerdHeadcounts.h"
 
 #include <QString>
 
@@ -16,6 +17,8 @@ struct HerdIndicators
     int unassigned = 0; // present animals whose herd is empty or unknown
 
     static HerdIndicators compute(const RecordList &herds, const RecordList &animals);
+    // Same from the animals already counted per herd.
+    static HerdIndicators compute(const RecordList &herds, const HerdHeadcounts &headcounts);
 
     QString herdsValue() const; // "12"
     QString activeCaption() const; // "{n} actif(s)"

@@ -182,7 +182,7 @@ void HerdsScreen::setAnimals(const RecordList &animals)
 
 void HerdsScreen::refreshIndicators()
 {
-    const HerdIndicators indicators = HerdIndicators::compute(m_herds, m_animals);
+    const HerdIndicators indicators = HerdIndicators::compute(m_herds, m_headcounts);
     IndicatorRow *row = m_page->indicators();
     row->setValue(0, indicators.herdsValue());
     row->setCaption(0, indicators.activeCaption());
@@ -286,7 +286,10 @@ void HerdsScreen::openAssignment(const QString &herdId)
     if (herd.isEmpty() || !isActive(herd))
         return;
     // Other screens may have changed the animals since this one was built.
-    setAnimals(readCollection(*m_context.store, Keys::animaux));
+    // A store that hands back the very list held here has nothing new.
+    const RecordList animals = readCollection(*m_context.store, Keys::animaux);
+    if (animals.constData() != m_animals.constData() || animals.size() != m_animals.size())
+        setAnimals(animals);
     auto *dialog = new HerdAssignmentDialog(this, herd, HerdAssignment::candidates(herd, m_animals),
                                             m_herdCodes, today());
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -8,6 +8,8 @@
 #include "register/HerdIndicators.h"
 #include "register/HerderSuggestions.h"
 
+#include "core/Livestock.h"
+
 using namespace veldra;
 using namespace veldra::test;
 
@@ -70,11 +72,14 @@ TEST(HerdIndicators, CountPresentAnimalsOfExistingHerdsAndTheOthers)
     EXPECT_EQ(indicators.headcountValue(), u"5"_s);
     EXPECT_EQ(indicators.livestockUnitsValue(), u"1,9 UBT"_s); // 0.8 + 0.8 + 0.15 + 0.01 + 0.1 = 1.86
     EXPECT_EQ(indicators.unassignedValue(), u"2"_s);
+    EXPECT_DOUBLE_EQ(indicators.livestockUnits, herdLivestockUnits({u"h1"_s, u"h2"_s, u"h3"_s}, animals));
 
-    // A herd stored with an empty id does not adopt the animals without herd.
+    // A herd stored with an empty id does not adopt the animals without herd,
+    // and a repeated id does not count its animals twice.
     Record blank = herdRecord(QString(), u"TRP-0009"_s);
     EXPECT_EQ(HerdIndicators::compute({blank}, animals).unassigned, 7);
-    EXPECT_EQ(HerdIndicators::compute({}, {}).livestockUnitsValue(), u"0 UBT"_s);
+    EXPECT_EQ(HerdIndicators::compute({herds.at(0), herds.at(0)}, animals).headcount, 2);
+    EXPECT_EQ(HerdIndicators::compute({}, RecordList()).livestockUnitsValue(), u"0 UBT"_s);
 
     animals.clear();
     for (int i = 0; i < 1234; ++i)
