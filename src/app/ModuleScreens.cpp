@@ -5,6 +5,7 @@
 #include "core/ShellState.h"
 #include "register/BreedersScreen.h"
 #include "register/FarmsScreen.h"
+#include "register/HerdsScreen.h"
 
 namespace veldra {
 
@@ -22,6 +23,7 @@ ModuleScreens ModuleScreens::standard()
     });
     screens.add(QStringLiteral("eleveurs"), createBreedersScreen);
     screens.add(QStringLiteral("elevages"), createFarmsScreen);
+    screens.add(QStringLiteral("troupeaux"), createHerdsScreen);
     screens.add(QStringLiteral("finances"), createFinancesScreen);
     return screens;
 }

@@ -56,6 +56,9 @@ void EmptyState::setContent(const QString &icon, const QString &title, const QSt
     // A centred wrapped label needs a width of its own, else the layout
     // gives it the width of its longest word.
     m_text->setFixedWidth(qMin(460, m_text->fontMetrics().horizontalAdvance(text) + 8));
+    // An aligned item gets its size hint, whose height is guessed for
+    // another width: a text wrapped on two lines would lose its second one.
+    m_text->setFixedHeight(m_text->heightForWidth(m_text->width()));
     m_button->setText(buttonText);
     m_button->setAccessibleName(buttonText);
     m_button->setVisible(!buttonText.isEmpty());

@@ -114,6 +114,7 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(column.cell ? column.cell(record) : CellContent());
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
+    case Qt::ToolTipRole: // the whole text of a cell drawn shortened
         return column.cell ? column.cell(record).plainText() : QString();
     case Qt::TextAlignmentRole:
         return int(column.alignment);

@@ -88,6 +88,7 @@ TEST(RecordTableModel, GivesCellsActionsAndRowsById)
     EXPECT_TRUE(cell.pill);
     EXPECT_EQ(cell.primary, QStringLiteral("Mort"));
     EXPECT_EQ(model.index(1, 1).data().toString(), QStringLiteral("Mort\nAttente"));
+    EXPECT_EQ(model.index(1, 1).data(Qt::ToolTipRole).toString(), QStringLiteral("Mort\nAttente"));
 
     const auto buttons = model.index(1, 2).data(RecordTableModel::ActionsRole).value<ActionButtonStates>();
     ASSERT_EQ(buttons.size(), 3);

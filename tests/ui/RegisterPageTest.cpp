@@ -3,6 +3,7 @@
 #include "ui/PageHeader.h"
 #include "ui/RecordTable.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -46,4 +47,23 @@ TEST(RegisterPage, ShowsTheTableOrTheEmptyStateWordingThatFits)
                     12);
     EXPECT_FALSE(page.showsEmptyState());
     EXPECT_EQ(page.table()->recordCount(), 1);
+}
+
+TEST(EmptyState, AWrappedTextKeepsEveryLine)
+{
+    EmptyState empty;
+    empty.resize(900, 400);
+    empty.setContent(
+        QStringLiteral("🐄"), QStringLiteral("Aucun troupeau"),
+        QStringLiteral("Ajoutez votre premier troupeau ou lot, ou modifiez les filtres de recherche."),
+        QStringLiteral("+ Nouveau troupeau"));
+    empty.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&empty));
+    QLabel *wrapped = nullptr;
+    for (QLabel *label : empty.findChildren<QLabel *>())
+        if (label->text() == empty.text())
+            wrapped = label;
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_GE(wrapped->height(), 2 * wrapped->fontMetrics().lineSpacing());
+    EXPECT_EQ(wrapped->height(), wrapped->heightForWidth(wrapped->width()));
 }

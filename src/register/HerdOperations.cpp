@@ -1,0 +1,140 @@
+#include "register/HerdOperations.h"
+
+#include "core/Codes.h"
+#include "core/Collections.h"
+#include "core/Keys.h"
+#include "core/Numbers.h"
+#include "core/Species.h"
+#include "register/HerdLinks.h"
+#include "register/HerdStatus.h"
+
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace veldra {
+
+namespace {
+
+const QString saveError = u"Erreur : impossible de sauvegarder."_s;
+
+bool isPresentMember(const Record &animal, const QString &herdId)
+{
+    return animal.value("troupeauId"_L1).toString() == herdId
+        && animal.value("statut"_L1).toString() == statusPresent;
+}
+
+} // namespace
+
+HerdOperations::HerdOperations(RecordStore &store, const Clock &clock)
+    : m_store(store)
+    , m_clock(clock)
+{ }
+
+RecordList HerdOperations::readHerds(const RecordStore &store)
+{
+    RecordList herds = readCollection(store, Keys::troupeaux);
+    herds.removeIf([](const Record &herd) { return !herd.value("nom"_L1).isString(); });
+    return herds;
+}
+
+HerdOutcome HerdOperations::save(const RecordList &herds, const RecordList &animals, const QString &editedId,
+                                 const HerdForm &form) const
+{
+    if (form.nom.trimmed().isEmpty() || form.elevageId.isEmpty())
+        return HerdOutcome::refused(u"Nom et élevage sont obligatoires."_s);
+
+    const bool editing = !editedId.isEmpty();
+    const qsizetype index = editing ? indexOfId(herds, editedId) : -1;
+    if (editing && index < 0)
+        return HerdOutcome::refused(u"Troupeau introuvable : modification refusée."_s);
+
+    if (editing) {
+        const Record &stored = herds.at(index);
+        if (valueText(stored.value("espece"_L1)) != form.espece) {
+            for (const Record &animal : animals) {
+                if (isPresentMember(animal, editedId) && valueText(animal.value("espece"_L1)) != form.espece)
+                    return HerdOutcome::refused(
+                        u"Des animaux d’une autre espèce sont affectés : espèce non modifiable."_s);
+            }
+        }
+        if (stored.value("statut"_L1).toString() == HerdStatus::active
+            && form.statut == HerdStatus::dissolved) {
+            const auto present = std::count_if(animals.cbegin(), animals.cend(), [&](const Record &animal) {
+                return isPresentMember(animal, editedId);
+            });
+            if (present > 0)
+                return HerdOutcome::refused(
+                    u"Dissolution refusée : %1 animal(aux) présent(s). Réaffectez-les d’abord."_s.arg(
+                        present));
+        }
+    }
+
+    const QString now = m_clock.nowIso();
+    RecordList updated = herds;
+    QString message;
+    if (editing) {
+        Record record = updated.at(index);
+        form.applyTo(record);
+        record.insert(u"updatedAt"_s, now);
+        updated[index] = record;
+        message = u"Troupeau modifié."_s;
+    } else {
+        Record record;
+        form.applyTo(record);
+        record.insert(u"id"_s, newId());
+        record.insert(u"code"_s, nextCode(herds, u"TRP"_s, CodeReading::DigitsAfterPrefix));
+        record.insert(u"paturageId"_s, QString());
+        record.insert(u"createdAt"_s, now);
+        record.insert(u"updatedAt"_s, now);
+        updated.prepend(record);
+        message = u"Troupeau enregistré."_s;
+    }
+    if (!writeCollection(m_store, Keys::troupeaux, updated))
+        return HerdOutcome::writeFailed(saveError);
+    return HerdOutcome::doneWith(message, updated);
+}
+
+HerdOutcome HerdOperations::remove(const RecordList &herds, const QString &herdId) const
+{
+    const HerdLinks links = HerdLinks::count(m_store, herdId);
+    if (links.any())
+        return HerdOutcome::refused(links.refusal());
+
+    RecordList updated = herds;
+    updated.removeIf([&](const Record &herd) { return herd.value("id"_L1).toString() == herdId; });
+    if (!writeCollection(m_store, Keys::troupeaux, updated))
+        return HerdOutcome::writeFailed(saveError);
+    return HerdOutcome::doneWith(u"Troupeau supprimé."_s, updated);
+}
+
+HerdOutcome HerdOperations::assign(const Record &herd, const QStringList &tickedIds) const
+{
+    if (tickedIds.isEmpty())
+        return HerdOutcome::refused(u"Sélectionnez au moins un animal."_s);
+
+    const QString herdId = valueText(herd.value("id"_L1));
+    const QString species = valueText(herd.value("espece"_L1));
+    const QString farmId = valueText(herd.value("elevageId"_L1));
+    const QSet<QString> ticked(tickedIds.cbegin(), tickedIds.cend());
+    const QString now = m_clock.nowIso();
+
+    RecordList animals = readCollection(m_store, Keys::animaux);
+    for (Record &animal : animals) {
+        if (!ticked.contains(animal.value("id"_L1).toString())
+            || animal.value("statut"_L1).toString() != statusPresent
+            || valueText(animal.value("espece"_L1)) != species)
+            continue;
+        animal.insert(u"troupeauId"_s, herdId);
+        if (!farmId.isEmpty())
+            animal.insert(u"elevageId"_s, farmId);
+        animal.insert(u"updatedAt"_s, now);
+    }
+    if (!writeCollection(m_store, Keys::animaux, animals))
+        return HerdOutcome::writeFailed(u"Erreur : affectation non enregistrée."_s);
+    return HerdOutcome::doneWith(
+        u"%1 animal(aux) affecté(s) à %2."_s.arg(ticked.size()).arg(valueText(herd.value("code"_L1))),
+        animals);
+}
+
+} // namespace veldra

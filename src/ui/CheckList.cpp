@@ -1,0 +1,148 @@
+#include "ui/CheckList.h"
+
+#include "ui/Theme.h"
+
+#include <QAbstractListModel>
+
+namespace veldra {
+
+class CheckListModel : public QAbstractListModel
+{
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    QList<FieldChoice> entries;
+    QList<bool> checked;
+    int checkedCount = 0;
+    std::function<void()> onChange;
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(entries.size());
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= entries.size())
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return entries.at(index.row()).label;
+        case Qt::CheckStateRole:
+            return checked.at(index.row()) ? Qt::Checked : Qt::Unchecked;
+        case Qt::UserRole:
+            return entries.at(index.row()).value;
+        default:
+            return {};
+        }
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (!index.isValid() || role != Qt::CheckStateRole)
+            return false;
+        setRowChecked(index.row(), value.toInt() == Qt::Checked);
+        return true;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable
+                               : Qt::NoItemFlags;
+    }
+
+    void setRowChecked(int row, bool on)
+    {
+        if (checked.at(row) == on)
+            return;
+        checked[row] = on;
+        checkedCount += on ? 1 : -1;
+        const QModelIndex at = index(row);
+        emit dataChanged(at, at, {Qt::CheckStateRole});
+        if (onChange)
+            onChange();
+    }
+
+    void reset(const QList<FieldChoice> &newEntries)
+    {
+        beginResetModel();
+        entries = newEntries;
+        checked = QList<bool>(entries.size(), false);
+        checkedCount = 0;
+        endResetModel();
+    }
+
+    int rowOf(const QString &value) const
+    {
+        for (int row = 0; row < entries.size(); ++row) {
+            if (entries.at(row).value == value)
+                return row;
+        }
+        return -1;
+    }
+};
+
+CheckList::CheckList(QWidget *parent)
+    : QListView(parent)
+    , m_model(new CheckListModel(this))
+{
+    m_model->onChange = [this] {
+        emit checkedChanged(m_model->checkedCount);
+    };
+    setModel(m_model);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextElideMode(Qt::ElideRight);
+    setSpacing(2);
+    setMinimumHeight(220);
+    setStyleSheet(QStringLiteral("QListView { border: 1px solid #dce7df; border-radius: 10px; padding: 4px; }"
+                                 "QListView::item { padding: 6px 8px; border-radius: 6px; }"
+                                 "QListView::item:hover { background: #f5faf6; }"
+                                 "QListView::item:selected { background: #e4f1e8; color: #17231c; }"));
+}
+
+void CheckList::setEntries(const QList<FieldChoice> &entries)
+{
+    const bool hadChecked = m_model->checkedCount > 0;
+    m_model->reset(entries);
+    if (hadChecked)
+        emit checkedChanged(0);
+}
+
+int CheckList::entryCount() const
+{
+    return int(m_model->entries.size());
+}
+
+void CheckList::setChecked(const QString &value, bool checked)
+{
+    const int row = m_model->rowOf(value);
+    if (row >= 0)
+        m_model->setRowChecked(row, checked);
+}
+
+bool CheckList::isChecked(const QString &value) const
+{
+    const int row = m_model->rowOf(value);
+    return row >= 0 && m_model->checked.at(row);
+}
+
+QStringList CheckList::checkedValues() const
+{
+    QStringList values;
+    for (int row = 0; row < m_model->entries.size(); ++row) {
+        if (m_model->checked.at(row))
+            values.append(m_model->entries.at(row).value);
+    }
+    return values;
+}
+
+int CheckList::checkedCount() const
+{
+    return m_model->checkedCount;
+}
+
+} // namespace veldra

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ui/FieldChoice.h"
+
+#include <QListView>
+#include <QSet>
+
+namespace veldra {
+
+class CheckListModel;
+
+// A scrolling list of check boxes, one per entry (label shown, value kept),
+// for picking several records in a dialog ("Affecter des animaux…"). The
+// list is a model/view, so thousands of entries open at once. Space or a
+// click toggles an entry; checkedChanged() follows every change.
+//
+//   auto *list = new CheckList;
+//   list->setEntries({{u"NE-0452-1187 · Femelle · 3 ans"_s, u"a1"_s}, ...});
+//   connect(list, &CheckList::checkedChanged, this, [=](int n) { button->setEnabled(n > 0); });
+//   ... list->checkedValues()
+class CheckList : public QListView
+{
+    Q_OBJECT
+public:
+    explicit CheckList(QWidget *parent = nullptr);
+
+    // Replaces the entries; nothing is checked afterwards.
+    void setEntries(const QList<FieldChoice> &entries);
+    int entryCount() const;
+
+    void setChecked(const QString &value, bool checked);
+    bool isChecked(const QString &value) const;
+    // Values of the checked entries, in list order.
+    QStringList checkedValues() const;
+    int checkedCount() const;
+
+signals:
+    void checkedChanged(int checkedCount);
+
+private:
+    CheckListModel *m_model;
+};
+
+} // namespace veldra
