@@ -36,6 +36,7 @@ struct DocumentFacts
         QString key;
         QByteArrayView raw; // the value's raw string, when it is a text
         bool isText = false;
+        bool stringified = false; // raw is already written as JSON.stringify writes it
     };
     QList<Member> members;
     QHash<QString, qsizetype> positions;
@@ -100,9 +101,9 @@ bool readDonnees(JsonScanner &scanner, DocumentFacts &facts)
     if (!facts.donneesIsObject)
         return scanner.skipValue();
     return readObject(scanner, [&](const QString &key) {
-        DocumentFacts::Member value{key, {}, false};
+        DocumentFacts::Member value{key, {}, false, false};
         if (scanner.peek() == '"') {
-            if (!scanner.readString(&value.raw))
+            if (!scanner.readString(&value.raw, &value.stringified))
                 return false;
             value.isText = true;
         } else if (!scanner.skipValue()) {
@@ -161,7 +162,7 @@ QByteArray digestOf(const QList<DocumentFacts::Member> &members, const QList<qsi
         first = false;
         JsonStringCodec::append(piece, member.key);
         piece.append(':');
-        if (JsonStringCodec::isStringifiedForm(member.raw)) {
+        if (member.stringified) {
             // Already in its final form (always so for our own files): no copy.
             piece.append('"');
             digest.addData(piece);
@@ -176,11 +177,12 @@ QByteArray digestOf(const QList<DocumentFacts::Member> &members, const QList<qsi
     return digest.hexDigest();
 }
 
-qint64 recordCountOf(QByteArrayView raw)
+qint64 recordCountOf(QByteArrayView raw, QByteArray &buffer)
 {
     if (!raw.contains('\\'))
         return BackupFormat::recordCount(raw);
-    return BackupFormat::recordCount(JsonStringCodec::decodeUtf8(raw));
+    JsonStringCodec::decodeUtf8(raw, buffer);
+    return BackupFormat::recordCount(buffer);
 }
 
 } // namespace
@@ -254,9 +256,10 @@ HostResult<BackupPreview> BackupChecker::checkBytes(QByteArray file)
     preview.creeLe = facts.creeLe.value_or(QString());
     preview.registres = facts.members.size();
     preview.members.reserve(facts.members.size());
+    QByteArray buffer; // reused from value to value
     for (const qsizetype position : order) {
         const DocumentFacts::Member &member = facts.members.at(position);
-        preview.enregistrements += recordCountOf(member.raw);
+        preview.enregistrements += recordCountOf(member.raw, buffer);
         preview.members.append({member.key, member.raw.data() - file.constData(), member.raw.size()});
     }
     preview.file = std::move(file);

@@ -5,6 +5,8 @@
 #include "reports/JsonStringCodec.h"
 #include "reports/Sha256.h"
 
+#include <QStringEncoder>
+
 #include <cstring>
 #include <limits>
 
@@ -54,6 +56,8 @@ BackupDocument BackupDocument::build(const RecordStore &store, const QDateTime &
     const QList<qsizetype> order = BackupFormat::scriptPropertyOrder(included);
     json.append('{');
     qsizetype digested = room; // donnees bytes already given to the digest
+    QStringEncoder toUtf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    QByteArray utf8; // reused from key to key
     for (const qsizetype position : order) {
         const QString &key = included.at(position);
         const std::optional<QString> value = store.get(key);
@@ -67,12 +71,14 @@ BackupDocument BackupDocument::build(const RecordStore &store, const QDateTime &
         ++document.registres;
         JsonStringCodec::append(json, key);
         json.append(':');
-        const QByteArray utf8 = value->toUtf8();
-        document.enregistrements += BackupFormat::recordCount(utf8);
+        utf8.resize(toUtf8.requiredSpace(value->size()));
+        const QByteArrayView encoded(utf8.constData(),
+                                     toUtf8.appendToBuffer(utf8.data(), *value) - utf8.constData());
+        document.enregistrements += BackupFormat::recordCount(encoded);
         if (JsonStringCodec::hasUnpairedSurrogate(*value))
             JsonStringCodec::append(json, *value);
         else
-            JsonStringCodec::appendUtf8(json, utf8);
+            JsonStringCodec::appendUtf8(json, encoded);
         digest.addData(QByteArrayView(json).sliced(digested));
         digested = json.size();
     }

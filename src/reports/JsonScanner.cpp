@@ -1,5 +1,7 @@
 #include "reports/JsonScanner.h"
 
+#include "reports/JsonBytes.h"
+
 #include <array>
 
 namespace veldra {
@@ -85,23 +87,27 @@ bool JsonScanner::atEnd()
     return m_pos == m_text.size();
 }
 
-bool JsonScanner::readString(QByteArrayView *raw)
+bool JsonScanner::readString(QByteArrayView *raw, bool *stringified)
 {
     if (peek() != '"')
         return false;
     const qsizetype start = m_pos + 1;
-    if (!skipString())
+    if (!skipString(stringified))
         return false;
     *raw = m_text.sliced(start, m_pos - 1 - start);
     return true;
 }
 
-bool JsonScanner::skipString()
+bool JsonScanner::skipString(bool *stringified)
 {
+    bool onlyShortEscapes = true;
     const auto *begin = reinterpret_cast<const uchar *>(m_text.data());
     const uchar *end = begin + m_text.size();
     const uchar *p = begin + m_pos + 1; // after the opening quote
     for (;;) {
+        p = reinterpret_cast<const uchar *>(JsonBytes::skipWhileClear(reinterpret_cast<const char *>(p),
+                                                                      reinterpret_cast<const char *>(end),
+                                                                      JsonBytes::escapeOrNonAsciiMask));
         while (p < end && kPlainInString[*p])
             ++p;
         if (p == end)
@@ -109,15 +115,20 @@ bool JsonScanner::skipString()
         const uchar c = *p;
         if (c == '"') {
             m_pos = p + 1 - begin;
+            if (stringified)
+                *stringified = onlyShortEscapes;
             return true;
         }
         if (c == '\\') {
             if (end - p < 2)
                 return false;
             switch (p[1]) {
+            case '/':
+                onlyShortEscapes = false;
+                p += 2;
+                break;
             case '"':
             case '\\':
-            case '/':
             case 'b':
             case 'f':
             case 'n':
@@ -129,6 +140,7 @@ bool JsonScanner::skipString()
                 if (end - p < 6 || !isHexDigit(char(p[2])) || !isHexDigit(char(p[3]))
                     || !isHexDigit(char(p[4])) || !isHexDigit(char(p[5])))
                     return false;
+                onlyShortEscapes = false;
                 p += 6;
                 break;
             default:

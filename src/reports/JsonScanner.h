@@ -24,15 +24,18 @@ public:
     char peek();
     // Skips blanks and takes the given byte.
     bool take(char expected);
-    // Reads a string. `raw` gets the bytes between the quotes, escapes as written.
-    bool readString(QByteArrayView *raw);
+    // Reads a string. `raw` gets the bytes between the quotes, escapes as
+    // written; `stringified` tells whether they are only escapes that
+    // JSON.stringify writes too (\" \\ \b \f \n \r \t), so that the raw bytes
+    // are already the stringified form of the value.
+    bool readString(QByteArrayView *raw, bool *stringified = nullptr);
     // Skips one value of any kind, checking all of it.
     bool skipValue();
     // Only blanks remain.
     bool atEnd();
 
 private:
-    bool skipString();
+    bool skipString(bool *stringified = nullptr);
     bool skipNumber();
     bool skipWord(QByteArrayView word);
     bool skipKeyAndColon();

@@ -1,6 +1,10 @@
 #include "reports/JsonStringCodec.h"
 
+#include "reports/JsonBytes.h"
+
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace veldra::JsonStringCodec {
 
@@ -17,46 +21,80 @@ constexpr std::array<bool, 256> kVerbatim = [] {
     return table;
 }();
 
+// Extra bytes a byte takes once escaped.
+constexpr std::array<quint8, 256> kEscapeExtra = [] {
+    std::array<quint8, 256> table{};
+    for (int c = 0; c < 0x20; ++c)
+        table[c] = 5; // \u00xx
+    for (const int c : {'"', '\\', '\b', '\t', '\n', '\f', '\r'})
+        table[c] = 1;
+    return table;
+}();
+
+// Makes room for `more` bytes after the end, growing by half at least, so
+// that long documents grow in few steps and without copies.
+void reserveMore(QByteArray &out, qsizetype more)
+{
+    const qsizetype needed = out.size() + more;
+    if (needed > out.capacity())
+        out.reserve(std::max(needed, out.capacity() + out.capacity() / 2));
+}
+
+char *writeUnicodeEscape(char *w, char16_t unit)
+{
+    *w++ = '\\';
+    *w++ = 'u';
+    *w++ = kHex[(unit >> 12) & 0xF];
+    *w++ = kHex[(unit >> 8) & 0xF];
+    *w++ = kHex[(unit >> 4) & 0xF];
+    *w++ = kHex[unit & 0xF];
+    return w;
+}
+
+char *writeEscapedAscii(char *w, uchar c)
+{
+    char letter = 0;
+    switch (c) {
+    case '"':
+        letter = '"';
+        break;
+    case '\\':
+        letter = '\\';
+        break;
+    case '\b':
+        letter = 'b';
+        break;
+    case '\t':
+        letter = 't';
+        break;
+    case '\n':
+        letter = 'n';
+        break;
+    case '\f':
+        letter = 'f';
+        break;
+    case '\r':
+        letter = 'r';
+        break;
+    default:
+        return writeUnicodeEscape(w, c);
+    }
+    *w++ = '\\';
+    *w++ = letter;
+    return w;
+}
+
 void appendUnicodeEscape(QByteArray &out, char16_t unit)
 {
-    const char escape[6] = {'\\',
-                            'u',
-                            kHex[(unit >> 12) & 0xF],
-                            kHex[(unit >> 8) & 0xF],
-                            kHex[(unit >> 4) & 0xF],
-                            kHex[unit & 0xF]};
-    out.append(escape, 6);
+    char escape[6];
+    out.append(escape, writeUnicodeEscape(escape, unit) - escape);
 }
 
 // Escape of a character below U+0080 that is not written as itself.
 void appendEscapedAscii(QByteArray &out, char16_t c)
 {
-    switch (c) {
-    case '"':
-        out.append("\\\"", 2);
-        break;
-    case '\\':
-        out.append("\\\\", 2);
-        break;
-    case '\b':
-        out.append("\\b", 2);
-        break;
-    case '\t':
-        out.append("\\t", 2);
-        break;
-    case '\n':
-        out.append("\\n", 2);
-        break;
-    case '\f':
-        out.append("\\f", 2);
-        break;
-    case '\r':
-        out.append("\\r", 2);
-        break;
-    default:
-        appendUnicodeEscape(out, c);
-        break;
-    }
+    char escape[6];
+    out.append(escape, writeEscapedAscii(escape, uchar(c)) - escape);
 }
 
 void appendUtf8Of(QByteArray &out, char32_t cp)
@@ -128,6 +166,7 @@ template <class Run, class Unit> void walkRaw(QByteArrayView raw, Run run, Unit 
     const char *end = p + raw.size();
     while (p < end) {
         const char *start = p;
+        p = JsonBytes::skipWhileClear(p, end, [](quint64 word) { return JsonBytes::equalMask(word, '\\'); });
         while (p < end && *p != '\\')
             ++p;
         if (p > start)
@@ -150,9 +189,10 @@ bool hasUnpairedSurrogate(QStringView text)
 {
     // Most texts have no surrogate at all: a loop without early exit lets the
     // compiler vectorise that first look.
+    const char16_t *units = text.utf16();
     bool any = false;
-    for (const QChar c : text)
-        any |= (c.unicode() & 0xF800) == 0xD800;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        any |= (units[i] & 0xF800) == 0xD800;
     if (!any)
         return false;
     const qsizetype n = text.size();
@@ -173,25 +213,39 @@ bool hasUnpairedSurrogate(QStringView text)
 
 void appendUtf8(QByteArray &out, QByteArrayView utf8)
 {
-    out.append('"');
+    // The exact size first, then one write without growing on the way.
+    qsizetype extra = 0;
+    for (const char c : utf8)
+        extra += kEscapeExtra[uchar(c)];
+    const qsizetype start = out.size();
+    reserveMore(out, utf8.size() + extra + 2);
+    out.resize(start + utf8.size() + extra + 2);
+    char *w = out.data() + start;
+    *w++ = '"';
     const char *p = utf8.data();
     const char *end = p + utf8.size();
-    while (p < end) {
-        const char *start = p;
-        while (p < end && kVerbatim[uchar(*p)])
-            ++p;
-        if (p > start)
-            out.append(start, p - start);
-        if (p == end)
-            break;
-        appendEscapedAscii(out, char16_t(uchar(*p)));
-        ++p;
+    if (extra == 0) {
+        std::memcpy(w, p, size_t(utf8.size()));
+        w += utf8.size();
+    } else {
+        while (p < end) {
+            const char *run = p;
+            p = JsonBytes::skipWhileClear(p, end, JsonBytes::escapeMask);
+            while (p < end && kEscapeExtra[uchar(*p)] == 0)
+                ++p;
+            std::memcpy(w, run, size_t(p - run));
+            w += p - run;
+            if (p < end)
+                w = writeEscapedAscii(w, uchar(*p++));
+        }
     }
-    out.append('"');
+    *w++ = '"';
+    Q_ASSERT(w == out.data() + out.size());
 }
 
 void append(QByteArray &out, QStringView text)
 {
+    reserveMore(out, text.size() * 3 + 2);
     out.append('"');
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -218,23 +272,46 @@ bool isStringifiedForm(QByteArrayView raw)
 {
     const char *p = raw.data();
     const char *end = p + raw.size();
-    while ((p = static_cast<const char *>(memchr(p, '\\', end - p)))) {
+    for (;;) {
+        p = JsonBytes::skipWhileClear(p, end, [](quint64 word) { return JsonBytes::equalMask(word, '\\'); });
+        while (p < end && *p != '\\')
+            ++p;
+        if (p == end)
+            return true;
         if (p[1] == 'u' || p[1] == '/')
             return false;
         p += 2;
     }
-    return true;
 }
 
-QByteArray decodeUtf8(QByteArrayView raw, bool *lossless)
+void decodeUtf8(QByteArrayView raw, QByteArray &out, bool *lossless)
 {
-    QByteArray out;
-    out.reserve(raw.size());
+    // Every escape is longer than what it stands for: the value fits in the raw size.
+    out.resize(raw.size());
+    char *const begin = out.data();
+    char *w = begin;
+    auto put = [&w](char32_t cp) {
+        if (cp < 0x80) {
+            *w++ = char(cp);
+        } else if (cp < 0x800) {
+            *w++ = char(0xC0 | (cp >> 6));
+            *w++ = char(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            *w++ = char(0xE0 | (cp >> 12));
+            *w++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *w++ = char(0x80 | (cp & 0x3F));
+        } else {
+            *w++ = char(0xF0 | (cp >> 18));
+            *w++ = char(0x80 | ((cp >> 12) & 0x3F));
+            *w++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *w++ = char(0x80 | (cp & 0x3F));
+        }
+    };
     bool clean = true;
     char16_t pendingHigh = 0;
     auto flushHigh = [&] {
         if (pendingHigh) {
-            appendUtf8Of(out, 0xFFFD);
+            put(0xFFFD);
             clean = false;
             pendingHigh = 0;
         }
@@ -243,11 +320,12 @@ QByteArray decodeUtf8(QByteArrayView raw, bool *lossless)
         raw,
         [&](QByteArrayView run) {
             flushHigh();
-            out.append(run);
+            std::memcpy(w, run.data(), size_t(run.size()));
+            w += run.size();
         },
         [&](char16_t u) {
             if (isLow(u) && pendingHigh) {
-                appendUtf8Of(out, 0x10000 + ((char32_t(pendingHigh) - 0xD800) << 10) + (u - 0xDC00));
+                put(0x10000 + ((char32_t(pendingHigh) - 0xD800) << 10) + (u - 0xDC00));
                 pendingHigh = 0;
                 return;
             }
@@ -255,15 +333,22 @@ QByteArray decodeUtf8(QByteArrayView raw, bool *lossless)
             if (isHigh(u)) {
                 pendingHigh = u;
             } else if (isLow(u)) {
-                appendUtf8Of(out, 0xFFFD);
+                put(0xFFFD);
                 clean = false;
             } else {
-                appendUtf8Of(out, u);
+                put(u);
             }
         });
     flushHigh();
+    out.truncate(w - begin);
     if (lossless)
         *lossless = clean;
+}
+
+QByteArray decodeUtf8(QByteArrayView raw, bool *lossless)
+{
+    QByteArray out;
+    decodeUtf8(raw, out, lossless);
     return out;
 }
 

@@ -34,6 +34,8 @@ QString decode(QByteArrayView raw);
 // The value of a raw string in UTF-8, unpaired surrogates replaced by U+FFFD.
 // `lossless` tells whether there were none.
 QByteArray decodeUtf8(QByteArrayView raw, bool *lossless = nullptr);
+// The same into a buffer that keeps its memory from one call to the next.
+void decodeUtf8(QByteArrayView raw, QByteArray &out, bool *lossless = nullptr);
 
 // Appends the JSON.stringify form of the value of a raw string.
 void appendStringified(QByteArray &out, QByteArrayView raw);

@@ -62,6 +62,33 @@ TEST(JsonTextTest, ArrayLengthAcceptsExactlyWhatJsonParseAccepts)
     }
 }
 
+TEST(JsonTextTest, ReadStringTellsWhetherTheRawBytesAreTheStringifiedForm)
+{
+    const struct
+    {
+        const char *text;
+        const char *raw;
+        bool stringified;
+    } cases[] = {
+        {R"("")", "", true},
+        {R"( "a\"b\\c\n\t\b\f\r é" )", R"(a\"b\\c\n\t\b\f\r é)", true},
+        {R"("a\/b")", R"(a\/b)", false},
+        {R"("\u0041")", R"(\u0041)", false},
+        {R"("\u001f")", R"(\u001f)", false}, // a \u escape is rewritten by the codec
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        JsonScanner scanner(QByteArrayView(c.text, qsizetype(strlen(c.text))));
+        QByteArrayView raw;
+        bool stringified = !c.stringified;
+        ASSERT_TRUE(scanner.readString(&raw, &stringified));
+        EXPECT_EQ(raw, QByteArrayView(c.raw, qsizetype(strlen(c.raw))));
+        EXPECT_EQ(stringified, c.stringified);
+        EXPECT_EQ(JsonStringCodec::isStringifiedForm(raw), c.stringified);
+        EXPECT_TRUE(scanner.atEnd());
+    }
+}
+
 TEST(JsonTextTest, DeepNestingIsFollowedWithoutRecursion)
 {
     const int depth = 1'000'000;
