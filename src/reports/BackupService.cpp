@@ -27,17 +27,23 @@ HostResult<SavedBackup> BackupService::saveDocument(const BackupDocument &docume
     using Result = HostResult<SavedBackup>;
     if (!document.ok())
         return Result::failure(document.error);
-    // The stamp and the date of an automatic backup are those of the document.
-    const QDateTime &created = document.createdAt;
-    const auto saved
-        = m_host.saveBackup(document.json, BackupFormat::stamp(kind, created), BackupFormat::motif(kind));
+    // The name stamp and the date of an automatic backup are those of the document.
+    const auto saved = m_host.saveBackup(document.json, BackupFormat::stamp(kind, document.createdAt),
+                                         BackupFormat::motif(kind));
     if (!saved.ok())
         return Result::failure(saved.error);
-    m_store.set(Keys::sauvegardeDerniere, document.creeLe);
-    if (kind == BackupKind::Automatic)
-        m_store.set(Keys::sauvegardeDerniereAuto, created.toLocalTime().date().toString(Qt::ISODate));
+    noteBackupSaved(document, kind);
     return Result::success(
         {saved.value->path, saved.value->dossier, document.enregistrements, document.creeLe});
+}
+
+void BackupService::noteBackupSaved(const BackupDocument &document, BackupKind kind)
+{
+    // A failed write here does not undo the backup: the file is on disk.
+    m_store.set(Keys::sauvegardeDerniere, document.creeLe);
+    if (kind == BackupKind::Automatic)
+        m_store.set(Keys::sauvegardeDerniereAuto,
+                    document.createdAt.toLocalTime().date().toString(Qt::ISODate));
 }
 
 bool BackupService::autoBackupAtStart()

@@ -52,8 +52,13 @@ public:
     // time of the last backup (and, for an automatic one, its date); those two
     // writes may fail without failing the backup. Failure: the host's text.
     HostResult<SavedBackup> saveBackup(BackupKind kind);
-    // Sends an already built document (for a caller that builds it elsewhere).
+    // Sends an already built document, then notes it as below.
     HostResult<SavedBackup> saveDocument(const BackupDocument &document, BackupKind kind);
+    // Records a document the host accepted: the time of the last backup and,
+    // for an automatic one, its local date. For a caller that has the host
+    // write the document on another thread (the store stays on the
+    // interface's thread).
+    void noteBackupSaved(const BackupDocument &document, BackupKind kind);
 
     // At start: one automatic backup a day, when switched on and the store
     // holds records. Failures are silent; the next start of the day tries

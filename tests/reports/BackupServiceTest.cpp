@@ -57,6 +57,42 @@ TEST_F(BackupServiceTest, HostRefusalIsPassedOnAndNothingIsRemembered)
     EXPECT_EQ(m_service.lastBackupInstant(), std::nullopt);
 }
 
+// A store whose value of one key cannot be read back, as after a disk error.
+class UnreadableKeyStore final : public RecordStore
+{
+public:
+    explicit UnreadableKeyStore(QMap<QString, QString> values)
+        : m_values(std::move(values))
+    { }
+    std::optional<QString> get(const QString &key) const override
+    {
+        if (key == Keys::animaux || !m_values.contains(key))
+            return std::nullopt;
+        return m_values.value(key);
+    }
+    bool set(const QString &key, const QString &value) override { return m_values.insert(key, value), true; }
+    bool remove(const QString &key) override { return m_values.remove(key), true; }
+    QStringList keys() const override { return m_values.keys(); }
+    bool replaceAll(const QMap<QString, QString> &values) override { return m_values = values, true; }
+    bool apply(const QList<StoreChange> &) override { return false; }
+
+private:
+    QMap<QString, QString> m_values;
+};
+
+TEST_F(BackupServiceTest, AValueThatCannotBeReadMakesNoBackupRatherThanAnIncompleteOne)
+{
+    UnreadableKeyStore store(smallContent());
+    BackupService service(store, m_host, m_clock);
+    const auto saved = service.saveBackup(BackupKind::Manual);
+    EXPECT_EQ(saved.error, u"Lecture des données impossible (" + Keys::animaux + u")");
+    EXPECT_TRUE(backupFiles().isEmpty());
+    EXPECT_FALSE(service.autoBackupAtStart());
+    // Nor is a restore done without its safety backup.
+    EXPECT_FALSE(service.restoreBackup(previewOf({{Keys::ventes, QStringLiteral("[]")}})).ok);
+    EXPECT_TRUE(store.keys().contains(Keys::animaux));
+}
+
 TEST_F(BackupServiceTest, BookkeepingWritesThatFailDoNotFailTheBackup)
 {
     fill(smallContent());
