@@ -97,26 +97,30 @@ void appendEscapedAscii(QByteArray &out, char16_t c)
     out.append(escape, writeEscapedAscii(escape, uchar(c)) - escape);
 }
 
+char *writeUtf8(char *w, char32_t cp)
+{
+    if (cp < 0x80) {
+        *w++ = char(cp);
+    } else if (cp < 0x800) {
+        *w++ = char(0xC0 | (cp >> 6));
+        *w++ = char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        *w++ = char(0xE0 | (cp >> 12));
+        *w++ = char(0x80 | ((cp >> 6) & 0x3F));
+        *w++ = char(0x80 | (cp & 0x3F));
+    } else {
+        *w++ = char(0xF0 | (cp >> 18));
+        *w++ = char(0x80 | ((cp >> 12) & 0x3F));
+        *w++ = char(0x80 | ((cp >> 6) & 0x3F));
+        *w++ = char(0x80 | (cp & 0x3F));
+    }
+    return w;
+}
+
 void appendUtf8Of(QByteArray &out, char32_t cp)
 {
     char bytes[4];
-    qsizetype n = 0;
-    if (cp < 0x80) {
-        bytes[n++] = char(cp);
-    } else if (cp < 0x800) {
-        bytes[n++] = char(0xC0 | (cp >> 6));
-        bytes[n++] = char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        bytes[n++] = char(0xE0 | (cp >> 12));
-        bytes[n++] = char(0x80 | ((cp >> 6) & 0x3F));
-        bytes[n++] = char(0x80 | (cp & 0x3F));
-    } else {
-        bytes[n++] = char(0xF0 | (cp >> 18));
-        bytes[n++] = char(0x80 | ((cp >> 12) & 0x3F));
-        bytes[n++] = char(0x80 | ((cp >> 6) & 0x3F));
-        bytes[n++] = char(0x80 | (cp & 0x3F));
-    }
-    out.append(bytes, n);
+    out.append(bytes, writeUtf8(bytes, cp) - bytes);
 }
 
 bool isHigh(char16_t u)
@@ -291,21 +295,7 @@ void decodeUtf8(QByteArrayView raw, QByteArray &out, bool *lossless)
     char *const begin = out.data();
     char *w = begin;
     auto put = [&w](char32_t cp) {
-        if (cp < 0x80) {
-            *w++ = char(cp);
-        } else if (cp < 0x800) {
-            *w++ = char(0xC0 | (cp >> 6));
-            *w++ = char(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            *w++ = char(0xE0 | (cp >> 12));
-            *w++ = char(0x80 | ((cp >> 6) & 0x3F));
-            *w++ = char(0x80 | (cp & 0x3F));
-        } else {
-            *w++ = char(0xF0 | (cp >> 18));
-            *w++ = char(0x80 | ((cp >> 12) & 0x3F));
-            *w++ = char(0x80 | ((cp >> 6) & 0x3F));
-            *w++ = char(0x80 | (cp & 0x3F));
-        }
+        w = writeUtf8(w, cp);
     };
     bool clean = true;
     char16_t pendingHigh = 0;
