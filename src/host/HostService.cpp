@@ -18,7 +18,6 @@ namespace veldra {
 
 namespace {
 
-constexpr qsizetype kBackupMaxBytes = 60'000'000;
 constexpr qsizetype kCsvMaxBytes = 8'000'000;
 constexpr qsizetype kPdfBase64MaxBytes = 20'000'000;
 constexpr qsizetype kPdfMinBytes = 100;
@@ -192,9 +191,19 @@ HostResult<QString> HostService::clockStamp() const
 HostResult<BackupSaved> HostService::saveBackup(const QString &contenu, const QString &horodatage,
                                                 const QString &motif) const
 {
+    // Each UTF-16 unit takes at least one byte: a longer text is refused
+    // before it is converted.
+    if (contenu.size() > kBackupMaxBytes)
+        return HostResult<BackupSaved>::failure(QStringLiteral("Contenu de sauvegarde invalide"));
+    return saveBackup(contenu.toUtf8(), horodatage, motif);
+}
+
+HostResult<BackupSaved> HostService::saveBackup(const QByteArray &contenu, const QString &horodatage,
+                                                const QString &motif) const
+{
     using Result = HostResult<BackupSaved>;
-    const auto data = utf8Within(contenu, kBackupHeader.size(), kBackupMaxBytes);
-    if (!data || !data->startsWith(kBackupHeader))
+    if (contenu.size() < kBackupHeader.size() || contenu.size() > kBackupMaxBytes
+        || !contenu.startsWith(kBackupHeader))
         return Result::failure(QStringLiteral("Contenu de sauvegarde invalide"));
     if (!isValidStamp(horodatage))
         return Result::failure(QStringLiteral("Horodatage invalide"));
@@ -213,7 +222,7 @@ HostResult<BackupSaved> HostService::saveBackup(const QString &contenu, const QS
     QFile temp(tempPath);
     if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return Result::failure(u"Ecriture de la sauvegarde : " + temp.errorString());
-    if (temp.write(*data) != data->size() || !temp.flush())
+    if (temp.write(contenu) != contenu.size() || !temp.flush())
         return Result::failure(u"Ecriture de la sauvegarde : " + temp.errorString());
     if (const QString error = m_platform.syncToDisk(temp); !error.isEmpty())
         return Result::failure(error);

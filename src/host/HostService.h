@@ -29,6 +29,10 @@ public:
     // ".json.tmp" file forced to disk, then moved over the final name.
     HostResult<BackupSaved> saveBackup(const QString &contenu, const QString &horodatage,
                                        const QString &motif) const;
+    // The same command for a document already in UTF-8, so that a large
+    // backup is never copied into a text.
+    HostResult<BackupSaved> saveBackup(const QByteArray &contenu, const QString &horodatage,
+                                       const QString &motif) const;
     // Creates the backup folder if needed and shows it; answers its path.
     HostResult<QString> openBackupFolder() const;
     // Writes a new CSV report into the Downloads folder and opens it; answers its path.
@@ -47,6 +51,10 @@ public:
     HostResult<QString> backupFolderPath() const;
 
     static constexpr int kAutomaticBackupsKept = 14;
+    // Largest backup document accepted, in bytes, by saveBackup and by the
+    // check of a file to restore. A register of 100 000 animals with its other
+    // collections takes about 250 MB, so the limit leaves room to grow.
+    static constexpr qsizetype kBackupMaxBytes = 600'000'000;
 
 private:
     HostResult<QString> makeBackupFolder() const;

@@ -1,5 +1,6 @@
 #include "HostFixture.h"
 
+#include <QFileInfo>
 #include <QJsonObject>
 
 namespace veldra {
@@ -113,7 +114,6 @@ TEST_F(BackupCommandTest, RefusesBadArgumentsInOrderAndLeavesTheDiskUntouched)
          badContent},
         {"other format", QStringLiteral(R"({"format":"VELDRA-sauvegarde"})"), date, manual, badContent},
         {"leading blank", u' ' + valid, date, manual, badContent},
-        {"over 60 000 000 bytes", kHeader + QString(60'000'000 - 28, u'a'), date, manual, badContent},
         {"stamp of 21 characters", valid, QStringLiteral("2025-03-01-0930-12345"), QStringLiteral("x"),
          badStamp},
         {"stamp with a colon", valid, QStringLiteral("2025-03-01-09:30"), manual, badStamp},
@@ -144,6 +144,81 @@ TEST_F(BackupCommandTest, AcceptsTheSmallestDocumentAndTheLongestStamp)
         = m_host.saveBackup(kHeader, QStringLiteral("2025-03-01-09301234"), QStringLiteral("manuelle"));
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
     EXPECT_EQ(readFile(result.value->path), kHeader.toUtf8());
+}
+
+TEST_F(BackupCommandTest, BytesFormChecksLikeTheTextForm)
+{
+    makeFolder(inProfile(QStringLiteral("Documents")));
+    const QString date = QStringLiteral("2025-03-01");
+    const QString manual = QStringLiteral("manuelle");
+    const struct
+    {
+        const char *label;
+        QByteArray contenu;
+        QString horodatage;
+        QString motif;
+        QString expected; // empty: saved
+    } cases[] = {
+        {"valid", backupDocument().toUtf8(), date, manual, {}},
+        {"28 bytes", kHeader.toUtf8().chopped(1), date, manual,
+         QStringLiteral("Contenu de sauvegarde invalide")},
+        {"other format", QByteArrayLiteral(R"({"format":"VELDRA-sauvegarde"})"), date, manual,
+         QStringLiteral("Contenu de sauvegarde invalide")},
+        {"bad stamp", backupDocument().toUtf8(), QStringLiteral("2025:03"), manual,
+         QStringLiteral("Horodatage invalide")},
+        {"bad kind", backupDocument().toUtf8(), date, QStringLiteral("Auto"),
+         QStringLiteral("Type de sauvegarde inconnu")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto result = m_host.saveBackup(c.contenu, c.horodatage, c.motif);
+        EXPECT_EQ(result.error, c.expected);
+        if (c.expected.isEmpty()) {
+            ASSERT_TRUE(result.ok());
+            EXPECT_EQ(readFile(result.value->path), c.contenu);
+        }
+    }
+}
+
+TEST_F(BackupCommandTest, SizeLimitIsSixHundredMillionBytesForTextAndBytes)
+{
+    makeFolder(inProfile(QStringLiteral("Documents")));
+    const QString date = QStringLiteral("2025-03-01");
+    const QString manual = QStringLiteral("manuelle");
+    const QString badContent = QStringLiteral("Contenu de sauvegarde invalide");
+
+    // A document one byte over the old limit of 60 000 000 bytes is saved whole.
+    const QByteArray large = kHeader.toUtf8() + QByteArray(60'000'001 - 29 - 1, 'a') + '}';
+    const auto saved = m_host.saveBackup(large, date, manual);
+    ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
+    EXPECT_EQ(QFileInfo(saved.value->path).size(), 60'000'001);
+
+    // Over the limit, both forms are refused before anything is converted or
+    // written. The documents are mapped from sparse files, so the test holds
+    // no large buffer.
+    static_assert(HostService::kBackupMaxBytes == 600'000'000);
+    QFile bytesFile(m_root.filePath(QStringLiteral("bytes.bin")));
+    ASSERT_TRUE(bytesFile.open(QIODevice::ReadWrite));
+    ASSERT_EQ(bytesFile.write(kHeader.toUtf8()), 29);
+    ASSERT_TRUE(bytesFile.resize(HostService::kBackupMaxBytes + 1));
+    uchar *bytes = bytesFile.map(0, bytesFile.size());
+    ASSERT_NE(bytes, nullptr);
+    const QByteArray overBytes
+        = QByteArray::fromRawData(reinterpret_cast<const char *>(bytes), HostService::kBackupMaxBytes + 1);
+
+    QFile textFile(m_root.filePath(QStringLiteral("text.bin")));
+    ASSERT_TRUE(textFile.open(QIODevice::ReadWrite));
+    ASSERT_EQ(textFile.write(reinterpret_cast<const char *>(kHeader.constData()), 29 * 2), 29 * 2);
+    ASSERT_TRUE(textFile.resize((HostService::kBackupMaxBytes + 1) * 2));
+    uchar *units = textFile.map(0, textFile.size());
+    ASSERT_NE(units, nullptr);
+    const QString overText
+        = QString::fromRawData(reinterpret_cast<const QChar *>(units), HostService::kBackupMaxBytes + 1);
+
+    const QStringList before = tree();
+    EXPECT_EQ(m_host.saveBackup(overBytes, date, manual).error, badContent);
+    EXPECT_EQ(m_host.saveBackup(overText, date, manual).error, badContent);
+    EXPECT_EQ(tree(), before);
 }
 
 TEST_F(BackupCommandTest, MissingProfileIsRefusedWithoutCreatingAnything)

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "host/HostResult.h"
+#include "reports/BackupPreview.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace veldra {
+
+// Checks a file chosen for a restore before anything is changed: size,
+// JSON syntax, format, product, value types and the integrity digest, in
+// that order, stopping at the first refusal with its French text.
+class BackupChecker
+{
+public:
+    // The size is looked at before anything is read.
+    static HostResult<BackupPreview> checkFile(const QString &path);
+    static HostResult<BackupPreview> checkBytes(QByteArray file);
+};
+
+} // namespace veldra

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace veldra {
+
+// A piece of a sentence, drawn bold or not.
+struct TextRun
+{
+    QString text;
+    bool bold = false;
+    bool operator==(const TextRun &) const = default;
+};
+using RichText = QList<TextRun>;
+
+// The French texts of the backups, shared by the settings panel and the
+// command line.
+namespace BackupTexts {
+
+// Refusals of a file to restore.
+inline const QString tooLarge = QStringLiteral("Fichier trop volumineux.");
+inline const QString unreadable
+    = QStringLiteral("Ce fichier n'est pas une sauvegarde VELDRA (format illisible).");
+inline const QString notABackup = QStringLiteral("Ce fichier n'est pas une sauvegarde VELDRA.");
+inline const QString unexpectedContent = QStringLiteral("Sauvegarde endommagée : contenu inattendu.");
+inline const QString integrityFailed = QStringLiteral(
+    "Sauvegarde endommagée ou modifiée : le contrôle d'intégrité a échoué. Rien n'a été restauré.");
+// "Cette sauvegarde vient de {nom} : elle ne peut pas être restaurée dans VELDRA Élevage Pro."
+QString foreignProduct(const QString &nom);
+// A file that cannot be opened or read at all.
+QString cannotRead(const QString &path);
+
+// Restore.
+inline const QString restoreFailed
+    = QStringLiteral("Restauration impossible (espace de stockage insuffisant). Les données précédentes ont "
+                     "été remises en place.");
+inline const QString restoreDone
+    = QStringLiteral("Restauration terminée. Le logiciel redémarre avec les données de la sauvegarde…");
+
+// Manual backup.
+QString backupDone(qint64 enregistrements, const QString &path);
+QString backupFailed(const QString &error);
+
+// A whole number in the French format: groups of three digits separated by a
+// narrow no-break space.
+QString formatCount(qint64 value);
+// Long French date with hours and minutes, in local time ("14 mars 2025 à 09:26").
+QString longDateTime(const QDateTime &instant);
+// The same for an ISO 8601 instant; the text itself when it is not one.
+QString longDateTimeOf(const QString &iso);
+
+// Panel.
+inline const QString panelSmallTitle = QStringLiteral("03 · PROTECTION");
+inline const QString panelTitle = QStringLiteral("💾 Données et sauvegardes");
+inline const QString lastBackupLabel = QStringLiteral("Dernière sauvegarde");
+inline const QString noBackup = QStringLiteral("Aucune sauvegarde");
+inline const QString currentDataLabel = QStringLiteral("Données actuelles");
+inline const QString autoBackupLabel = QStringLiteral("Sauvegarde automatique");
+inline const QString autoBackupHint = QStringLiteral("une par jour au démarrage, 14 jours conservés");
+inline const QString backupNowButton = QStringLiteral("💾 Sauvegarder maintenant");
+inline const QString openFolderButton = QStringLiteral("📂 Ouvrir le dossier des sauvegardes");
+inline const QString restoreButton = QStringLiteral("♻️ Restaurer une sauvegarde…");
+inline const QString confirmTitle = QStringLiteral("Restaurer cette sauvegarde ?");
+inline const QString cancelButton = QStringLiteral("Annuler");
+inline const QString confirmButton = QStringLiteral("Remplacer mes données par cette sauvegarde");
+inline const QString integrityLine
+    = QStringLiteral("Contrôle d'intégrité : ✓ fichier complet et non modifié");
+// "{n} enregistrement(s)"
+QString records(qint64 enregistrements);
+QString softwareLine(const QString &nom, const QString &version);
+QString createdLine(const QString &creeLe);
+QString contentLine(qint64 enregistrements, qsizetype registres);
+RichText replacementWarning(qint64 currentRecords);
+RichText closingText();
+
+} // namespace BackupTexts
+
+} // namespace veldra

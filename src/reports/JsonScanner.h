@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArrayView>
+
+#include <optional>
+#include <vector>
+
+namespace veldra {
+
+// A strict reader of JSON text in UTF-8, accepting exactly what JSON.parse
+// accepts (RFC 8259: blanks are space, tab, line feed and carriage return;
+// strings are valid UTF-8 without raw control characters). It checks every
+// byte it passes and builds nothing: the caller walks the document level and
+// skips the rest. Nesting is followed with a stack of bits instead of
+// recursion, so no input can exhaust the call stack.
+class JsonScanner
+{
+public:
+    explicit JsonScanner(QByteArrayView text)
+        : m_text(text)
+    { }
+
+    // Skips blanks; the next byte, or 0 at the end of the text.
+    char peek();
+    // Skips blanks and takes the given byte.
+    bool take(char expected);
+    // Reads a string. `raw` gets the bytes between the quotes, escapes as
+    // written; `stringified` tells whether they are only escapes that
+    // JSON.stringify writes too (\" \\ \b \f \n \r \t), so that the raw bytes
+    // are already the stringified form of the value.
+    bool readString(QByteArrayView *raw, bool *stringified = nullptr);
+    // Skips one value of any kind, checking all of it.
+    bool skipValue();
+    // Only blanks remain.
+    bool atEnd();
+
+private:
+    bool skipString(bool *stringified = nullptr);
+    bool skipNumber();
+    bool skipWord(QByteArrayView word);
+    bool skipKeyAndColon();
+    // Skips values until the containers above `base` are closed.
+    bool skipNested(size_t base);
+
+    QByteArrayView m_text;
+    qsizetype m_pos = 0;
+    std::vector<bool> m_open; // one entry per open container: true for an object
+};
+
+// Number of elements when the whole text is one JSON array; none otherwise
+// (not JSON, or another kind of value).
+std::optional<qint64> jsonArrayLength(QByteArrayView text);
+
+} // namespace veldra

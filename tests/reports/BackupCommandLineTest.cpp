@@ -1,0 +1,166 @@
+#include "BackupFixture.h"
+
+#include "core/DataFolder.h"
+#include "reports/BackupCommandLine.h"
+#include "reports/BackupTexts.h"
+
+#include <QTextStream>
+
+namespace veldra {
+namespace {
+
+class BackupCommandLineTest : public BackupFixture
+{
+protected:
+    void SetUp() override
+    {
+        BackupFixture::SetUp();
+        m_dataFolder = m_root.filePath(QStringLiteral("donnees"));
+    }
+
+    struct Run
+    {
+        int status = -1;
+        QString out;
+        QString err;
+    };
+
+    Run run(const QStringList &arguments)
+    {
+        Run result;
+        QTextStream out(&result.out);
+        QTextStream err(&result.err);
+        const BackupCommandEnvironment environment{m_platform, m_clock, out, err, m_dataFolder};
+        result.status = runBackupCommandLine(arguments, environment);
+        out.flush();
+        err.flush();
+        return result;
+    }
+
+    void fillDataFolder(const QMap<QString, QString> &content) const
+    {
+        DataFolder::Opened folder = DataFolder::open(m_dataFolder);
+        ASSERT_TRUE(folder) << folder.error.toStdString();
+        ASSERT_TRUE(folder.store->replaceAll(content));
+    }
+
+    QMap<QString, QString> dataFolderContent() const
+    {
+        DataFolder::Opened folder = DataFolder::open(m_dataFolder);
+        QMap<QString, QString> content;
+        for (const QString &key : folder.store->keys())
+            content.insert(key, *folder.store->get(key));
+        return content;
+    }
+
+    QString m_dataFolder;
+};
+
+TEST_F(BackupCommandLineTest, BackupCheckAndRestoreFromTheCommandLine)
+{
+    fillDataFolder(smallContent());
+    const Run backup = run({QStringLiteral("backup")});
+    EXPECT_EQ(backup.status, 0) << backup.err.toStdString();
+    const QString file = backupFolder() + u"/sauvegarde-"
+        + m_clock.now().toString(QStringLiteral("yyyy-MM-dd-HHmmss")) + u".json";
+    EXPECT_EQ(backup.out, BackupTexts::backupDone(3, file) + u'\n');
+    EXPECT_TRUE(backup.err.isEmpty());
+
+    const Run check = run({QStringLiteral("check-backup"), file});
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(check.out,
+              QStringLiteral("Logiciel : VELDRA Élevage Pro (version 1.0.5)\n"
+                             "Créée le : 14 mars 2025 à 09:26\n"
+                             "Contenu : 3 enregistrement(s) dans 2 registre(s)\n"
+                             "Contrôle d'intégrité : ✓ fichier complet et non modifié\n"));
+
+    // Restored into a folder that holds other data.
+    fillDataFolder({{Keys::ventes, QStringLiteral(R"([{"id":"v1"}])")}});
+    m_clock.advanceMs(60'000);
+    const Run restore = run({QStringLiteral("restore"), file, QStringLiteral("--data-dir"), m_dataFolder});
+    EXPECT_EQ(restore.status, 0) << restore.err.toStdString();
+    const QString safety = backupFolder() + u"/avant-restauration-"
+        + m_clock.now().toString(QStringLiteral("yyyy-MM-dd-HHmmss")) + u".json";
+    EXPECT_EQ(restore.out,
+              u"Copie de sécurité de l’état précédent : « " + safety + u" ».\n" + BackupTexts::restoreDone
+                  + u'\n');
+    QMap<QString, QString> expected = smallContent();
+    expected.insert(Keys::sauvegardeDerniere, isoTimestamp(m_clock.now()));
+    EXPECT_EQ(dataFolderContent(), expected);
+}
+
+TEST_F(BackupCommandLineTest, RefusalsGoToTheErrorStreamWithAFailureStatus)
+{
+    const QString notJson = writeFile(QStringLiteral("n.json"), "{");
+    const Run check = run({QStringLiteral("check-backup"), notJson});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_TRUE(check.out.isEmpty());
+    EXPECT_EQ(check.err, BackupTexts::unreadable + u'\n');
+
+    // A refused file leaves the data folder untouched, not even created.
+    const Run restore = run({QStringLiteral("restore"), notJson});
+    EXPECT_EQ(restore.status, 1);
+    EXPECT_EQ(restore.err, BackupTexts::unreadable + u'\n');
+    EXPECT_FALSE(QFileInfo::exists(m_dataFolder));
+
+    fillDataFolder(smallContent());
+    m_platform.setProfileFolder(std::nullopt);
+    const Run backup = run({QStringLiteral("backup"), QStringLiteral("--data-dir"), m_dataFolder});
+    EXPECT_EQ(backup.status, 1);
+    EXPECT_EQ(backup.err, QStringLiteral("Sauvegarde impossible : Dossier utilisateur introuvable\n"));
+
+    // The safety backup cannot be written: nothing is restored.
+    MemoryStore source({{Keys::animaux, QStringLiteral("[]")}});
+    const QString other
+        = writeFile(QStringLiteral("o.json"), BackupDocument::build(source, m_clock.now()).json);
+    const Run refused = run({QStringLiteral("restore"), other});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, QStringLiteral("Dossier utilisateur introuvable\n"));
+    EXPECT_EQ(dataFolderContent(), smallContent());
+}
+
+TEST_F(BackupCommandLineTest, AFolderInUseByTheProgramIsRefused)
+{
+    fillDataFolder(smallContent());
+    DataFolder::Opened running = DataFolder::open(m_dataFolder);
+    ASSERT_TRUE(running);
+    const Run backup = run({QStringLiteral("backup")});
+    EXPECT_EQ(backup.status, 1);
+    EXPECT_EQ(backup.err,
+              QStringLiteral("VELDRA Élevage Pro est déjà ouvert avec ce dossier de données. "
+                             "Fermez l’autre fenêtre avant de relancer le logiciel.\n"));
+    EXPECT_TRUE(backupFiles().isEmpty());
+}
+
+TEST_F(BackupCommandLineTest, WrongCommandLinesShowTheUsage)
+{
+    const QStringList wrong[] = {
+        {},
+        {QStringLiteral("sauvegarde")},
+        {QStringLiteral("check-backup")},
+        {QStringLiteral("check-backup"), QStringLiteral("a.json"), QStringLiteral("b.json")},
+        {QStringLiteral("check-backup"), QStringLiteral("a.json"), QStringLiteral("--data-dir"),
+         QStringLiteral("d")},
+        {QStringLiteral("restore"), QStringLiteral("--data-dir"), QStringLiteral("d")},
+        {QStringLiteral("restore"), QStringLiteral("a.json"), QStringLiteral("--data-dir")},
+        {QStringLiteral("backup"), QStringLiteral("a.json")},
+        {QStringLiteral("backup"), QStringLiteral("--data-dir"), QStringLiteral("d"),
+         QStringLiteral("--data-dir"), QStringLiteral("e")},
+        {QStringLiteral("backup"), QStringLiteral("--force")},
+    };
+    for (const QStringList &arguments : wrong) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const Run result = run(arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_TRUE(result.out.isEmpty());
+        EXPECT_TRUE(result.err.startsWith(u"Utilisation :\n  veldra backup [--data-dir DOSSIER]\n"));
+        EXPECT_TRUE(result.err.contains(QDir::toNativeSeparators(m_dataFolder)));
+    }
+    EXPECT_FALSE(QFileInfo::exists(m_dataFolder));
+    EXPECT_TRUE(isBackupCommand({QStringLiteral("restore")}));
+    EXPECT_FALSE(isBackupCommand({QStringLiteral("--data-dir")}));
+    EXPECT_FALSE(isBackupCommand({}));
+}
+
+} // namespace
+} // namespace veldra
