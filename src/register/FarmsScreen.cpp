@@ -62,7 +62,7 @@ FarmsScreen::FarmsScreen(const ScreenContext &context, QWidget *parent)
     table->setObjectName(u"farmsTable"_s);
     table->setAccessibleName(u"Registre des élevages"_s);
     table->setColumns({
-        {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code")); }, 92},
+        {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code")); }, 104},
         {u"Élevage"_s,
          [](const Record &r) {
              return CellContent::lines(text(r, "nom"), FarmRegistry::placeLine(r), true).withLeading(u"🏡"_s);
@@ -75,7 +75,7 @@ FarmsScreen::FarmsScreen(const ScreenContext &context, QWidget *parent)
          [](const Record &r) { return CellContent::lines(text(r, "type"), text(r, "systeme")); }, 126},
         {u"Localisation"_s, [](const Record &r) { return CellContent::text(FarmRegistry::location(r)); }, 150,
          true},
-        {u"Surface"_s, [](const Record &r) { return CellContent::strong(FarmRegistry::areaText(r)); }, 112,
+        {u"Surface"_s, [](const Record &r) { return CellContent::strong(FarmRegistry::areaText(r)); }, 110,
          false, Qt::AlignRight | Qt::AlignVCenter},
         {u"Orientation"_s, [](const Record &r) { return CellContent::text(text(r, "orientation")); }, 140},
         {u"Cheptel"_s,

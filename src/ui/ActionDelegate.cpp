@@ -21,18 +21,71 @@ int ActionDelegate::buttonWidth(const QString &label)
     return QFontMetrics(buttonFont()).horizontalAdvance(label) + 20;
 }
 
+namespace {
+
+// How many leading buttons are drawn in a cell of that width.
+qsizetype visibleCount(const QRect &cell, const ActionButtonStates &buttons)
+{
+    const int room = cell.width() - 2 * CellDelegate::PadX;
+    if (ActionDelegate::fullWidth(buttons) <= cell.width())
+        return buttons.size();
+    int used = ActionDelegate::MoreWidth;
+    qsizetype count = 0;
+    for (const ActionButtonState &b : buttons) {
+        const int w = ActionDelegate::buttonWidth(b.label) + ActionDelegate::Spacing;
+        if (used + w > room)
+            break;
+        used += w;
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+int ActionDelegate::fullWidth(const ActionButtonStates &buttons)
+{
+    int w = 2 * CellDelegate::PadX;
+    for (const ActionButtonState &b : buttons)
+        w += buttonWidth(b.label) + Spacing;
+    return w;
+}
+
+int ActionDelegate::compactWidth(const ActionButtonStates &buttons)
+{
+    if (buttons.size() <= 1)
+        return fullWidth(buttons);
+    return 2 * CellDelegate::PadX + buttonWidth(buttons.first().label) + Spacing + MoreWidth;
+}
+
 QList<QRect> ActionDelegate::buttonRects(const QRect &cell, const ActionButtonStates &buttons)
 {
     QList<QRect> rects;
     rects.reserve(buttons.size());
+    const qsizetype visible = visibleCount(cell, buttons);
     int x = cell.left() + CellDelegate::PadX;
     const int y = cell.top() + (cell.height() - ButtonHeight) / 2;
-    for (const ActionButtonState &b : buttons) {
-        const int w = buttonWidth(b.label);
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        if (i >= visible) {
+            rects.append(QRect());
+            continue;
+        }
+        const int w = buttonWidth(buttons.at(i).label);
         rects.append(QRect(x, y, w, ButtonHeight));
         x += w + Spacing;
     }
     return rects;
+}
+
+QRect ActionDelegate::moreRect(const QRect &cell, const ActionButtonStates &buttons)
+{
+    const qsizetype visible = visibleCount(cell, buttons);
+    if (visible >= buttons.size())
+        return {};
+    int x = cell.left() + CellDelegate::PadX;
+    for (qsizetype i = 0; i < visible; ++i)
+        x += buttonWidth(buttons.at(i).label) + Spacing;
+    return QRect(x, cell.top() + (cell.height() - ButtonHeight) / 2, MoreWidth, ButtonHeight);
 }
 
 void ActionDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -49,6 +102,8 @@ void ActionDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     painter->setFont(buttonFont());
     for (qsizetype i = 0; i < buttons.size(); ++i) {
         const ActionButtonState &b = buttons.at(i);
+        if (rects.at(i).isEmpty())
+            continue;
         const QRectF r = QRectF(rects.at(i)).adjusted(0.5, 0.5, -0.5, -0.5);
         const bool hovered = b.enabled && hover.isValid() && rects.at(i).contains(hover.toPoint());
         QColor fill = Theme::color(Theme::Color::Card);
@@ -78,16 +133,23 @@ void ActionDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
         painter->setPen(text);
         painter->drawText(rects.at(i), Qt::AlignCenter, b.label);
     }
+    const QRect more = moreRect(option.rect, buttons);
+    if (!more.isEmpty()) {
+        const bool hovered = hover.isValid() && more.contains(hover.toPoint());
+        painter->setPen(QPen(QColor(0xcf, 0xdc, 0xd3), 1));
+        painter->setBrush(hovered ? Theme::color(Theme::Color::SurfaceAlt)
+                                  : Theme::color(Theme::Color::Card));
+        painter->drawRoundedRect(QRectF(more).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
+        painter->setPen(Theme::color(Theme::Color::Text));
+        painter->drawText(more, Qt::AlignCenter, QStringLiteral("⋯"));
+    }
     painter->restore();
 }
 
 QSize ActionDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     const auto buttons = index.data(RecordTableModel::ActionsRole).value<ActionButtonStates>();
-    int w = 2 * CellDelegate::PadX;
-    for (const ActionButtonState &b : buttons)
-        w += buttonWidth(b.label) + Spacing;
-    return {w, Theme::RowHeight};
+    return {fullWidth(buttons), Theme::RowHeight};
 }
 
 bool ActionDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
@@ -102,6 +164,11 @@ bool ActionDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QSty
         return false;
     const auto buttons = index.data(RecordTableModel::ActionsRole).value<ActionButtonStates>();
     const QList<QRect> rects = buttonRects(option.rect, buttons);
+    const QRect more = moreRect(option.rect, buttons);
+    if (more.contains(mouse->position().toPoint())) {
+        emit moreClicked(index, more);
+        return true;
+    }
     for (qsizetype i = 0; i < rects.size(); ++i) {
         if (!rects.at(i).contains(mouse->position().toPoint()))
             continue;

@@ -5,6 +5,8 @@
 #include "ui/RecordTableModel.h"
 #include "ui/Theme.h"
 
+#include <algorithm>
+
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
@@ -52,6 +54,10 @@ RecordTable::RecordTable(QWidget *parent)
     connect(m_actionDelegate, &ActionDelegate::actionClicked, this,
             [this](const QModelIndex &index, const QString &actionId) {
                 emit actionTriggered(actionId, m_model->idAt(index.row()));
+            });
+    connect(m_actionDelegate, &ActionDelegate::moreClicked, this,
+            [this](const QModelIndex &index, const QRect &button) {
+                showActionMenu(index.row(), viewport()->mapToGlobal(button.bottomLeft()), true);
             });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.column() != m_model->actionColumn())
@@ -135,56 +141,98 @@ QRect RecordTable::actionButtonRect(const QString &recordId, const QString &acti
     return {};
 }
 
-int RecordTable::actionColumnWidth() const
+// The widest labels each action can take, so that every row fits the column.
+ActionButtonStates RecordTable::widestActions() const
 {
-    int w = 2 * CellDelegate::PadX;
+    ActionButtonStates widest;
     for (const RowAction &a : m_model->actions()) {
-        int bw = ActionDelegate::buttonWidth(a.label);
-        for (const QString &other : a.otherLabels)
-            bw = qMax(bw, ActionDelegate::buttonWidth(other));
-        w += bw + ActionDelegate::Spacing;
+        QString label = a.label;
+        for (const QString &other : a.otherLabels) {
+            if (ActionDelegate::buttonWidth(other) > ActionDelegate::buttonWidth(label))
+                label = other;
+        }
+        widest.append({a.id, label, true, a.style});
     }
-    return w;
+    return widest;
 }
 
-// Fixed columns keep their width hint. Stretching columns share what is
-// left, and when space is short they give up to a third of their hint before
-// the table starts to scroll sideways.
+int RecordTable::actionColumnWidth() const
+{
+    return ActionDelegate::fullWidth(widestActions());
+}
+
+// When the table is wide enough, fixed columns keep their width hint and
+// stretching columns share what is left. When space is short (a register
+// beside the sidebar on a small screen), data columns wider than KeptWidth
+// first give up to ComfortableShare of their hints; then the row actions give way (the leading
+// buttons stay, the others go behind "⋯"); then data columns shrink further,
+// down to MinimumShare; only then does the table scroll sideways.
+namespace {
+
+// Narrow columns (codes, badges) and right-aligned figures must stay whole.
+bool shrinks(const TableColumn &column)
+{
+    return column.width > RecordTable::KeptWidth && !(column.alignment & Qt::AlignRight);
+}
+
+} // namespace
+
 void RecordTable::updateColumnWidths()
 {
     const QList<TableColumn> &columns = m_model->columns();
     const int actions = m_model->actionColumn();
-    int fixed = actions >= 0 ? actionColumnWidth() : 0;
+    int hints = 0;
     int stretchHints = 0;
-    for (const TableColumn &c : columns)
-        (c.stretch ? stretchHints : fixed) += c.width;
+    int shrinkable = 0; // hints of the columns that may give width
+    for (const TableColumn &c : columns) {
+        hints += c.width;
+        if (c.stretch)
+            stretchHints += c.width;
+        if (shrinks(c))
+            shrinkable += c.width;
+    }
     const int available = viewport()->width() > 0 ? viewport()->width() : width();
-    const int spare = available - fixed - stretchHints;
-    // Without a stretching column the spare width goes to the last data column.
-    const bool spareToLast = stretchHints == 0;
-    int lastStretch = -1;
-    int used = fixed;
-    for (int i = 0; i < int(columns.size()); ++i) {
-        const TableColumn &c = columns.at(i);
-        int w = c.width;
-        if (c.stretch) {
-            w = qMax(c.width * 2 / 3, c.width + spare * c.width / qMax(1, stretchHints));
-            lastStretch = i;
-            used += w;
-        } else if (spareToLast && i == int(columns.size()) - 1) {
-            w += qMax(0, spare);
-            used += qMax(0, spare);
-        }
-        horizontalHeader()->resizeSection(i, w);
+    int actionWidth = 0;
+    if (actions >= 0) {
+        const ActionButtonStates widest = widestActions();
+        const int full = ActionDelegate::fullWidth(widest);
+        const int comfortable = hints - int(shrinkable * (1 - ComfortableShare));
+        actionWidth = available - full >= comfortable
+            ? full
+            : std::clamp(available - comfortable, ActionDelegate::compactWidth(widest), full);
     }
-    // Rounding leftovers go to the last stretching column, so that a table
-    // that fits never shows a sideways scroll bar for a pixel or two.
-    if (lastStretch >= 0 && used != available) {
-        const int w = horizontalHeader()->sectionSize(lastStretch) + available - used;
-        horizontalHeader()->resizeSection(lastStretch, qMax(columns.at(lastStretch).width * 2 / 3, w));
+    const int room = available - actionWidth;
+
+    QList<int> widths;
+    widths.reserve(columns.size());
+    if (room >= hints) {
+        const int spare = room - hints;
+        for (const TableColumn &c : columns)
+            widths.append(c.width + (c.stretch ? spare * c.width / stretchHints : 0));
+        // Without a stretching column the spare width goes to the last data column.
+        if (stretchHints == 0 && !widths.isEmpty())
+            widths.last() += spare;
+    } else {
+        // Narrow columns (codes, badges) and figures keep their width; the others shrink alike.
+        const double share
+            = std::max(MinimumShare, double(room - (hints - shrinkable)) / std::max(1, shrinkable));
+        for (const TableColumn &c : columns)
+            widths.append(shrinks(c) ? int(c.width * share) : c.width);
     }
+    // Rounding leftovers go to the widest column, so that a table that fits
+    // never shows a sideways scroll bar for a pixel or two.
+    int used = actionWidth;
+    for (int w : std::as_const(widths))
+        used += w;
+    if (!widths.isEmpty() && used < available) {
+        *std::max_element(widths.begin(), widths.end()) += available - used;
+    } else if (!widths.isEmpty() && used > available && used - available < int(widths.size())) {
+        *std::max_element(widths.begin(), widths.end()) -= used - available;
+    }
+    for (int i = 0; i < int(widths.size()); ++i)
+        horizontalHeader()->resizeSection(i, widths.at(i));
     if (actions >= 0)
-        horizontalHeader()->resizeSection(actions, actionColumnWidth());
+        horizontalHeader()->resizeSection(actions, actionWidth);
 }
 
 bool RecordTable::viewportEvent(QEvent *event)
@@ -204,18 +252,33 @@ void RecordTable::contextMenuEvent(QContextMenuEvent *event)
         = event->reason() == QContextMenuEvent::Mouse ? indexAt(event->pos()) : currentIndex();
     if (!index.isValid() || m_model->actions().isEmpty())
         return;
-    const QString id = m_model->idAt(index.row());
+    const QPoint at = event->reason() == QContextMenuEvent::Mouse
+        ? event->globalPos()
+        : viewport()->mapToGlobal(visualRect(index).bottomLeft());
+    showActionMenu(index.row(), at, false);
+}
+
+void RecordTable::showActionMenu(int row, const QPoint &globalPos, bool hiddenOnly)
+{
+    const QString id = m_model->idAt(row);
+    const ActionButtonStates buttons = m_model->actionStates(m_model->recordAt(row));
+    QList<QRect> rects;
+    if (hiddenOnly) {
+        const int column = m_model->actionColumn();
+        rects = ActionDelegate::buttonRects(visualRect(m_model->index(row, column)), buttons);
+    }
     QMenu menu(this);
-    for (const ActionButtonState &b : m_model->actionStates(m_model->recordAt(index.row()))) {
+    menu.setObjectName(QStringLiteral("rowActionMenu"));
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        if (hiddenOnly && !rects.value(i).isEmpty())
+            continue;
+        const ActionButtonState &b = buttons.at(i);
         QAction *action = menu.addAction(b.label);
         action->setEnabled(b.enabled);
         connect(action, &QAction::triggered, this,
                 [this, id, actionId = b.id] { emit actionTriggered(actionId, id); });
     }
-    const QPoint at = event->reason() == QContextMenuEvent::Mouse
-        ? event->globalPos()
-        : viewport()->mapToGlobal(visualRect(index).bottomLeft());
-    menu.exec(at);
+    menu.exec(globalPos);
 }
 
 void RecordTable::setHover(int row, QPoint pos)

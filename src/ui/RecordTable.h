@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Record.h"
+#include "ui/ActionButtonState.h"
 #include "ui/RowAction.h"
 #include "ui/TableColumn.h"
 
@@ -32,6 +33,14 @@ class RecordTable : public QTableView
 {
     Q_OBJECT
 public:
+    // Below this share of their width hints, columns stop shrinking and the
+    // table scrolls sideways instead.
+    static constexpr double MinimumShare = 0.6;
+    // Columns shrink this far before row actions go behind "⋯".
+    static constexpr double ComfortableShare = 0.85;
+    // Columns this narrow (codes, badges) never shrink, nor do right-aligned figures.
+    static constexpr int KeptWidth = 110;
+
     explicit RecordTable(QWidget *parent = nullptr);
 
     void setColumns(const QList<TableColumn> &columns);
@@ -62,6 +71,8 @@ protected:
 private:
     void updateColumnWidths();
     int actionColumnWidth() const;
+    ActionButtonStates widestActions() const;
+    void showActionMenu(int row, const QPoint &globalPos, bool hiddenOnly);
     void setHover(int row, QPoint pos);
 
     RecordTableModel *m_model;
