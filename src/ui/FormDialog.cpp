@@ -1,0 +1,491 @@
+#include "ui/FormDialog.h"
+
+#include "ui/DateEdit.h"
+#include "ui/DecimalText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace veldra {
+
+struct FormDialog::Field
+{
+    FieldSpec spec;
+    QWidget *input = nullptr; // the widget named after the key
+    QLineEdit *line = nullptr;
+    QComboBox *combo = nullptr;
+    QPlainTextEdit *text = nullptr;
+    QCheckBox *check = nullptr;
+    DateEdit *date = nullptr;
+    QLabel *error = nullptr;
+};
+
+namespace {
+
+QString suffix(FieldSpec::Kind kind)
+{
+    switch (kind) {
+    case FieldSpec::Kind::Suggest:
+    case FieldSpec::Kind::Choice:
+        return QStringLiteral("Combo");
+    case FieldSpec::Kind::Date:
+        return QStringLiteral("Date");
+    case FieldSpec::Kind::Check:
+        return QStringLiteral("Check");
+    default:
+        return QStringLiteral("Edit");
+    }
+}
+
+void fillChoices(QComboBox *combo, const QList<FieldChoice> &choices)
+{
+    combo->clear();
+    for (const FieldChoice &c : choices)
+        combo->addItem(c.label, c.value);
+}
+
+// Numbers are shown with the French decimal comma; both separators are read.
+QString numberText(double value)
+{
+    return QString::number(value, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+} // namespace
+
+FormDialog::FormDialog(QWidget *host, const QList<FieldSpec> &fields)
+    : OverlayDialog(host)
+    , m_specs(fields)
+    , m_grid(new QGridLayout)
+{
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setHorizontalSpacing(16);
+    m_grid->setVerticalSpacing(14);
+    m_grid->setColumnStretch(0, 1);
+    m_grid->setColumnStretch(1, 1);
+    bodyLayout()->addLayout(m_grid);
+
+    int row = 0;
+    int column = 0;
+    for (const FieldSpec &spec : fields) {
+        auto field = std::make_unique<Field>();
+        field->spec = spec;
+        const QString name = spec.key + suffix(spec.kind);
+        auto *box = new QWidget;
+        auto *boxLayout = new QVBoxLayout(box);
+        boxLayout->setContentsMargins(0, 0, 0, 0);
+        boxLayout->setSpacing(6);
+
+        if (spec.kind != FieldSpec::Kind::Check) {
+            auto *labelRow = new QHBoxLayout;
+            labelRow->setSpacing(3);
+            QLabel *label = Theme::label(spec.label, Theme::Text::Strong);
+            QFont lf = Theme::font(Theme::Text::Caption);
+            lf.setWeight(QFont::DemiBold);
+            label->setFont(lf);
+            labelRow->addWidget(label);
+            if (spec.required) {
+                QLabel *star = Theme::label(QStringLiteral("*"), Theme::Text::Caption);
+                star->setStyleSheet(QStringLiteral("color: #b3261e;"));
+                star->setAccessibleName(QStringLiteral("obligatoire"));
+                labelRow->addWidget(star);
+            }
+            labelRow->addStretch(1);
+            boxLayout->addLayout(labelRow);
+        }
+
+        switch (spec.kind) {
+        case FieldSpec::Kind::Text:
+        case FieldSpec::Kind::Integer:
+        case FieldSpec::Kind::Decimal:
+            field->line = new QLineEdit;
+            field->line->setPlaceholderText(spec.hint);
+            if (spec.kind != FieldSpec::Kind::Text)
+                field->line->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+            field->input = field->line;
+            connect(field->line, &QLineEdit::textChanged, this, [this, key = spec.key] { onEdited(key); });
+            connect(field->line, &QLineEdit::returnPressed, this, &FormDialog::submit);
+            break;
+        case FieldSpec::Kind::Suggest: {
+            field->combo = new QComboBox;
+            field->combo->setEditable(true);
+            field->combo->setInsertPolicy(QComboBox::NoInsert);
+            field->combo->addItems(spec.suggestions);
+            field->combo->setCurrentIndex(-1);
+            field->combo->lineEdit()->setPlaceholderText(spec.hint);
+            field->combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
+            field->combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+            field->combo->completer()->setFilterMode(Qt::MatchContains);
+            field->input = field->combo;
+            connect(field->combo, &QComboBox::editTextChanged, this,
+                    [this, key = spec.key] { onEdited(key); });
+            break;
+        }
+        case FieldSpec::Kind::Choice:
+            field->combo = new QComboBox;
+            fillChoices(field->combo, spec.choices);
+            field->input = field->combo;
+            connect(field->combo, &QComboBox::currentIndexChanged, this,
+                    [this, key = spec.key] { onEdited(key); });
+            break;
+        case FieldSpec::Kind::Date:
+            field->date = new DateEdit;
+            field->input = field->date;
+            connect(field->date, &DateEdit::changed, this, [this, key = spec.key] { onEdited(key); });
+            connect(field->date->lineEdit(), &QLineEdit::returnPressed, this, &FormDialog::submit);
+            break;
+        case FieldSpec::Kind::Check:
+            field->check = new QCheckBox;
+            field->input = field->check;
+            connect(field->check, &QCheckBox::toggled, this, [this, key = spec.key] { onEdited(key); });
+            break;
+        case FieldSpec::Kind::MultiLine:
+            field->text = new QPlainTextEdit;
+            field->text->setPlaceholderText(spec.hint);
+            field->text->setTabChangesFocus(true);
+            field->text->setFixedHeight(88);
+            field->input = field->text;
+            connect(field->text, &QPlainTextEdit::textChanged, this,
+                    [this, key = spec.key] { onEdited(key); });
+            break;
+        }
+        // The date's typing field carries the name, so tests and screen
+        // readers reach the part that takes the text.
+        QWidget *named = field->date ? static_cast<QWidget *>(field->date->lineEdit()) : field->input;
+        named->setObjectName(name);
+        named->setAccessibleName(spec.label);
+        if (!spec.hint.isEmpty())
+            named->setAccessibleDescription(spec.hint);
+        if (field->check) {
+            // The text sits in its own label so that it wraps in a narrow
+            // column; a click on it toggles the box as the box's own text would.
+            auto *checkRow = new QHBoxLayout;
+            checkRow->setSpacing(10);
+            checkRow->addWidget(field->check, 0, Qt::AlignTop);
+            QLabel *text = Theme::label(spec.label, Theme::Text::Body);
+            text->setCursor(Qt::PointingHandCursor);
+            text->setProperty("toggles", QVariant::fromValue<QObject *>(field->check));
+            text->installEventFilter(this);
+            checkRow->addWidget(text, 1);
+            // Aligns the box with the inputs of its neighbour in the grid.
+            boxLayout->addSpacing(26);
+            boxLayout->addLayout(checkRow);
+        } else {
+            boxLayout->addWidget(field->input);
+        }
+
+        field->error = Theme::label({}, Theme::Text::Caption);
+        field->error->setStyleSheet(QStringLiteral("color: #b3261e;"));
+        field->error->setObjectName(spec.key + QStringLiteral("Error"));
+        field->error->hide();
+        boxLayout->addWidget(field->error);
+        boxLayout->addStretch(1);
+
+        // Both columns share the width equally whatever their content.
+        box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        box->setMinimumWidth(120);
+        if (spec.fullWidth) {
+            if (column != 0)
+                ++row;
+            m_grid->addWidget(box, row++, 0, 1, 2);
+            column = 0;
+        } else {
+            m_grid->addWidget(box, row, column);
+            column = 1 - column;
+            if (column == 0)
+                ++row;
+        }
+        m_fields.push_back(std::move(field));
+    }
+
+    addCancelButton();
+    m_submit = addButton(QStringLiteral("Enregistrer"), Theme::Button::Primary);
+    m_submit->setObjectName(QStringLiteral("submitButton"));
+    connect(m_submit, &QPushButton::clicked, this, &FormDialog::submit);
+}
+
+FormDialog::~FormDialog() = default;
+
+bool FormDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (auto *box = qobject_cast<QCheckBox *>(watched->property("toggles").value<QObject *>())) {
+            if (box->isEnabled()) {
+                box->toggle();
+                box->setFocus(Qt::MouseFocusReason);
+            }
+            return true;
+        }
+    }
+    return OverlayDialog::eventFilter(watched, event);
+}
+
+void FormDialog::setSubmitText(const QString &text)
+{
+    m_submit->setText(text);
+    m_submit->setAccessibleName(text);
+}
+
+void FormDialog::setSubmitEnabled(bool enabled)
+{
+    m_submit->setEnabled(enabled);
+}
+
+const FormDialog::Field *FormDialog::find(const QString &key) const
+{
+    for (const auto &f : m_fields)
+        if (f->spec.key == key)
+            return f.get();
+    return nullptr;
+}
+
+QWidget *FormDialog::fieldWidget(const QString &key) const
+{
+    const Field *f = find(key);
+    return f ? f->input : nullptr;
+}
+
+QJsonValue FormDialog::value(const QString &key) const
+{
+    const Field *f = find(key);
+    if (!f)
+        return QJsonValue(QJsonValue::Undefined);
+    switch (f->spec.kind) {
+    case FieldSpec::Kind::Text:
+        return f->line->text();
+    case FieldSpec::Kind::Suggest:
+        return f->combo->currentText();
+    case FieldSpec::Kind::Choice:
+        return f->combo->currentIndex() >= 0 ? f->combo->currentData().toString() : QString();
+    case FieldSpec::Kind::Date:
+        return f->date->value();
+    case FieldSpec::Kind::Integer:
+    case FieldSpec::Kind::Decimal: {
+        const std::optional<DecimalText::Value> v = DecimalText::parse(f->line->text());
+        return v ? QJsonValue(DecimalText::toDouble(*v)) : QJsonValue(QJsonValue::Null);
+    }
+    case FieldSpec::Kind::Check:
+        return f->check->isChecked();
+    case FieldSpec::Kind::MultiLine:
+        return f->text->toPlainText();
+    }
+    return {};
+}
+
+void FormDialog::setValue(const QString &key, const QJsonValue &value)
+{
+    const Field *f = find(key);
+    if (!f)
+        return;
+    const bool wasUpdating = m_updating;
+    m_updating = true;
+    const QString text = value.isString() ? value.toString()
+        : value.isDouble()                ? numberText(value.toDouble())
+                                          : QString();
+    switch (f->spec.kind) {
+    case FieldSpec::Kind::Text:
+    case FieldSpec::Kind::Integer:
+    case FieldSpec::Kind::Decimal:
+        f->line->setText(text);
+        break;
+    case FieldSpec::Kind::Suggest:
+        f->combo->setEditText(text);
+        break;
+    case FieldSpec::Kind::Choice: {
+        int index = f->combo->findData(text);
+        if (index < 0) {
+            f->combo->addItem(text.isEmpty() ? QStringLiteral("—") : text, text);
+            index = f->combo->count() - 1;
+        }
+        f->combo->setCurrentIndex(index);
+        break;
+    }
+    case FieldSpec::Kind::Date:
+        f->date->setValue(text);
+        break;
+    case FieldSpec::Kind::Check:
+        f->check->setChecked(value.isBool() ? value.toBool() : text == QLatin1String("true"));
+        break;
+    case FieldSpec::Kind::MultiLine:
+        f->text->setPlainText(text);
+        break;
+    }
+    if (!f->error->isHidden()) {
+        f->error->hide();
+        f->input->setProperty("invalid", false);
+        Theme::repolish(f->date ? f->date->lineEdit() : f->input);
+    }
+    m_updating = wasUpdating;
+}
+
+QJsonObject FormDialog::values() const
+{
+    QJsonObject o;
+    for (const auto &f : m_fields)
+        o.insert(f->spec.key, value(f->spec.key));
+    return o;
+}
+
+void FormDialog::setValues(const QJsonObject &values)
+{
+    for (auto it = values.begin(); it != values.end(); ++it)
+        setValue(it.key(), it.value());
+}
+
+void FormDialog::setChoices(const QString &key, const QList<FieldChoice> &choices)
+{
+    const Field *f = find(key);
+    if (!f || f->spec.kind != FieldSpec::Kind::Choice)
+        return;
+    const QString current = value(key).toString();
+    const bool wasUpdating = m_updating;
+    m_updating = true;
+    fillChoices(f->combo, choices);
+    const int index = f->combo->findData(current);
+    f->combo->setCurrentIndex(index >= 0 ? index : (f->combo->count() > 0 ? 0 : -1));
+    m_updating = wasUpdating;
+}
+
+void FormDialog::setSuggestions(const QString &key, const QStringList &suggestions)
+{
+    const Field *f = find(key);
+    if (!f || f->spec.kind != FieldSpec::Kind::Suggest)
+        return;
+    const bool wasUpdating = m_updating;
+    m_updating = true;
+    const QString text = f->combo->currentText();
+    f->combo->clear();
+    f->combo->addItems(suggestions);
+    f->combo->setCurrentIndex(-1);
+    f->combo->setEditText(text);
+    m_updating = wasUpdating;
+}
+
+void FormDialog::onEdited(const QString &key)
+{
+    if (m_updating)
+        return;
+    const Field *f = find(key);
+    if (f && !f->error->isHidden()) {
+        f->error->hide();
+        QWidget *marked = f->date ? f->date->lineEdit() : f->input;
+        marked->setProperty("invalid", false);
+        Theme::repolish(marked);
+    }
+    emit fieldChanged(key);
+}
+
+QString FormDialog::check(const Field &f) const
+{
+    const FieldSpec &spec = f.spec;
+    const QJsonValue v = value(spec.key);
+    switch (spec.kind) {
+    case FieldSpec::Kind::Check:
+        return spec.required && !v.toBool() ? QStringLiteral("Cochez cette case pour continuer.") : QString();
+    case FieldSpec::Kind::Integer:
+    case FieldSpec::Kind::Decimal: {
+        const QString typed = f.line->text();
+        if (typed.trimmed().isEmpty())
+            return spec.required ? QStringLiteral("Ce champ est obligatoire.") : QString();
+        const std::optional<DecimalText::Value> number = DecimalText::parse(typed);
+        if (!number)
+            return QStringLiteral("Saisissez un nombre.");
+        if (spec.kind == FieldSpec::Kind::Integer && number->scale > 0)
+            return QStringLiteral("Saisissez un nombre entier.");
+        const DecimalText::Value base = DecimalText::fromDouble(spec.minimum.value_or(0));
+        if (spec.minimum && DecimalText::compare(*number, base) < 0)
+            return QStringLiteral("La valeur doit être supérieure ou égale à %1.")
+                .arg(DecimalText::toFrench(base));
+        if (spec.step > 0) {
+            const DecimalText::Value step = DecimalText::fromDouble(spec.step);
+            if (!DecimalText::isStepMultiple(*number, step, base))
+                return spec.kind == FieldSpec::Kind::Integer || step.scale == 0
+                    ? QStringLiteral("Saisissez un nombre entier.")
+                    : QStringLiteral("Saisissez un multiple de %1.").arg(DecimalText::toFrench(step));
+        }
+        return {};
+    }
+    case FieldSpec::Kind::Date: {
+        if (f.date->isEmpty())
+            return spec.required ? QStringLiteral("Ce champ est obligatoire.") : QString();
+        if (!f.date->isValid())
+            return QStringLiteral("Saisissez une date valide (JJ/MM/AAAA).");
+        const QDate latest = QDate::fromString(spec.maximumDate, Qt::ISODate);
+        if (latest.isValid() && f.date->date() > latest)
+            return QStringLiteral("La date ne peut pas dépasser le %1.")
+                .arg(latest.toString(QStringLiteral("dd/MM/yyyy")));
+        return {};
+    }
+    default:
+        return spec.required && v.toString().isEmpty() ? QStringLiteral("Ce champ est obligatoire.")
+                                                       : QString();
+    }
+}
+
+void FormDialog::showFieldError(const QString &key, const QString &message)
+{
+    const Field *f = find(key);
+    if (!f)
+        return;
+    f->error->setText(message);
+    f->error->show();
+    QWidget *marked = f->date ? f->date->lineEdit() : f->input;
+    marked->setProperty("invalid", true);
+    Theme::repolish(marked);
+    marked->setFocus(Qt::OtherFocusReason);
+}
+
+QString FormDialog::fieldError(const QString &key) const
+{
+    const Field *f = find(key);
+    return f && !f->error->isHidden() ? f->error->text() : QString();
+}
+
+void FormDialog::clearFieldErrors()
+{
+    for (const auto &f : m_fields) {
+        f->error->hide();
+        QWidget *marked = f->date ? f->date->lineEdit() : f->input;
+        marked->setProperty("invalid", false);
+        Theme::repolish(marked);
+    }
+}
+
+bool FormDialog::validate()
+{
+    clearFieldErrors();
+    const Field *first = nullptr;
+    for (const auto &f : m_fields) {
+        const QString message = check(*f);
+        if (message.isEmpty())
+            continue;
+        f->error->setText(message);
+        f->error->show();
+        QWidget *marked = f->date ? f->date->lineEdit() : f->input;
+        marked->setProperty("invalid", true);
+        Theme::repolish(marked);
+        if (!first)
+            first = f.get();
+    }
+    if (first)
+        (first->date ? first->date->lineEdit() : first->input)->setFocus(Qt::OtherFocusReason);
+    return first == nullptr;
+}
+
+void FormDialog::submit()
+{
+    if (!m_submit->isEnabled())
+        return;
+    setError({});
+    if (validate())
+        emit submitted();
+}
+
+} // namespace veldra

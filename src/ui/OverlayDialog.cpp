@@ -1,0 +1,302 @@
+#include "ui/OverlayDialog.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace veldra {
+
+static constexpr int Margin = 24; // free space kept around the panel
+static constexpr int PadX = 28; // inner horizontal padding of the panel
+
+OverlayDialog::OverlayDialog(QWidget *host)
+    : QWidget(host->window())
+    , m_panel(new QFrame(this))
+    , m_heading(Theme::label({}, Theme::Text::Kicker))
+    , m_title(Theme::label({}, Theme::Text::DialogTitle))
+    , m_close(new QPushButton(QStringLiteral("✕")))
+    , m_scroll(new QScrollArea)
+    , m_body(new QWidget)
+    , m_bodyLayout(new QVBoxLayout(m_body))
+    , m_warning(Theme::label({}, Theme::Text::Body))
+    , m_error(Theme::label({}, Theme::Text::Body))
+    , m_buttons(new QHBoxLayout)
+{
+    setAttribute(Qt::WA_StyledBackground, false);
+    setFocusPolicy(Qt::StrongFocus);
+    hide();
+
+    m_panel->setObjectName(QStringLiteral("dialogPanel"));
+    m_panel->setProperty("surface", QStringLiteral("panel"));
+    // Presses inside the panel must not reach the backdrop.
+    m_panel->setAttribute(Qt::WA_NoMousePropagation);
+
+    m_title->setObjectName(QStringLiteral("dialogTitle"));
+    m_title->setWordWrap(true);
+    m_heading->setObjectName(QStringLiteral("dialogHeading"));
+    m_close->setObjectName(QStringLiteral("closeButton"));
+    m_close->setAccessibleName(QStringLiteral("Fermer"));
+    m_close->setToolTip(QStringLiteral("Fermer"));
+    m_close->setProperty("variant", QStringLiteral("close"));
+    m_close->setCursor(Qt::PointingHandCursor);
+    m_close->setFocusPolicy(Qt::TabFocus);
+
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    titles->addWidget(m_heading);
+    titles->addWidget(m_title);
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(PadX, 22, 20, 10);
+    header->setSpacing(16);
+    header->addLayout(titles, 1);
+    header->addWidget(m_close, 0, Qt::AlignTop);
+
+    m_body->setObjectName(QStringLiteral("scrollBody"));
+    m_bodyLayout->setContentsMargins(PadX, 8, PadX, 8);
+    m_bodyLayout->setSpacing(16);
+    m_scroll->setWidget(m_body);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_body->installEventFilter(this);
+
+    for (QLabel *line : {m_warning, m_error}) {
+        line->setWordWrap(true);
+        line->setContentsMargins(12, 8, 12, 8);
+        line->hide();
+    }
+    m_warning->setObjectName(QStringLiteral("dialogWarning"));
+    m_warning->setStyleSheet(QStringLiteral(
+        "QLabel { background: #fdf3e3; color: #8a4b00; border: 1px solid #f2d3a6; border-radius: 8px; }"));
+    m_error->setObjectName(QStringLiteral("dialogError"));
+    m_error->setStyleSheet(QStringLiteral(
+        "QLabel { background: #fbe9e7; color: #8f1e18; border: 1px solid #f0c2bd; border-radius: 8px; }"));
+
+    m_buttons->setSpacing(10);
+    m_buttons->addStretch(1);
+    auto *footer = new QVBoxLayout;
+    footer->setContentsMargins(PadX, 14, PadX, 22);
+    footer->setSpacing(10);
+    footer->addWidget(m_warning);
+    footer->addWidget(m_error);
+    footer->addLayout(m_buttons);
+
+    auto *line = new QFrame;
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: #e6ece8; border: none;"));
+
+    auto *panelLayout = new QVBoxLayout(m_panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->setSpacing(0);
+    panelLayout->addLayout(header);
+    panelLayout->addWidget(m_scroll, 1);
+    panelLayout->addWidget(line);
+    panelLayout->addLayout(footer);
+
+    connect(m_close, &QPushButton::clicked, this, &OverlayDialog::cancel);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *, QWidget *now) { keepFocusInside(now); });
+    parentWidget()->installEventFilter(this);
+}
+
+void OverlayDialog::setHeading(const QString &heading)
+{
+    m_heading->setText(heading);
+    m_heading->setVisible(!heading.isEmpty());
+}
+
+void OverlayDialog::setTitle(const QString &title)
+{
+    m_title->setText(title);
+    m_panel->setAccessibleName(title);
+    setAccessibleName(title);
+}
+
+QString OverlayDialog::heading() const
+{
+    return m_heading->text();
+}
+
+QString OverlayDialog::title() const
+{
+    return m_title->text();
+}
+
+QPushButton *OverlayDialog::addButton(const QString &text, Theme::Button variant, bool closes)
+{
+    QPushButton *b = Theme::button(text, variant);
+    b->setMinimumWidth(96);
+    b->setAutoDefault(false);
+    m_buttons->addWidget(b);
+    if (closes)
+        connect(b, &QPushButton::clicked, this, &OverlayDialog::cancel);
+    return b;
+}
+
+QPushButton *OverlayDialog::addCancelButton(const QString &text)
+{
+    QPushButton *b = addButton(text, Theme::Button::Secondary, true);
+    b->setObjectName(QStringLiteral("cancelButton"));
+    return b;
+}
+
+void OverlayDialog::setWarning(const QString &text)
+{
+    m_warning->setText(text);
+    m_warning->setVisible(!text.isEmpty());
+    layoutPanel();
+}
+
+void OverlayDialog::setError(const QString &text)
+{
+    m_error->setText(text);
+    m_error->setVisible(!text.isEmpty());
+    layoutPanel();
+}
+
+QString OverlayDialog::warning() const
+{
+    return m_warning->text();
+}
+
+QString OverlayDialog::error() const
+{
+    return m_error->text();
+}
+
+void OverlayDialog::setPanelWidth(int maxWidth)
+{
+    m_maxWidth = maxWidth;
+    layoutPanel();
+}
+
+void OverlayDialog::open()
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && !isAncestorOf(focused))
+        m_previousFocus = focused;
+    setGeometry(parentWidget()->rect());
+    show();
+    raise();
+    layoutPanel();
+    focusFirstField();
+}
+
+void OverlayDialog::cancel()
+{
+    emit cancelled();
+    close();
+}
+
+// The panel takes the height its content needs, at most the window height
+// less the margins; the body scrolls beyond that.
+void OverlayDialog::layoutPanel()
+{
+    if (!isVisible())
+        return;
+    const QRect area = rect().adjusted(Margin, Margin, -Margin, -Margin);
+    const int width = qMin(m_maxWidth, area.width());
+    QLayout *panelLayout = m_panel->layout();
+    QLayout *bodyLayout = m_body->layout();
+    const int bodyHeight = bodyLayout->hasHeightForWidth() ? bodyLayout->totalHeightForWidth(width)
+                                                           : bodyLayout->totalSizeHint().height();
+    const int chrome = panelLayout->totalSizeHint().height() - m_scroll->sizeHint().height();
+    const int height = qMin(area.height(), chrome + bodyHeight + 2);
+    m_panel->setGeometry(QRect(area.left() + (area.width() - width) / 2,
+                               area.top() + (area.height() - height) / 2, width, height));
+    update();
+}
+
+void OverlayDialog::focusFirstField()
+{
+    const QList<QWidget *> children = m_body->findChildren<QWidget *>();
+    for (QWidget *w : children) {
+        if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
+            && !qobject_cast<QScrollArea *>(w)) {
+            w->setFocus(Qt::PopupFocusReason);
+            return;
+        }
+    }
+    setFocus(Qt::PopupFocusReason);
+}
+
+// Keyboard focus may not wander to the screen under the backdrop.
+void OverlayDialog::keepFocusInside(QWidget *now)
+{
+    if (!now || !isVisible() || now == this || isAncestorOf(now) || now->window() != window())
+        return;
+    // Another overlay opened above this one handles its own focus.
+    if (qobject_cast<OverlayDialog *>(now) || now->parentWidget() == nullptr)
+        return;
+    for (QWidget *w = now; w; w = w->parentWidget())
+        if (auto *overlay = qobject_cast<OverlayDialog *>(w); overlay && overlay != this)
+            return;
+    focusFirstField();
+}
+
+void OverlayDialog::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(16, 28, 21, 118));
+    // A soft shadow under the panel, drawn here rather than with a graphics
+    // effect so that the panel's scrolling stays cheap.
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const QRectF panel = QRectF(m_panel->geometry()).translated(0, 8);
+    for (int i = 1; i <= 12; ++i) {
+        p.setBrush(QColor(0, 0, 0, 5));
+        p.drawRoundedRect(panel.adjusted(-i, -i, i, i), 12 + i, 12 + i);
+    }
+}
+
+void OverlayDialog::mousePressEvent(QMouseEvent *event)
+{
+    if (m_closeOnBackdrop && !m_panel->geometry().contains(event->position().toPoint())) {
+        cancel();
+        return;
+    }
+    event->accept();
+}
+
+void OverlayDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        cancel();
+        return;
+    }
+    event->accept(); // keys must not reach the screen underneath
+}
+
+void OverlayDialog::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (m_previousFocus)
+        m_previousFocus->setFocus();
+    emit closed();
+}
+
+void OverlayDialog::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    layoutPanel();
+}
+
+bool OverlayDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        layoutPanel();
+    } else if (watched == m_body && event->type() == QEvent::LayoutRequest) {
+        layoutPanel();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace veldra

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "ui/Theme.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace veldra {
+
+// An in-window modal dialog: a translucent backdrop over the whole window of
+// its host and a centred panel with a small upper-case heading, a title, a
+// "×" button, a scrolling body and a footer of buttons. It never blocks
+// (no exec()): open() shows it and returns; the screen reacts to signals.
+// A press on the backdrop, "×", Esc and the cancel button close it without
+// saving (the backdrop press can be switched off per dialog).
+// The host window must be shown for the dialog to be visible.
+//
+//   auto *d = new OverlayDialog(this);
+//   d->setAttribute(Qt::WA_DeleteOnClose);
+//   d->setHeading(u"COMPOSITION"_s);
+//   d->setTitle(u"TRP-0001 · Vaches laitières"_s);
+//   d->bodyLayout()->addWidget(table);
+//   d->addButton(u"Fermer"_s, Theme::Button::Secondary, true);
+//   d->open();
+class OverlayDialog : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int NormalWidth = 640;
+    static constexpr int WideWidth = 980;
+
+    explicit OverlayDialog(QWidget *host);
+
+    void setHeading(const QString &heading);
+    void setTitle(const QString &title);
+    QString heading() const;
+    QString title() const;
+    // Widgets of the body go here (a vertical layout, 16 px apart).
+    QVBoxLayout *bodyLayout() const { return m_bodyLayout; }
+    QWidget *body() const { return m_body; }
+    // Adds a footer button, left to right after the previous ones. A closing
+    // button cancels the dialog when clicked ("Annuler", "Fermer").
+    QPushButton *addButton(const QString &text, Theme::Button variant, bool closes = false);
+    // The "Annuler" button (objectName "cancelButton").
+    QPushButton *addCancelButton(const QString &text = QStringLiteral("Annuler"));
+    // Lines above the footer buttons; an empty text hides them.
+    void setWarning(const QString &text);
+    void setError(const QString &text);
+    QString warning() const;
+    QString error() const;
+
+    void setCloseOnBackdrop(bool closes) { m_closeOnBackdrop = closes; }
+    bool closesOnBackdrop() const { return m_closeOnBackdrop; }
+    // Maximum width of the panel (NormalWidth by default, WideWidth for files).
+    void setPanelWidth(int maxWidth);
+    QFrame *panel() const { return m_panel; }
+
+public slots:
+    // Shows the dialog over the host window and focuses its first field.
+    void open();
+    // Closes without saving: emits cancelled(), then closes.
+    void cancel();
+
+signals:
+    void cancelled();
+    void closed(); // after any close, saved or not
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void layoutPanel();
+    void focusFirstField();
+    void keepFocusInside(QWidget *now);
+
+    QFrame *m_panel;
+    QLabel *m_heading;
+    QLabel *m_title;
+    QPushButton *m_close;
+    QScrollArea *m_scroll;
+    QWidget *m_body;
+    QVBoxLayout *m_bodyLayout;
+    QLabel *m_warning;
+    QLabel *m_error;
+    QHBoxLayout *m_buttons;
+    QPointer<QWidget> m_previousFocus;
+    int m_maxWidth = NormalWidth;
+    bool m_closeOnBackdrop = true;
+};
+
+} // namespace veldra

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/Record.h"
+#include "ui/RowAction.h"
+#include "ui/TableColumn.h"
+
+#include <QTableView>
+
+namespace veldra {
+
+class ActionDelegate;
+class CellDelegate;
+class RecordTableModel;
+
+// The register table: a QTableView over a RecordTableModel with painted
+// cells and painted per-row action buttons, fixed row height, and records
+// addressed by id. The screen filters and hands over the rows to show.
+// The row's actions are also offered by its context menu (right click or
+// the menu key), so they stay reachable from the keyboard.
+//
+//   auto *table = new RecordTable;
+//   table->setColumns({
+//       {u"Code"_s, [](const Record &r) { return CellContent::strong(r[u"code"].toString()); }, 110},
+//       {u"Éleveur"_s, eleveurCell, 240, true},
+//       {u"Statut"_s, [](const Record &r) { return CellContent::badge(r[u"statut"].toString(),
+//       Tone::Success); }, 120},
+//   });
+//   table->setActions({RowAction(u"edit"_s, u"Modifier"_s), RowAction(u"delete"_s, u"Supprimer"_s,
+//   RowAction::Danger)}); connect(table, &RecordTable::actionTriggered, this, [](const QString &action, const
+//   QString &id) { ... }); table->setRecords(filtered);
+class RecordTable : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit RecordTable(QWidget *parent = nullptr);
+
+    void setColumns(const QList<TableColumn> &columns);
+    void setActions(const QList<RowAction> &actions, const QString &header = QStringLiteral("Actions"));
+    // Replaces the rows; the selected record stays selected when still shown.
+    void setRecords(const RecordList &records);
+    const RecordList &records() const;
+    int recordCount() const;
+    RecordTableModel *recordModel() const { return m_model; }
+
+    QString selectedId() const;
+    void selectId(const QString &id);
+    void scrollToId(const QString &id);
+    // Where the button of that action is drawn for that record, in viewport
+    // coordinates; empty when the row or the action is not shown.
+    QRect actionButtonRect(const QString &recordId, const QString &actionId) const;
+
+signals:
+    void actionTriggered(const QString &actionId, const QString &recordId);
+    void recordActivated(const QString &recordId); // double click
+
+protected:
+    bool viewportEvent(QEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void updateColumnWidths();
+    int actionColumnWidth() const;
+    void setHover(int row, QPoint pos);
+
+    RecordTableModel *m_model;
+    CellDelegate *m_cellDelegate;
+    ActionDelegate *m_actionDelegate;
+    int m_hoverRow = -1;
+};
+
+} // namespace veldra

@@ -1,0 +1,145 @@
+#include "ui/RecordTableModel.h"
+
+namespace veldra {
+
+RecordTableModel::RecordTableModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{ }
+
+void RecordTableModel::setColumns(const QList<TableColumn> &columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    endResetModel();
+}
+
+void RecordTableModel::setActions(const QList<RowAction> &actions, const QString &header)
+{
+    beginResetModel();
+    m_actions = actions;
+    m_actionsHeader = header;
+    endResetModel();
+}
+
+int RecordTableModel::actionColumn() const
+{
+    return m_actions.isEmpty() ? -1 : int(m_columns.size());
+}
+
+void RecordTableModel::setRecords(const RecordList &records)
+{
+    beginResetModel();
+    m_records = records;
+    m_rowOfId.clear();
+    m_indexed = false;
+    endResetModel();
+}
+
+Record RecordTableModel::recordAt(int row) const
+{
+    return row >= 0 && row < m_records.size() ? m_records.at(row) : Record();
+}
+
+QString RecordTableModel::idAt(int row) const
+{
+    return recordAt(row).value(QLatin1String("id")).toString();
+}
+
+int RecordTableModel::rowOfId(const QString &id) const
+{
+    if (!m_indexed) {
+        m_rowOfId.reserve(m_records.size());
+        for (int row = int(m_records.size()) - 1; row >= 0; --row)
+            m_rowOfId.insert(m_records.at(row).value(QLatin1String("id")).toString(), row);
+        m_indexed = true;
+    }
+    return m_rowOfId.value(id, -1);
+}
+
+Record RecordTableModel::recordById(const QString &id) const
+{
+    return recordAt(rowOfId(id));
+}
+
+ActionButtonStates RecordTableModel::actionStates(const Record &record) const
+{
+    ActionButtonStates states;
+    states.reserve(m_actions.size());
+    for (const RowAction &a : m_actions) {
+        states.append({a.id, a.labelFor ? a.labelFor(record) : a.label,
+                       a.enabledFor ? a.enabledFor(record) : true, a.style});
+    }
+    return states;
+}
+
+int RecordTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_records.size());
+}
+
+int RecordTableModel::columnCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return int(m_columns.size()) + (m_actions.isEmpty() ? 0 : 1);
+}
+
+QVariant RecordTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Record &record = m_records.at(index.row());
+    if (role == RecordIdRole)
+        return record.value(QLatin1String("id")).toString();
+
+    if (index.column() == actionColumn()) {
+        switch (role) {
+        case ActionsRole:
+            return QVariant::fromValue(actionStates(record));
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole: {
+            QStringList labels;
+            for (const ActionButtonState &s : actionStates(record))
+                labels.append(s.label);
+            return labels.join(QStringLiteral(" · "));
+        }
+        default:
+            return {};
+        }
+    }
+
+    const TableColumn &column = m_columns.at(index.column());
+    switch (role) {
+    case CellRole:
+        return QVariant::fromValue(column.cell ? column.cell(record) : CellContent());
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return column.cell ? column.cell(record).plainText() : QString();
+    case Qt::TextAlignmentRole:
+        return int(column.alignment);
+    default:
+        return {};
+    }
+}
+
+QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const bool actions = section == actionColumn();
+    if (role == Qt::DisplayRole)
+        return actions ? m_actionsHeader : m_columns.at(section).header;
+    if (role == Qt::TextAlignmentRole)
+        return int(actions ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter)
+                           : m_columns.at(section).alignment);
+    return {};
+}
+
+Qt::ItemFlags RecordTableModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+} // namespace veldra

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/Record.h"
+#include "ui/ActionButtonState.h"
+#include "ui/RowAction.h"
+#include "ui/TableColumn.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+
+namespace veldra {
+
+// The one table model of every register: rows are records (set as a whole,
+// already filtered by the screen), columns are TableColumn descriptors, and
+// when actions are given a last column holds the row's action buttons.
+// Cells are computed on demand, so a list of 100 000 records costs nothing
+// until rows are painted. Records are addressed by their "id".
+class RecordTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Role {
+        CellRole = Qt::UserRole + 1, // CellContent of a data column
+        ActionsRole, // ActionButtonStates of the action column
+        RecordIdRole, // the record's "id" (every column)
+    };
+
+    explicit RecordTableModel(QObject *parent = nullptr);
+
+    void setColumns(const QList<TableColumn> &columns);
+    void setActions(const QList<RowAction> &actions, const QString &header = QStringLiteral("Actions"));
+    const QList<TableColumn> &columns() const { return m_columns; }
+    const QList<RowAction> &actions() const { return m_actions; }
+    // Column of the action buttons, or -1 when there are none.
+    int actionColumn() const;
+
+    void setRecords(const RecordList &records);
+    const RecordList &records() const { return m_records; }
+    Record recordAt(int row) const;
+    QString idAt(int row) const;
+    // Row of the record with that id, or -1.
+    int rowOfId(const QString &id) const;
+    Record recordById(const QString &id) const;
+    // The buttons of one row.
+    ActionButtonStates actionStates(const Record &record) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    QList<TableColumn> m_columns;
+    QList<RowAction> m_actions;
+    QString m_actionsHeader;
+    RecordList m_records;
+    mutable QHash<QString, int> m_rowOfId; // built on first lookup
+    mutable bool m_indexed = false;
+};
+
+} // namespace veldra

@@ -1,0 +1,104 @@
+#include "ui/SimpleTable.h"
+
+#include "ui/Theme.h"
+
+#include <QHeaderView>
+
+namespace veldra {
+
+static constexpr int RowHeight = 40;
+
+SimpleTable::SimpleTable(const QStringList &headers, QWidget *parent)
+    : QTableWidget(0, int(headers.size()), parent)
+{
+    setHorizontalHeaderLabels(headers);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setShowGrid(false);
+    setWordWrap(false);
+    setAlternatingRowColors(false);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(RowHeight);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setFixedHeight(38);
+    setStyleSheet(
+        QStringLiteral("QTableWidget { border-radius: 10px; }"
+                       "QTableWidget::item { padding: 0 12px; border-bottom: 1px solid #edf2ee; }"));
+    fitHeight();
+}
+
+void SimpleTable::setEmptyText(const QString &text)
+{
+    m_emptyText = text;
+    if (m_dataRows == 0)
+        setRows({});
+}
+
+void SimpleTable::setRows(const QList<QStringList> &rows)
+{
+    clearSpans();
+    m_dataRows = int(rows.size());
+    if (rows.isEmpty()) {
+        setRowCount(m_emptyText.isEmpty() ? 0 : 1);
+        if (!m_emptyText.isEmpty()) {
+            auto *item = new QTableWidgetItem(m_emptyText);
+            item->setForeground(Theme::color(Theme::Color::MutedText));
+            setItem(0, 0, item);
+            if (columnCount() > 1)
+                setSpan(0, 0, 1, columnCount());
+        }
+    } else {
+        setRowCount(int(rows.size()));
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < columnCount(); ++c)
+                setItem(r, c, new QTableWidgetItem(rows.at(r).value(c)));
+    }
+    fitHeight();
+    fitColumns();
+}
+
+// Columns take the width of their content; the spare width is shared out
+// in proportion, and when the content is too wide every column shrinks alike.
+void SimpleTable::fitColumns()
+{
+    const int n = columnCount();
+    const int available = viewport()->width();
+    if (n == 0 || available <= 0)
+        return;
+    QList<int> widths(n);
+    int total = 0;
+    for (int c = 0; c < n; ++c) {
+        int w = horizontalHeader()->sectionSizeHint(c);
+        for (int r = 0; r < m_dataRows; ++r)
+            if (const QTableWidgetItem *it = item(r, c))
+                w = qMax(w, fontMetrics().horizontalAdvance(it->text()) + 32);
+        widths[c] = w;
+        total += w;
+    }
+    int used = 0;
+    for (int c = 0; c < n; ++c) {
+        const int w = c == n - 1 ? available - used : widths.at(c) * available / total;
+        horizontalHeader()->resizeSection(c, w);
+        used += w;
+    }
+}
+
+void SimpleTable::resizeEvent(QResizeEvent *event)
+{
+    QTableWidget::resizeEvent(event);
+    fitColumns();
+}
+
+void SimpleTable::fitHeight()
+{
+    setFixedHeight(horizontalHeader()->height() + rowCount() * RowHeight + 2);
+}
+
+} // namespace veldra

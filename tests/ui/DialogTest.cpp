@@ -1,0 +1,123 @@
+#include "ui/ConfirmDialog.h"
+#include "ui/OverlayDialog.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace veldra;
+
+class OverlayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        host.resize(1000, 700);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    }
+    static void pressBackdrop(OverlayDialog *d) { QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(5, 5)); }
+
+    QWidget host;
+};
+
+TEST_F(OverlayTest, CoversTheWindowAndClosesWithoutSavingEveryWay)
+{
+    using Close = std::function<void(OverlayDialog *)>;
+    const std::pair<const char *, Close> ways[] = {
+        {"backdrop", pressBackdrop},
+        {"×",
+         [](OverlayDialog *d) {
+             QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("closeButton")), Qt::LeftButton);
+         }},
+        {"Annuler",
+         [](OverlayDialog *d) {
+             QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
+         }},
+        {"Esc",
+         [](OverlayDialog *d) {
+             QTest::keyClick(d, Qt::Key_Escape);
+         }},
+    };
+    for (const auto &[name, close] : ways) {
+        SCOPED_TRACE(name);
+        OverlayDialog dialog(&host);
+        dialog.setHeading(QStringLiteral("AFFECTATION"));
+        dialog.setTitle(QStringLiteral("Affecter des animaux à TRP-0001"));
+        dialog.bodyLayout()->addWidget(new QLabel(QStringLiteral("Aucun animal disponible.")));
+        dialog.addCancelButton();
+        QSignalSpy cancelled(&dialog, &OverlayDialog::cancelled);
+        QSignalSpy closed(&dialog, &OverlayDialog::closed);
+        dialog.open();
+        ASSERT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.geometry(), host.rect());
+        EXPECT_TRUE(dialog.geometry().contains(dialog.panel()->geometry()));
+        close(&dialog);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(cancelled.count(), 1);
+        EXPECT_EQ(closed.count(), 1);
+    }
+}
+
+TEST_F(OverlayTest, APressInsideThePanelKeepsItOpen)
+{
+    OverlayDialog dialog(&host);
+    dialog.setTitle(QStringLiteral("Composition"));
+    dialog.open();
+    QTest::mouseClick(dialog.panel(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(OverlayTest, AConfirmationMadeToIgnoreTheBackdropStaysOpenUntilAnswered)
+{
+    ConfirmDialog confirm(&host, QStringLiteral("Supprimer TRP-0001 ?"),
+                          QStringLiteral("Le troupeau Vaches laitières sera supprimé de cet ordinateur."),
+                          QStringLiteral("Supprimer"));
+    confirm.setCloseOnBackdrop(false);
+    QSignalSpy confirmed(&confirm, &ConfirmDialog::confirmed);
+    confirm.open();
+    EXPECT_EQ(confirm.heading(), QStringLiteral("CONFIRMATION"));
+    pressBackdrop(&confirm);
+    EXPECT_TRUE(confirm.isVisible());
+
+    QPushButton *yes = confirm.findChild<QPushButton *>(QStringLiteral("confirmButton"));
+    EXPECT_EQ(yes->text(), QStringLiteral("Supprimer"));
+    QTest::mouseClick(yes, Qt::LeftButton);
+    EXPECT_EQ(confirmed.count(), 1);
+    EXPECT_FALSE(confirm.isVisible());
+}
+
+TEST_F(OverlayTest, CancellingAConfirmationConfirmsNothing)
+{
+    ConfirmDialog confirm(&host, QStringLiteral("Supprimer cet éleveur ?"), QStringLiteral("…"));
+    QSignalSpy confirmed(&confirm, &ConfirmDialog::confirmed);
+    confirm.open();
+    EXPECT_EQ(confirm.findChild<QPushButton *>(QStringLiteral("confirmButton"))->text(),
+              QStringLiteral("Supprimer définitivement"));
+    pressBackdrop(&confirm);
+    EXPECT_FALSE(confirm.isVisible());
+    EXPECT_EQ(confirmed.count(), 0);
+}
+
+TEST_F(OverlayTest, ATallBodyScrollsInsideAPanelThatFitsTheWindow)
+{
+    OverlayDialog dialog(&host);
+    dialog.setPanelWidth(OverlayDialog::WideWidth);
+    for (int i = 0; i < 60; ++i)
+        dialog.bodyLayout()->addWidget(new QLabel(QStringLiteral("Ligne %1").arg(i)));
+    dialog.open();
+    QTest::qWait(0);
+    EXPECT_LE(dialog.panel()->height(), host.height());
+    EXPECT_LE(dialog.panel()->width(), OverlayDialog::WideWidth);
+    host.resize(1400, 900);
+    QTest::qWait(0);
+    EXPECT_EQ(dialog.geometry(), host.rect());
+    EXPECT_EQ(dialog.panel()->width(), OverlayDialog::WideWidth);
+}
