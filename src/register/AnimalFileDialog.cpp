@@ -33,13 +33,13 @@ QLabel *lineLabel(const QString &label, const QString &value, bool strong)
 }
 
 // A genealogy row: its label, then what follows it (buttons or text).
-QHBoxLayout *genealogyRow(const QString &label)
+QHBoxLayout *genealogyRow(const QString &label, Qt::Alignment alignment = Qt::AlignVCenter)
 {
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
     QLabel *caption = Theme::label(label, Theme::Text::Muted);
     caption->setFixedWidth(caption->sizeHint().width());
-    row->addWidget(caption, 0, Qt::AlignTop);
+    row->addWidget(caption, 0, alignment);
     return row;
 }
 
@@ -170,7 +170,9 @@ QWidget *AnimalFileDialog::genealogyBox(const AnimalFile &file)
 
     body->addWidget(lineLabel(u"Grands-parents connus : "_s, file.grandparents, false));
 
-    QHBoxLayout *row = genealogyRow(u"Descendants : "_s);
+    // Many descendants wrap onto several lines under the top of the caption.
+    QHBoxLayout *row
+        = genealogyRow(u"Descendants : "_s, file.descendants.isEmpty() ? Qt::AlignVCenter : Qt::AlignTop);
     if (file.descendants.isEmpty()) {
         row->addWidget(Theme::label(AnimalFile::noDescendantText(), Theme::Text::Body), 1);
     } else {

@@ -94,13 +94,13 @@ void AnimalsScreen::setUpPage()
              return CellContent::lines(text(r, u"identifiant"_s), AnimalDisplay::subtitle(r), true)
                  .withLeading(AnimalDisplay::speciesBadge(text(r, u"espece"_s)));
          },
-         190, true},
+         172},
         {u"Espèce / race"_s,
          [](const Record &r) {
              const QString race = text(r, u"race"_s);
              return CellContent::lines(text(r, u"espece"_s), race.isEmpty() ? u"—"_s : race);
          },
-         150, true},
+         140, true},
         {u"Sexe · âge"_s,
          [today](const Record &r) {
              return CellContent::lines(text(r, u"sexe"_s), formatAge(text(r, u"dateNaissance"_s), today));
@@ -111,11 +111,11 @@ void AnimalsScreen::setUpPage()
              return CellContent::lines(AnimalDisplay::motherLine(*data, r),
                                        AnimalDisplay::fatherLine(*data, r));
          },
-         130},
+         136},
         {u"Troupeau"_s,
-         [data](const Record &r) { return CellContent::text(AnimalDisplay::herdName(*data, r)); }, 150, true},
+         [data](const Record &r) { return CellContent::text(AnimalDisplay::herdName(*data, r)); }, 140, true},
         {u"Poids"_s,
-         [data](const Record &r) { return CellContent::strong(AnimalDisplay::lastWeight(*data, r)); }, 92,
+         [data](const Record &r) { return CellContent::strong(AnimalDisplay::lastWeight(*data, r)); }, 88,
          false, Qt::AlignRight | Qt::AlignVCenter},
         {u"Statut"_s,
          [data, today](const Record &r) {
@@ -124,7 +124,7 @@ void AnimalsScreen::setUpPage()
              const QString withdrawal = AnimalDisplay::withdrawalLine(*data, r, today);
              return withdrawal.isEmpty() ? badge : badge.withExtra(withdrawal, Tone::Warning);
          },
-         160},
+         176},
     });
     m_page->table()->setActions({
         RowAction(u"file"_s, u"Fiche"_s, RowAction::Primary),

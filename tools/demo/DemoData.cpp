@@ -110,6 +110,12 @@ public:
         return uuid.toString(QUuid::WithoutBraces);
     }
     QString daysAgo(int days) const { return m_base.addDays(-days).toString(Qt::ISODate); }
+    // Days from an ISO date to the base date; -1 for an empty or invalid date.
+    int daysSince(const QString &date) const
+    {
+        const QDate day = QDate::fromString(date, Qt::ISODate);
+        return day.isValid() ? int(day.daysTo(m_base)) : -1;
+    }
     QString stamp(int days)
     {
         return m_base.addDays(-days).toString(Qt::ISODate)
@@ -321,9 +327,14 @@ Collections generate(const Scale &scale)
         const Record &animal = animals.at(m.below(int(animals.size())));
         const QString species = animal.value(QStringLiteral("espece")).toString();
         const double adult = kAdultWeight.value(species, 50);
-        const int ago = m.below(700);
-        const double weight
-            = std::round(adult * (0.4 + 0.6 * (700 - ago) / 700.0) * (0.9 + m.below(20) / 100.0) * 10) / 10;
+        // Weighed while on the farm, and heavier with age.
+        const int onFarm = m.daysSince(animal.value(QStringLiteral("dateEntree")).toString());
+        const int ago = m.below(std::clamp(onFarm + 1, 1, 700));
+        const int born = m.daysSince(animal.value(QStringLiteral("dateNaissance")).toString());
+        const double ageAtWeighing = born < 0 ? 900 : born - ago;
+        const double weight = std::round(adult * std::min(1.0, 0.2 + ageAtWeighing / 1000.0)
+                                         * (0.97 + m.below(7) / 100.0) * 10)
+            / 10;
         weighings.prepend(
             Record{{QStringLiteral("id"), m.id()},
                    {QStringLiteral("code"), Maker::code("PES", i)},
@@ -378,15 +389,30 @@ Collections generate(const Scale &scale)
 
     RecordList reproductions;
     for (int i = 1; i <= scale.reproductions(); ++i) {
-        const Record &female = animals.at(m.below(int(animals.size())));
+        // A female and, for most matings, a male of her species.
+        Record female = animals.at(m.below(int(animals.size())));
+        for (int tries = 0;
+             tries < 20 && female.value(QStringLiteral("sexe")).toString() != QStringLiteral("Femelle");
+             ++tries)
+            female = animals.at(m.below(int(animals.size())));
+        QString male;
+        const bool natural = m.chance(80);
+        for (int tries = 0; natural && tries < 40 && male.isEmpty(); ++tries) {
+            const Record &candidate = animals.at(m.below(int(animals.size())));
+            if (candidate.value(QStringLiteral("sexe")).toString() == QStringLiteral("Mâle")
+                && candidate.value(QStringLiteral("espece")) == female.value(QStringLiteral("espece")))
+                male = candidate.value(QStringLiteral("id")).toString();
+        }
         const int ago = m.below(400);
         const bool done = ago > 300;
         reproductions.prepend(Record{
             {QStringLiteral("id"), m.id()},
             {QStringLiteral("code"), Maker::code("REP", i)},
             {QStringLiteral("femelleId"), female.value(QStringLiteral("id"))},
-            {QStringLiteral("maleId"), QString()},
-            {QStringLiteral("methode"), QStringLiteral("Saillie naturelle")},
+            {QStringLiteral("maleId"), male},
+            {QStringLiteral("methode"),
+             male.isEmpty() ? QStringLiteral("Insémination artificielle")
+                            : QStringLiteral("Saillie naturelle")},
             {QStringLiteral("dateSaillie"), m.daysAgo(ago)},
             {QStringLiteral("diagnostic"), done ? QStringLiteral("Gestante") : QStringLiteral("Non fait")},
             {QStringLiteral("dateMiseBasPrevue"), m.daysAgo(ago - 150)},
