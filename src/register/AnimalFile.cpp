@@ -167,7 +167,7 @@ std::optional<AnimalFile> AnimalFile::build(const AnimalRegisterData &data, cons
         }
     }
     file.grandparents = grandparents.isEmpty() ? u"—"_s : grandparents.join(u", "_s);
-    for (qsizetype position : data.links().descendantsOf(animalId))
+    for (qsizetype position : data.descendantsOf(animalId))
         file.descendants.append(*linkTo(&data.animals().at(position)));
 
     file.weighings = data.weighingsOf(animalId);

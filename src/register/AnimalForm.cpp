@@ -15,18 +15,6 @@ QString text(const Record &record, const QString &key)
     return valueText(record.value(key));
 }
 
-RecordList parentCandidates(const RecordList &animals, const QString &species, const QString &sex,
-                            const QString &editedId)
-{
-    RecordList candidates;
-    for (const Record &animal : animals) {
-        if (text(animal, u"espece"_s) == species && text(animal, u"sexe"_s) == sex
-            && (editedId.isEmpty() || text(animal, u"id"_s) != editedId))
-            candidates.append(animal);
-    }
-    return candidates;
-}
-
 } // namespace
 
 AnimalForm AnimalForm::blank(const RecordList &farms, const QString &today)
@@ -87,16 +75,6 @@ Record AnimalForm::storedFields() const
                   {u"dateEntree"_s, dateEntree},
                   {u"signes"_s, signes},
                   {u"observations"_s, observations}};
-}
-
-RecordList motherCandidates(const RecordList &animals, const QString &species, const QString &editedId)
-{
-    return parentCandidates(animals, species, u"Femelle"_s, editedId);
-}
-
-RecordList fatherCandidates(const RecordList &animals, const QString &species, const QString &editedId)
-{
-    return parentCandidates(animals, species, u"Mâle"_s, editedId);
 }
 
 RecordList herdCandidates(const RecordList &herds, const QString &species)

@@ -37,11 +37,7 @@ struct AnimalForm
     Record storedFields() const;
 };
 
-// Choices of the form, in stored order: the females (mothers) or males
-// (fathers) of the species, any status, other than the animal being edited;
-// the active herds of the species.
-RecordList motherCandidates(const RecordList &animals, const QString &species, const QString &editedId);
-RecordList fatherCandidates(const RecordList &animals, const QString &species, const QString &editedId);
+// The herds the form offers: the active herds of the species, in stored order.
 RecordList herdCandidates(const RecordList &herds, const QString &species);
 
 // Choices of the fixed lists of the form.

@@ -5,6 +5,7 @@
 #include "core/Species.h"
 #include "register/AnimalRegisterData.h"
 
+#include <QComboBox>
 #include <QJsonObject>
 
 using namespace Qt::StringLiterals;
@@ -91,6 +92,12 @@ AnimalFormDialog::AnimalFormDialog(QWidget *host, const AnimalRegisterData &data
     values.insert(u"race"_s, initial.race);
     setValues(values);
 
+    // Parents run to thousands of entries: measuring each of them to size
+    // the lists would stall the opening, and the grid sets their width anyway.
+    for (const QString &name : {u"mereIdCombo"_s, u"pereIdCombo"_s}) {
+        if (auto *combo = findChild<QComboBox *>(name))
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
     if (data.farms().isEmpty()) {
         setWarning(u"Créez d’abord un élevage dans le module Élevages."_s);
         setSubmitEnabled(false);
@@ -106,12 +113,12 @@ AnimalForm AnimalFormDialog::form() const
 void AnimalFormDialog::fillSpeciesChoices()
 {
     setSuggestions(u"race"_s, breedSuggestions(m_species));
-    setChoices(
-        u"mereId"_s,
-        animalChoices(u"Inconnue / extérieure"_s, motherCandidates(m_data.animals(), m_species, m_editedId)));
+    setChoices(u"mereId"_s,
+               animalChoices(u"Inconnue / extérieure"_s,
+                             m_data.parentCandidates(m_species, u"Femelle"_s, m_editedId)));
     setChoices(
         u"pereId"_s,
-        animalChoices(u"Inconnu / extérieur"_s, fatherCandidates(m_data.animals(), m_species, m_editedId)));
+        animalChoices(u"Inconnu / extérieur"_s, m_data.parentCandidates(m_species, u"Mâle"_s, m_editedId)));
     setChoices(u"troupeauId"_s, herdChoices(herdCandidates(m_data.herds(), m_species)));
 }
 

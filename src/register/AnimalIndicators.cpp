@@ -3,8 +3,6 @@
 #include "core/Numbers.h"
 #include "core/Species.h"
 
-#include <QSet>
-
 using namespace Qt::StringLiterals;
 
 namespace veldra {
@@ -12,26 +10,28 @@ namespace veldra {
 AnimalIndicators AnimalIndicators::of(const RecordList &animals)
 {
     AnimalIndicators indicators;
-    QSet<QString> species;
-    indicators.total = int(animals.size());
-    for (const Record &animal : animals) {
-        const QString status = valueText(animal.value(u"statut"_s));
-        if (status != statusPresent) {
-            ++indicators.exits;
-            if (status == u"Mort"_s)
-                ++indicators.dead;
-            continue;
-        }
-        ++indicators.present;
-        species.insert(valueText(animal.value(u"espece"_s)));
-        const QString sex = valueText(animal.value(u"sexe"_s));
-        if (sex == u"Femelle"_s)
-            ++indicators.presentFemales;
-        else if (sex == u"Mâle"_s)
-            ++indicators.presentMales;
-    }
-    indicators.presentSpecies = int(species.size());
+    for (const Record &animal : animals)
+        indicators.add(valueText(animal.value(u"statut"_s)), valueText(animal.value(u"espece"_s)),
+                       valueText(animal.value(u"sexe"_s)));
+    indicators.finish();
     return indicators;
+}
+
+void AnimalIndicators::add(const QString &statut, const QString &espece, const QString &sexe)
+{
+    ++total;
+    if (statut != statusPresent) {
+        ++exits;
+        if (statut == u"Mort"_s)
+            ++dead;
+        return;
+    }
+    ++present;
+    m_species.insert(espece);
+    if (sexe == u"Femelle"_s)
+        ++presentFemales;
+    else if (sexe == u"Mâle"_s)
+        ++presentMales;
 }
 
 double AnimalIndicators::mortalityPercent() const
@@ -41,7 +41,7 @@ double AnimalIndicators::mortalityPercent() const
 
 QString AnimalIndicators::presentCaption() const
 {
-    return u"%1 espèce(s)"_s.arg(present == 0 ? 0 : presentSpecies);
+    return u"%1 espèce(s)"_s.arg(presentSpecies);
 }
 
 QString AnimalIndicators::exitsCaption() const

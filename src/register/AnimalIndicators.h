@@ -2,6 +2,7 @@
 
 #include "core/Record.h"
 
+#include <QSet>
 #include <QString>
 
 namespace veldra {
@@ -19,12 +20,20 @@ struct AnimalIndicators
 
     static AnimalIndicators of(const RecordList &animals);
 
+    // Counts one more animal, then finish() once the count is over; `of`
+    // does both for a whole list.
+    void add(const QString &statut, const QString &espece, const QString &sexe);
+    void finish() { presentSpecies = int(m_species.size()); }
+
     // Dead animals per hundred records, 0 for an empty register.
     double mortalityPercent() const;
     // "{n} espèce(s)"
     QString presentCaption() const;
     // "dont {d} mort(s) · mortalité {r} %"
     QString exitsCaption() const;
+
+private:
+    QSet<QString> m_species;
 };
 
 } // namespace veldra

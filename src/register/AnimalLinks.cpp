@@ -17,7 +17,8 @@ QString linkOf(const Record &record, const QString &field)
     return value.isString() ? value.toString() : QString();
 }
 
-// Records at the given positions, latest first by a date field; equal dates keep stored order.
+// Records at the given positions (ascending), latest first by a date field;
+// equal dates keep stored order.
 RecordList latestFirst(const RecordList &records, const QList<qsizetype> &positions, const QString &dateField)
 {
     struct Dated
@@ -26,7 +27,7 @@ RecordList latestFirst(const RecordList &records, const QList<qsizetype> &positi
         qsizetype position;
     };
     std::vector<Dated> dated;
-    dated.reserve(positions.size());
+    dated.reserve(size_t(positions.size()));
     for (qsizetype position : positions)
         dated.push_back({linkOf(records.at(position), dateField), position});
     std::stable_sort(dated.begin(), dated.end(),
@@ -45,26 +46,23 @@ AnimalLinks::AnimalLinks(const RecordList &interventions, const RecordList &repr
     : m_interventions(interventions)
     , m_events(reproductionEvents)
 {
+    m_interventionsByAnimal.reserve(interventions.size());
+    m_interventionsByHerd.reserve(interventions.size());
     for (qsizetype i = 0; i < m_interventions.size(); ++i) {
         const Record &intervention = m_interventions.at(i);
         const QString target = linkOf(intervention, u"cible"_s);
         if (target == u"Animal"_s) {
-            const QString animalId = linkOf(intervention, u"animalId"_s);
-            if (!animalId.isEmpty())
-                m_interventionsByAnimal[animalId].append(i);
+            m_interventionsByAnimal.add(linkOf(intervention, u"animalId"_s), i);
         } else if (target == u"Troupeau"_s) {
-            const QString herdId = linkOf(intervention, u"troupeauId"_s);
-            if (!herdId.isEmpty())
-                m_interventionsByHerd[herdId].append(i);
+            m_interventionsByHerd.add(linkOf(intervention, u"troupeauId"_s), i);
         }
     }
     for (qsizetype i = 0; i < m_events.size(); ++i) {
         const QString female = linkOf(m_events.at(i), u"femelleId"_s);
         const QString male = linkOf(m_events.at(i), u"maleId"_s);
-        if (!female.isEmpty())
-            m_eventsByAnimal[female].append(i);
-        if (!male.isEmpty() && male != female)
-            m_eventsByAnimal[male].append(i);
+        m_eventsByFemale.add(female, i);
+        if (male != female)
+            m_eventsByMale.add(male, i);
     }
     for (const Record &record : production) {
         const QString animalId = linkOf(record, u"animalId"_s);
@@ -73,38 +71,32 @@ AnimalLinks::AnimalLinks(const RecordList &interventions, const RecordList &repr
     }
 }
 
-void AnimalLinks::setAnimals(const RecordList &animals)
+QList<qsizetype> AnimalLinks::interventionPositions(const Record &animal) const
 {
-    m_descendants.clear();
-    for (qsizetype i = 0; i < animals.size(); ++i) {
-        const QString mother = linkOf(animals.at(i), u"mereId"_s);
-        const QString father = linkOf(animals.at(i), u"pereId"_s);
-        if (!mother.isEmpty())
-            m_descendants[mother].append(i);
-        if (!father.isEmpty() && father != mother)
-            m_descendants[father].append(i);
-    }
-}
-
-QList<qsizetype> AnimalLinks::descendantsOf(const QString &animalId) const
-{
-    return m_descendants.value(animalId);
+    QList<qsizetype> positions = m_interventionsByAnimal.of(linkOf(animal, u"id"_s));
+    positions += m_interventionsByHerd.of(linkOf(animal, u"troupeauId"_s));
+    std::sort(positions.begin(), positions.end());
+    return positions;
 }
 
 RecordList AnimalLinks::interventionsFor(const Record &animal) const
 {
-    QList<qsizetype> positions = m_interventionsByAnimal.value(linkOf(animal, u"id"_s));
-    const QString herdId = linkOf(animal, u"troupeauId"_s);
-    if (!herdId.isEmpty())
-        positions += m_interventionsByHerd.value(herdId);
-    // Stored order first, so that equal dates keep it once sorted.
-    std::sort(positions.begin(), positions.end());
-    return latestFirst(m_interventions, positions, u"date"_s);
+    return latestFirst(m_interventions, interventionPositions(animal), u"date"_s);
+}
+
+RecordList AnimalLinks::interventionsAimedAt(const Record &animal) const
+{
+    RecordList aimed;
+    for (qsizetype position : interventionPositions(animal))
+        aimed.append(m_interventions.at(position));
+    return aimed;
 }
 
 RecordList AnimalLinks::reproductionEventsOf(const QString &animalId) const
 {
-    return latestFirst(m_events, m_eventsByAnimal.value(animalId), u"dateSaillie"_s);
+    QList<qsizetype> positions = m_eventsByFemale.of(animalId) + m_eventsByMale.of(animalId);
+    std::sort(positions.begin(), positions.end());
+    return latestFirst(m_events, positions, u"dateSaillie"_s);
 }
 
 int AnimalLinks::productionCount(const QString &animalId) const

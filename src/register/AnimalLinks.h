@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Record.h"
+#include "register/PositionChains.h"
 
 #include <QHash>
 #include <QList>
@@ -8,8 +9,9 @@
 
 namespace veldra {
 
-// What points to each animal, grouped once per data load so that an animal
-// file costs a few look-ups whatever the size of the registers.
+// The health, reproduction and production records of each animal, grouped
+// once per data load so that an animal file and the withdrawal of a row cost
+// a few look-ups whatever the size of the registers.
 class AnimalLinks
 {
 public:
@@ -18,27 +20,26 @@ public:
     AnimalLinks(const RecordList &interventions, const RecordList &reproductionEvents,
                 const RecordList &production);
 
-    // Descendants follow the animals: set again whenever the animal list changes.
-    void setAnimals(const RecordList &animals);
-
-    // Positions in the animal list of the animals whose mother or father it is, in stored order.
-    QList<qsizetype> descendantsOf(const QString &animalId) const;
     // Health interventions aimed at the animal or at the herd it is in now
     // (any status), latest date first.
     RecordList interventionsFor(const Record &animal) const;
+    // The same in stored order.
+    RecordList interventionsAimedAt(const Record &animal) const;
     // Reproduction events where it is the female or the male, latest mating first.
     RecordList reproductionEventsOf(const QString &animalId) const;
     // Production records naming it.
     int productionCount(const QString &animalId) const;
 
 private:
+    QList<qsizetype> interventionPositions(const Record &animal) const;
+
     RecordList m_interventions;
     RecordList m_events;
-    QHash<QString, QList<qsizetype>> m_interventionsByAnimal;
-    QHash<QString, QList<qsizetype>> m_interventionsByHerd;
-    QHash<QString, QList<qsizetype>> m_eventsByAnimal;
+    PositionChains m_interventionsByAnimal;
+    PositionChains m_interventionsByHerd;
+    PositionChains m_eventsByFemale;
+    PositionChains m_eventsByMale;
     QHash<QString, int> m_productionByAnimal;
-    QHash<QString, QList<qsizetype>> m_descendants;
 };
 
 } // namespace veldra

@@ -6,6 +6,8 @@
 #include "core/Search.h"
 #include "core/Species.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace veldra {
@@ -22,6 +24,15 @@ QHash<QString, qsizetype> byId(const RecordList &records)
     return positions;
 }
 
+QStringList herdNames(const RecordList &herds)
+{
+    QStringList names;
+    names.reserve(herds.size());
+    for (const Record &herd : herds)
+        names.append(valueText(herd.value(u"nom"_s)));
+    return names;
+}
+
 const Record *lookUp(const RecordList &records, const QHash<QString, qsizetype> &positions, const QString &id)
 {
     if (id.isEmpty())
@@ -36,15 +47,16 @@ AnimalRegisterData::AnimalRegisterData(const RecordList &animals, const RecordLi
                                        const RecordList &farms, const RecordList &weighings,
                                        const RecordList &interventions, const RecordList &reproductionEvents,
                                        const RecordList &production)
-    : m_herds(herds)
+    : m_animals(animals)
+    , m_herds(herds)
     , m_farms(farms)
     , m_herdById(byId(herds))
+    , m_herdNames(herdNames(herds))
     , m_farmById(byId(farms))
     , m_weighings(weighings)
-    , m_withdrawals(interventions)
     , m_links(interventions, reproductionEvents, production)
 {
-    setAnimals(animals);
+    rebuild();
 }
 
 AnimalRegisterData AnimalRegisterData::load(const RecordStore &store, const RecordList &farms)
@@ -55,35 +67,114 @@ AnimalRegisterData AnimalRegisterData::load(const RecordStore &store, const Reco
                               readLooseCollection(store, Keys::production).records);
 }
 
-void AnimalRegisterData::setAnimals(const RecordList &animals)
+AnimalRegisterData::Row AnimalRegisterData::readRow(const Record &animal) const
 {
-    m_animals = animals;
-    m_animalById = byId(m_animals);
-    m_links.setAnimals(m_animals);
-    index();
+    Row row{valueText(animal.value(u"id"_s)),
+            valueText(animal.value(u"espece"_s)),
+            valueText(animal.value(u"statut"_s)),
+            valueText(animal.value(u"sexe"_s)),
+            valueText(animal.value(u"mereId"_s)),
+            valueText(animal.value(u"pereId"_s)),
+            {}};
+    const qsizetype herd = m_herdById.value(valueText(animal.value(u"troupeauId"_s)), -1);
+    const QString fields[]
+        = {valueText(animal.value(u"code"_s)),   valueText(animal.value(u"identifiant"_s)),
+           valueText(animal.value(u"nom"_s)),    row.espece,
+           valueText(animal.value(u"race"_s)),   row.sexe,
+           valueText(animal.value(u"signes"_s)), herd < 0 ? QString() : m_herdNames.at(herd)};
+    // The register's search text: the fields joined by single spaces, lower-cased.
+    QString haystack;
+    haystack.reserve(128);
+    for (const QString &field : fields) {
+        if (&field != fields)
+            haystack += QLatin1Char(' ');
+        haystack += field;
+    }
+    row.haystack = frenchLower(haystack);
+    return row;
 }
 
-void AnimalRegisterData::index()
+void AnimalRegisterData::rebuild()
 {
-    static const QStringList searchable
-        = {u"code"_s, u"identifiant"_s, u"nom"_s, u"espece"_s, u"race"_s, u"sexe"_s, u"signes"_s};
+    const qsizetype count = m_animals.size();
+    m_withdrawalEnds.clear();
     m_rows.clear();
-    m_rows.reserve(m_animals.size());
-    QStringList fields;
-    for (const Record &animal : std::as_const(m_animals)) {
-        fields.clear();
-        for (const QString &key : searchable)
-            fields.append(valueText(animal.value(key)));
-        const Record *herd = this->herd(valueText(animal.value(u"troupeauId"_s)));
-        fields.append(herd ? valueText(herd->value(u"nom"_s)) : QString());
-        m_rows.push_back({valueText(animal.value(u"espece"_s)), searchHaystack(fields),
-                          valueText(animal.value(u"statut"_s)) == statusPresent});
+    m_rows.reserve(size_t(count));
+    m_serialById.clear();
+    m_serialById.reserve(count);
+    m_byMother = PositionChains();
+    m_byFather = PositionChains();
+    m_byMother.reserve(count);
+    m_byFather.reserve(count);
+    // Everything is read in one walk over the animals: reaching a record
+    // costs more than reading its fields.
+    for (qsizetype serial = 0; serial < count; ++serial) {
+        m_rows.push_back(readRow(m_animals.at(positionOf(serial))));
+        index(serial);
     }
+    countIndicators();
+}
+
+void AnimalRegisterData::index(qsizetype serial)
+{
+    const Row &row = m_rows[size_t(serial)];
+    // Later serials are earlier in the list: the first record of an id wins, as findById does.
+    m_serialById.insert(row.id, serial);
+    m_byMother.add(row.mereId, serial);
+    if (row.pereId != row.mereId)
+        m_byFather.add(row.pereId, serial);
+}
+
+void AnimalRegisterData::countIndicators()
+{
+    m_indicators = AnimalIndicators();
+    for (const Row &row : m_rows)
+        m_indicators.add(row.statut, row.espece, row.sexe);
+    m_indicators.finish();
+}
+
+void AnimalRegisterData::setAnimals(const RecordList &animals, const QString &changedId)
+{
+    const RecordList previous = m_animals;
+    m_animals = animals;
+    m_withdrawalEnds.remove(changedId);
+    const qsizetype serial = changedId.isEmpty() ? -1 : m_serialById.value(changedId, -1);
+
+    if (!changedId.isEmpty() && serial < 0 && animals.size() == previous.size() + 1
+        && valueText(m_animals.first().value(u"id"_s)) == changedId) {
+        // A new animal, put first.
+        m_rows.push_back(readRow(m_animals.first()));
+        index(qsizetype(m_rows.size()) - 1);
+        countIndicators();
+        return;
+    }
+    if (serial >= 0 && animals.size() == previous.size()) {
+        const Record &record = m_animals.at(positionOf(serial));
+        if (valueText(record.value(u"id"_s)) == changedId) {
+            // The same animal changed in place.
+            Row row = readRow(record);
+            const bool sameParents
+                = row.mereId == m_rows[size_t(serial)].mereId && row.pereId == m_rows[size_t(serial)].pereId;
+            m_rows[size_t(serial)] = std::move(row);
+            if (!sameParents) {
+                m_byMother = PositionChains();
+                m_byFather = PositionChains();
+                for (qsizetype s = 0; s < qsizetype(m_rows.size()); ++s)
+                    index(s);
+            }
+            countIndicators();
+            return;
+        }
+    }
+    rebuild();
 }
 
 const Record *AnimalRegisterData::animal(const QString &id) const
 {
-    return lookUp(m_animals, m_animalById, id);
+    if (id.isEmpty())
+        return nullptr;
+    const auto it = m_serialById.constFind(id);
+    return it == m_serialById.constEnd() ? nullptr : &m_animals.at(positionOf(it.value()));
 }
 
 const Record *AnimalRegisterData::herd(const QString &id) const
@@ -99,12 +190,38 @@ const Record *AnimalRegisterData::farm(const QString &id) const
 QList<qsizetype> AnimalRegisterData::filtered(const AnimalFilter &filter) const
 {
     QList<qsizetype> kept;
-    for (qsizetype i = 0; i < qsizetype(m_rows.size()); ++i) {
-        const Row &row = m_rows[size_t(i)];
-        if (filter.matches(row.espece, row.present, row.haystack))
-            kept.append(i);
+    const qsizetype count = m_animals.size();
+    for (qsizetype position = 0; position < count; ++position) {
+        const Row &row = m_rows[size_t(serialOf(position))];
+        if (filter.matches(row.espece, row.statut == statusPresent, row.haystack))
+            kept.append(position);
     }
     return kept;
+}
+
+RecordList AnimalRegisterData::parentCandidates(const QString &species, const QString &sex,
+                                                const QString &editedId) const
+{
+    RecordList candidates;
+    const qsizetype count = m_animals.size();
+    for (qsizetype position = 0; position < count; ++position) {
+        const Row &row = m_rows[size_t(serialOf(position))];
+        if (row.espece == species && row.sexe == sex && (editedId.isEmpty() || row.id != editedId))
+            candidates.append(m_animals.at(position));
+    }
+    return candidates;
+}
+
+QList<qsizetype> AnimalRegisterData::descendantsOf(const QString &animalId) const
+{
+    QList<qsizetype> positions;
+    for (const PositionChains *chains : {&m_byMother, &m_byFather}) {
+        for (qsizetype serial : chains->of(animalId))
+            positions.append(positionOf(serial));
+    }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    return positions;
 }
 
 RecordList AnimalRegisterData::weighingsOf(const QString &animalId) const
@@ -119,7 +236,17 @@ GrowthSummary AnimalRegisterData::growthOf(const QString &animalId) const
 
 QString AnimalRegisterData::withdrawalEnd(const Record &animal, const QString &reference) const
 {
-    return m_withdrawals.endFor(animal, reference);
+    if (reference != m_withdrawalReference) {
+        m_withdrawalEnds.clear();
+        m_withdrawalReference = reference;
+    }
+    const QString id = valueText(animal.value(u"id"_s));
+    const auto cached = m_withdrawalEnds.constFind(id);
+    if (cached != m_withdrawalEnds.constEnd())
+        return cached.value();
+    const QString end = withdrawalEndDate(animal, m_links.interventionsAimedAt(animal), reference);
+    m_withdrawalEnds.insert(id, end);
+    return end;
 }
 
 } // namespace veldra

@@ -164,7 +164,7 @@ void AnimalsScreen::refresh()
 
 void AnimalsScreen::updateIndicators()
 {
-    const AnimalIndicators indicators = AnimalIndicators::of(m_data.animals());
+    const AnimalIndicators &indicators = m_data.indicators();
     IndicatorRow *row = m_page->indicators();
     row->setValue(0, formatNumber(indicators.present, 0));
     row->setCaption(0, indicators.presentCaption());
@@ -179,7 +179,7 @@ void AnimalsScreen::showOutcome(const AnimalOutcome &outcome)
     m_page->message()->showMessage(outcome.message, outcome.saved() ? Tone::Success : Tone::Danger);
     if (!outcome.saved())
         return;
-    m_data.setAnimals(outcome.animals);
+    m_data.setAnimals(outcome.animals, outcome.animalId);
     updateIndicators();
     refresh();
     if (m_page->table()->recordModel()->rowOfId(outcome.animalId) >= 0) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace veldra;
 using namespace veldra::testing;
 
@@ -222,6 +224,25 @@ TEST_F(AnimalData, RowTexts)
     EXPECT_EQ(AnimalDisplay::withdrawalLine(register_, kid, u"2025-06-20"_s), u"Attente → 20/06/2025"_s);
     EXPECT_EQ(AnimalDisplay::withdrawalLine(register_, kid, u"2025-06-21"_s), QString());
 
+    // The grouped figures agree with the shared operations over whole registers.
+    RecordList withHerdTreatment = interventions;
+    withHerdTreatment.append(Record{{u"id"_s, u"s4"_s},
+                                    {u"date"_s, u"2025-06-01"_s},
+                                    {u"statut"_s, u"Réalisé"_s},
+                                    {u"cible"_s, u"Troupeau"_s},
+                                    {u"troupeauId"_s, u"herd-1"_s},
+                                    {u"delaiAttenteJours"_s, 30}});
+    const AnimalRegisterData treated(animals, herds, farms, weighings, withHerdTreatment, events, production);
+    for (const Record &animal : animals) {
+        for (const QString &day : {u"2025-06-15"_s, u"2025-06-25"_s, u"2025-07-02"_s})
+            EXPECT_EQ(treated.withdrawalEnd(animal, day), withdrawalEndDate(animal, withHerdTreatment, day));
+    }
+    EXPECT_EQ(treated.withdrawalEnd(kid, u"2025-06-25"_s), u"2025-07-01"_s);
+    const AnimalIndicators whole = AnimalIndicators::of(animals);
+    EXPECT_EQ(register_.indicators().present, whole.present);
+    EXPECT_EQ(register_.indicators().presentCaption(), whole.presentCaption());
+    EXPECT_EQ(register_.indicators().exitsCaption(), whole.exitsCaption());
+
     const struct
     {
         QString species;
@@ -326,4 +347,82 @@ TEST_F(AnimalData, FileOfAnAnimalThatLeft)
     EXPECT_EQ(AnimalFile::build(after, u"sheep"_s, u"2025-06-15"_s)->cards.at(3).caption,
               u"01/05/2025 · Maladie"_s);
     EXPECT_FALSE(AnimalFile::build(register_, u"nobody"_s, u"2025-06-15"_s));
+}
+
+// The groups follow each kind of change as if the data were read again.
+TEST_F(AnimalData, ChangesGiveWhatAFreshReadGives)
+{
+    const auto expectSame = [this](const AnimalRegisterData &followed, const RecordList &now) {
+        const AnimalRegisterData fresh(now, herds, farms, weighings, interventions, events, production);
+        AnimalFilter all;
+        all.status = AnimalFilter::Status::All;
+        for (const QString &query : {u""_s, u"baaba"_s, u"laitières"_s, u"ne-00"_s}) {
+            all.query = SearchQuery(query);
+            EXPECT_EQ(followed.filtered(all), fresh.filtered(all)) << qPrintable(query);
+        }
+        EXPECT_EQ(followed.filtered(AnimalFilter()), fresh.filtered(AnimalFilter()));
+        EXPECT_EQ(followed.indicators().exitsCaption(), fresh.indicators().exitsCaption());
+        EXPECT_EQ(followed.indicators().present, fresh.indicators().present);
+        EXPECT_EQ(followed.indicators().presentFemales, fresh.indicators().presentFemales);
+        for (const Record &animal : now) {
+            const QString id = animal.value(u"id"_s).toString();
+            ASSERT_TRUE(followed.animal(id));
+            EXPECT_EQ(*followed.animal(id), *fresh.animal(id));
+            EXPECT_EQ(followed.descendantsOf(id), fresh.descendantsOf(id)) << qPrintable(id);
+            EXPECT_EQ(followed.withdrawalEnd(animal, u"2025-06-15"_s),
+                      fresh.withdrawalEnd(animal, u"2025-06-15"_s));
+        }
+    };
+
+    AnimalRegisterData followed = data();
+    RecordList now = animals;
+    // Warm the caches that a change must correct.
+    for (const Record &animal : now)
+        followed.withdrawalEnd(animal, u"2025-06-15"_s);
+
+    const struct
+    {
+        const char *name;
+        std::function<QString(RecordList &)> change; // returns the changed id, "" for a general change
+    } changes[] = {
+        {"new animal first",
+         [](RecordList &list) {
+             list.prepend(animal(u"new"_s, u"NE-0100"_s, u"Bovin"_s, u"Femelle"_s,
+                                 {{u"mereId"_s, u"kid"_s}, {u"nom"_s, u"Wodeeji"_s}}));
+             return u"new"_s;
+         }},
+        {"name changed",
+         [](RecordList &list) {
+             list[3].insert(u"nom"_s, u"Ladde"_s);
+             return list[3].value(u"id"_s).toString();
+         }},
+        {"mother changed and herd left",
+         [](RecordList &list) {
+             list[2].insert(u"mereId"_s, u"grandma"_s);
+             list[2].insert(u"troupeauId"_s, u""_s);
+             return list[2].value(u"id"_s).toString();
+         }},
+        {"exit",
+         [](RecordList &list) {
+             list[1].insert(u"statut"_s, u"Mort"_s);
+             return list[1].value(u"id"_s).toString();
+         }},
+        {"deletion",
+         [](RecordList &list) {
+             const QString id = list[0].value(u"id"_s).toString();
+             list.removeFirst();
+             return id;
+         }},
+        {"general",
+         [](RecordList &list) {
+             std::reverse(list.begin(), list.end());
+             return QString();
+         }},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.name);
+        const QString id = c.change(now);
+        followed.setAnimals(now, id);
+        expectSame(followed, now);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "register/AnimalForm.h"
 #include "register/AnimalRegister.h"
+#include "register/AnimalRegisterData.h"
 
 #include <gtest/gtest.h>
 
@@ -380,9 +381,11 @@ TEST(AnimalFormTest, DefaultsSpeciesChangeAndCandidates)
             list.append(r.value(u"id"_s).toString());
         return list;
     };
-    EXPECT_EQ(ids(motherCandidates(animals, u"Bovin"_s, {})), (QStringList{u"a"_s, u"d"_s}));
-    EXPECT_EQ(ids(motherCandidates(animals, u"Bovin"_s, u"d"_s)), (QStringList{u"a"_s}));
-    EXPECT_EQ(ids(fatherCandidates(animals, u"Bovin"_s, {})), (QStringList{u"b"_s}));
+    const AnimalRegisterData data(animals, {}, {}, {}, {}, {}, {});
+    EXPECT_EQ(ids(data.parentCandidates(u"Bovin"_s, u"Femelle"_s, {})), (QStringList{u"a"_s, u"d"_s}));
+    EXPECT_EQ(ids(data.parentCandidates(u"Bovin"_s, u"Femelle"_s, u"d"_s)), (QStringList{u"a"_s}));
+    EXPECT_EQ(ids(data.parentCandidates(u"Bovin"_s, u"Mâle"_s, {})), (QStringList{u"b"_s}));
+    EXPECT_TRUE(data.parentCandidates(u"Caprin"_s, u"Femelle"_s, {}).isEmpty());
     const RecordList herds
         = {herd(u"h1"_s, u"H1"_s, u"Bovin"_s, u"Actif"_s), herd(u"h2"_s, u"H2"_s, u"Bovin"_s, u"Dissous"_s),
            herd(u"h3"_s, u"H3"_s, u"Ovin"_s, u"Actif"_s)};
