@@ -256,19 +256,25 @@ Collections generate(const Scale &scale)
     for (int i = 1; i <= scale.animals; ++i) {
         const QString species = m.pick(kSpeciesMix);
         const bool female = m.chance(62);
-        const int age = 30 + m.below(2500) * (i + 1000) / (scale.animals + 1000);
+        // The first animals made are the oldest.
+        const int age = 30 + m.below(2500) * (scale.animals - i + 1000) / (scale.animals + 1000);
         const QList<int> &candidates = herdsBySpecies.value(species);
         const Record herd
             = candidates.isEmpty() ? Record() : herds.at(candidates.at(m.below(int(candidates.size()))));
         QString mother, father;
         const QList<int> &mothers = femalesBySpecies.value(species);
+        // A parent is at least a year older than its young.
+        const auto parentFrom = [&](const QList<int> &parents) {
+            const Record &parent = animals.at(parents.at(m.below(int(parents.size()))));
+            return m.daysSince(parent.value(QStringLiteral("dateNaissance")).toString()) >= age + 365
+                ? parent.value(QStringLiteral("id")).toString()
+                : QString();
+        };
         if (!mothers.isEmpty() && m.chance(45))
-            mother
-                = animals.at(mothers.at(m.below(int(mothers.size())))).value(QStringLiteral("id")).toString();
+            mother = parentFrom(mothers);
         const QList<int> &fathers = malesBySpecies.value(species);
         if (!fathers.isEmpty() && m.chance(30))
-            father
-                = animals.at(fathers.at(m.below(int(fathers.size())))).value(QStringLiteral("id")).toString();
+            father = parentFrom(fathers);
         const int roll = m.below(100);
         QString status = QStringLiteral("Présent"), exitDate, exitReason;
         if (roll < 6) {

@@ -57,6 +57,25 @@ QString richestAnimal(const demo::Collections &data)
     return best;
 }
 
+// The animal that is the parent of the most others.
+QString mostDescendants(const demo::Collections &data)
+{
+    QHash<QString, int> counts;
+    for (const Record &a : data.value(Keys::animaux)) {
+        for (const QString &field : {u"mereId"_s, u"pereId"_s}) {
+            const QString parent = a.value(field).toString();
+            if (!parent.isEmpty())
+                ++counts[parent];
+        }
+    }
+    QString best;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (best.isEmpty() || it.value() > counts.value(best))
+            best = it.key();
+    }
+    return best;
+}
+
 } // namespace
 
 TEST(AnimalsScreenShots, RenderToPng)
@@ -112,6 +131,11 @@ TEST(AnimalsScreenShots, RenderToPng)
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
             shots.save(&screen, u"animaux_fiche_bas_"_s + suffix(size));
         }
+        for (OverlayDialog *dialog : screen.findChildren<OverlayDialog *>())
+            dialog->close();
+
+        screen.openFile(mostDescendants(data));
+        shots.save(&screen, u"animaux_fiche_parent_"_s + suffix(size));
         for (OverlayDialog *dialog : screen.findChildren<OverlayDialog *>())
             dialog->close();
 
