@@ -48,8 +48,9 @@ inline Record animal(const QString &id, const QString &identifiant, const QStrin
 inline Record herd(const QString &id, const QString &nom, const QString &espece, const QString &statut,
                    const QString &elevageId = u"farm-1"_s)
 {
-    return Record{{u"id"_s, id},         {u"code"_s, QString(u"TRP-"_s + id)}, {u"nom"_s, nom},
-                  {u"espece"_s, espece}, {u"statut"_s, statut},       {u"elevageId"_s, elevageId}};
+    return Record{{u"id"_s, id},         {u"code"_s, QString(u"TRP-"_s + id)},
+                  {u"nom"_s, nom},       {u"espece"_s, espece},
+                  {u"statut"_s, statut}, {u"elevageId"_s, elevageId}};
 }
 
 inline Record farm(const QString &id, const QString &nom)
