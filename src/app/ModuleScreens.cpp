@@ -3,6 +3,7 @@
 #include "app/SettingsScreen.h"
 #include "commerce/FinancesScreen.h"
 #include "core/ShellState.h"
+#include "register/AnimalsScreen.h"
 #include "register/BreedersScreen.h"
 #include "register/FarmsScreen.h"
 #include "register/HerdsScreen.h"
@@ -24,6 +25,7 @@ ModuleScreens ModuleScreens::standard()
     screens.add(QStringLiteral("eleveurs"), createBreedersScreen);
     screens.add(QStringLiteral("elevages"), createFarmsScreen);
     screens.add(QStringLiteral("troupeaux"), createHerdsScreen);
+    screens.add(QStringLiteral("animaux"), createAnimalsScreen);
     screens.add(QStringLiteral("finances"), createFinancesScreen);
     return screens;
 }

@@ -64,8 +64,9 @@ void SimpleTable::setRows(const QList<QStringList> &rows)
     fitColumns();
 }
 
-// Columns take the width of their content; the spare width is shared out
-// in proportion, and when the content is too wide every column shrinks alike.
+// Columns take the width of their content and share the spare width in
+// proportion. When the content is too wide, the narrow columns (dates,
+// codes) keep their width and the wide ones share what is left equally.
 void SimpleTable::fitColumns()
 {
     const int n = columnCount();
@@ -82,9 +83,32 @@ void SimpleTable::fitColumns()
         widths[c] = w;
         total += w;
     }
+    if (total <= available) {
+        for (int c = 0; c < n; ++c)
+            widths[c] = widths.at(c) * available / total;
+    } else {
+        QList<bool> kept(n, false);
+        int left = available;
+        int open = n;
+        for (bool changed = true; changed && open > 0;) {
+            changed = false;
+            const int share = left / open;
+            for (int c = 0; c < n; ++c) {
+                if (!kept.at(c) && widths.at(c) <= share) {
+                    kept[c] = true;
+                    left -= widths.at(c);
+                    --open;
+                    changed = true;
+                }
+            }
+        }
+        for (int c = 0; c < n; ++c)
+            if (!kept.at(c))
+                widths[c] = left / open;
+    }
     int used = 0;
     for (int c = 0; c < n; ++c) {
-        const int w = c == n - 1 ? available - used : widths.at(c) * available / total;
+        const int w = c == n - 1 ? available - used : widths.at(c);
         horizontalHeader()->resizeSection(c, w);
         used += w;
     }

@@ -110,6 +110,12 @@ public:
         return uuid.toString(QUuid::WithoutBraces);
     }
     QString daysAgo(int days) const { return m_base.addDays(-days).toString(Qt::ISODate); }
+    // Days from an ISO date to the base date; -1 for an empty or invalid date.
+    int daysSince(const QString &date) const
+    {
+        const QDate day = QDate::fromString(date, Qt::ISODate);
+        return day.isValid() ? int(day.daysTo(m_base)) : -1;
+    }
     QString stamp(int days)
     {
         return m_base.addDays(-days).toString(Qt::ISODate)
@@ -250,19 +256,25 @@ Collections generate(const Scale &scale)
     for (int i = 1; i <= scale.animals; ++i) {
         const QString species = m.pick(kSpeciesMix);
         const bool female = m.chance(62);
-        const int age = 30 + m.below(2500) * (i + 1000) / (scale.animals + 1000);
+        // The first animals made are the oldest.
+        const int age = 30 + m.below(2500) * (scale.animals - i + 1000) / (scale.animals + 1000);
         const QList<int> &candidates = herdsBySpecies.value(species);
         const Record herd
             = candidates.isEmpty() ? Record() : herds.at(candidates.at(m.below(int(candidates.size()))));
         QString mother, father;
         const QList<int> &mothers = femalesBySpecies.value(species);
+        // A parent is at least a year older than its young.
+        const auto parentFrom = [&](const QList<int> &parents) {
+            const Record &parent = animals.at(parents.at(m.below(int(parents.size()))));
+            return m.daysSince(parent.value(QStringLiteral("dateNaissance")).toString()) >= age + 365
+                ? parent.value(QStringLiteral("id")).toString()
+                : QString();
+        };
         if (!mothers.isEmpty() && m.chance(45))
-            mother
-                = animals.at(mothers.at(m.below(int(mothers.size())))).value(QStringLiteral("id")).toString();
+            mother = parentFrom(mothers);
         const QList<int> &fathers = malesBySpecies.value(species);
         if (!fathers.isEmpty() && m.chance(30))
-            father
-                = animals.at(fathers.at(m.below(int(fathers.size())))).value(QStringLiteral("id")).toString();
+            father = parentFrom(fathers);
         const int roll = m.below(100);
         QString status = QStringLiteral("Présent"), exitDate, exitReason;
         if (roll < 6) {
@@ -321,9 +333,14 @@ Collections generate(const Scale &scale)
         const Record &animal = animals.at(m.below(int(animals.size())));
         const QString species = animal.value(QStringLiteral("espece")).toString();
         const double adult = kAdultWeight.value(species, 50);
-        const int ago = m.below(700);
-        const double weight
-            = std::round(adult * (0.4 + 0.6 * (700 - ago) / 700.0) * (0.9 + m.below(20) / 100.0) * 10) / 10;
+        // Weighed while on the farm, and heavier with age.
+        const int onFarm = m.daysSince(animal.value(QStringLiteral("dateEntree")).toString());
+        const int ago = m.below(std::clamp(onFarm + 1, 1, 700));
+        const int born = m.daysSince(animal.value(QStringLiteral("dateNaissance")).toString());
+        const double ageAtWeighing = born < 0 ? 900 : born - ago;
+        const double weight = std::round(adult * std::min(1.0, 0.2 + ageAtWeighing / 1000.0)
+                                         * (0.97 + m.below(7) / 100.0) * 10)
+            / 10;
         weighings.prepend(
             Record{{QStringLiteral("id"), m.id()},
                    {QStringLiteral("code"), Maker::code("PES", i)},
@@ -378,15 +395,30 @@ Collections generate(const Scale &scale)
 
     RecordList reproductions;
     for (int i = 1; i <= scale.reproductions(); ++i) {
-        const Record &female = animals.at(m.below(int(animals.size())));
+        // A female and, for most matings, a male of her species.
+        Record female = animals.at(m.below(int(animals.size())));
+        for (int tries = 0;
+             tries < 20 && female.value(QStringLiteral("sexe")).toString() != QStringLiteral("Femelle");
+             ++tries)
+            female = animals.at(m.below(int(animals.size())));
+        QString male;
+        const bool natural = m.chance(80);
+        for (int tries = 0; natural && tries < 40 && male.isEmpty(); ++tries) {
+            const Record &candidate = animals.at(m.below(int(animals.size())));
+            if (candidate.value(QStringLiteral("sexe")).toString() == QStringLiteral("Mâle")
+                && candidate.value(QStringLiteral("espece")) == female.value(QStringLiteral("espece")))
+                male = candidate.value(QStringLiteral("id")).toString();
+        }
         const int ago = m.below(400);
         const bool done = ago > 300;
         reproductions.prepend(Record{
             {QStringLiteral("id"), m.id()},
             {QStringLiteral("code"), Maker::code("REP", i)},
             {QStringLiteral("femelleId"), female.value(QStringLiteral("id"))},
-            {QStringLiteral("maleId"), QString()},
-            {QStringLiteral("methode"), QStringLiteral("Saillie naturelle")},
+            {QStringLiteral("maleId"), male},
+            {QStringLiteral("methode"),
+             male.isEmpty() ? QStringLiteral("Insémination artificielle")
+                            : QStringLiteral("Saillie naturelle")},
             {QStringLiteral("dateSaillie"), m.daysAgo(ago)},
             {QStringLiteral("diagnostic"), done ? QStringLiteral("Gestante") : QStringLiteral("Non fait")},
             {QStringLiteral("dateMiseBasPrevue"), m.daysAgo(ago - 150)},

@@ -1,0 +1,65 @@
+#include "register/AnimalHistory.h"
+
+#include "core/Collections.h"
+#include "core/Keys.h"
+
+#include <QJsonArray>
+
+using namespace Qt::StringLiterals;
+
+namespace veldra {
+
+namespace {
+
+bool holds(const QJsonValue &list, const QString &id)
+{
+    if (!list.isArray())
+        return false;
+    const QJsonArray array = list.toArray();
+    for (const QJsonValue &value : array) {
+        if (value.isString() && value.toString() == id)
+            return true;
+    }
+    return false;
+}
+
+int countPointing(const RecordList &records, const QString &field, const QString &id)
+{
+    int count = 0;
+    for (const Record &record : records) {
+        const QJsonValue value = record.value(field);
+        if (value.isString() && value.toString() == id)
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+AnimalHistory AnimalHistory::of(const RecordStore &store, const QString &animalId)
+{
+    AnimalHistory history;
+    // An empty id would match every empty link.
+    if (animalId.isEmpty())
+        return history;
+    history.health = countPointing(readCollection(store, Keys::sante), u"animalId"_s, animalId);
+    history.weighings = countPointing(readCollection(store, Keys::pesees), u"animalId"_s, animalId);
+    for (const Record &event : readCollection(store, Keys::reproduction)) {
+        if (event.value(u"femelleId"_s).toString() == animalId
+            || event.value(u"maleId"_s).toString() == animalId
+            || holds(event.value(u"petitsIds"_s), animalId))
+            ++history.reproduction;
+    }
+    for (const Record &animal : readCollection(store, Keys::animaux)) {
+        if (animal.value(u"mereId"_s).toString() == animalId
+            || animal.value(u"pereId"_s).toString() == animalId)
+            ++history.descendants;
+    }
+    for (const Record &sale : readLooseCollection(store, Keys::ventes).records) {
+        if (holds(sale.value(u"animalIds"_s), animalId))
+            ++history.sales;
+    }
+    return history;
+}
+
+} // namespace veldra

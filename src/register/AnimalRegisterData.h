@@ -1,0 +1,108 @@
+#pragma once
+
+#include "core/Livestock.h"
+#include "core/Record.h"
+#include "core/RecordStore.h"
+#include "core/WeighingsByAnimal.h"
+#include "register/AnimalFilter.h"
+#include "register/AnimalIndicators.h"
+#include "register/AnimalLinks.h"
+#include "register/PositionChains.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+namespace veldra {
+
+// Everything the animal screen reads when it is shown, grouped once so that
+// filtering, the figures of a row and an animal file stay instant on large
+// registers. Each collection is walked once: on large registers the time
+// goes into reaching the records, not into reading their fields. Only the
+// animals change while the screen is open, one record per operation, and
+// the groups follow that record instead of being made again.
+class AnimalRegisterData
+{
+public:
+    AnimalRegisterData() = default;
+    AnimalRegisterData(const RecordList &animals, const RecordList &herds, const RecordList &farms,
+                       const RecordList &weighings, const RecordList &interventions,
+                       const RecordList &reproductionEvents, const RecordList &production);
+
+    // Reads the animals, herds, weighings, health interventions, reproduction
+    // events and production records; the farms come from the shell.
+    static AnimalRegisterData load(const RecordStore &store, const RecordList &farms);
+
+    const RecordList &animals() const { return m_animals; }
+    const RecordList &herds() const { return m_herds; }
+    const RecordList &farms() const { return m_farms; }
+    // Takes the list an operation wrote, in which only the animal with that
+    // id was created, changed or removed (any other change: pass no id).
+    void setAnimals(const RecordList &animals, const QString &changedId = QString());
+
+    // Look-ups by id; null when absent or the id is empty.
+    const Record *animal(const QString &id) const;
+    const Record *herd(const QString &id) const;
+    const Record *farm(const QString &id) const;
+
+    // Positions of the animals the filter keeps, in stored order.
+    QList<qsizetype> filtered(const AnimalFilter &filter) const;
+    const AnimalIndicators &indicators() const { return m_indicators; }
+    // The parents the form offers: every animal (any status) of the species
+    // and sex ("Femelle" for mothers, "Mâle" for fathers) other than the one
+    // being edited, in stored order.
+    RecordList parentCandidates(const QString &species, const QString &sex, const QString &editedId) const;
+    // Positions of the animals whose mother or father it is, in stored order.
+    QList<qsizetype> descendantsOf(const QString &animalId) const;
+
+    // Weighings of one animal, in stored order, and their growth figures.
+    RecordList weighingsOf(const QString &animalId) const;
+    GrowthSummary growthOf(const QString &animalId) const;
+    // withdrawalEndDate of the animal at the reference date, over the
+    // interventions aimed at it or at its herd.
+    QString withdrawalEnd(const Record &animal, const QString &reference) const;
+    const AnimalLinks &links() const { return m_links; }
+
+private:
+    // What the register needs of one animal, read once.
+    struct Row
+    {
+        QString id;
+        QString espece;
+        QString statut;
+        QString sexe;
+        QString mereId;
+        QString pereId;
+        QString haystack; // search text, lower-cased
+    };
+
+    Row readRow(const Record &animal) const;
+    void rebuild();
+    void index(qsizetype serial);
+    void countIndicators();
+    // New records go first in the list, so rows are kept by their place
+    // counted from the end, which an insertion leaves unchanged.
+    qsizetype serialOf(qsizetype position) const { return m_animals.size() - 1 - position; }
+    qsizetype positionOf(qsizetype serial) const { return m_animals.size() - 1 - serial; }
+
+    RecordList m_animals;
+    RecordList m_herds;
+    RecordList m_farms;
+    QHash<QString, qsizetype> m_serialById;
+    QHash<QString, qsizetype> m_herdById;
+    QStringList m_herdNames;
+    QHash<QString, qsizetype> m_farmById;
+    std::vector<Row> m_rows; // by serial
+    PositionChains m_byMother; // serials
+    PositionChains m_byFather;
+    AnimalIndicators m_indicators;
+    WeighingsByAnimal m_weighings;
+    AnimalLinks m_links;
+    // Withdrawal end of each animal shown so far, by reference date and id.
+    mutable QHash<QString, QString> m_withdrawalEnds;
+    mutable QString m_withdrawalReference;
+};
+
+} // namespace veldra

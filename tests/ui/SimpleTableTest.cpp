@@ -1,0 +1,32 @@
+#include "ui/SimpleTable.h"
+
+#include <QHeaderView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace veldra;
+
+TEST(SimpleTableTest, NarrowColumnsKeepTheirWidthWhenSpaceIsShort)
+{
+    SimpleTable table({QStringLiteral("Date"), QStringLiteral("Motif / produit"), QStringLiteral("Portée")});
+    const QString date = QStringLiteral("12/03/2025");
+    table.setRows({{date, QStringLiteral("Parasitisme gastro-intestinal · Ivermectine 1 % · ").repeated(4),
+                    QStringLiteral("Individuel")}});
+    table.resize(500, 200);
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    const QHeaderView *header = table.horizontalHeader();
+    const int needed = table.fontMetrics().horizontalAdvance(date) + 32;
+    EXPECT_GE(header->sectionSize(0), needed);
+    EXPECT_GE(header->sectionSize(2),
+              table.fontMetrics().horizontalAdvance(QStringLiteral("Individuel")) + 32);
+    EXPECT_EQ(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2),
+              table.viewport()->width());
+
+    // With room to spare every column is at least as wide as its content.
+    table.setRows({{date, QStringLiteral("Gale"), QStringLiteral("Troupeau")}});
+    EXPECT_GE(header->sectionSize(1), table.fontMetrics().horizontalAdvance(QStringLiteral("Gale")) + 32);
+    EXPECT_EQ(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2),
+              table.viewport()->width());
+}
