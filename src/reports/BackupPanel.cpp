@@ -1,0 +1,255 @@
+#include "reports/BackupPanel.h"
+
+#include "reports/BackupPanelModel.h"
+#include "reports/BackupRunner.h"
+#include "reports/BackupTexts.h"
+#include "ui/ScreenMessage.h"
+#include "ui/Theme.h"
+#include "ui/Tile.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace veldra {
+
+namespace {
+
+QString html(const RichText &text)
+{
+    QString result;
+    for (const TextRun &run : text) {
+        const QString escaped = run.text.toHtmlEscaped();
+        result += run.bold ? u"<b>" + escaped + u"</b>" : escaped;
+    }
+    return result;
+}
+
+QLabel *richLabel(const RichText &text, Theme::Text role)
+{
+    QLabel *label = Theme::label(html(text), role);
+    label->setTextFormat(Qt::RichText);
+    label->setWordWrap(true);
+    QString plain;
+    for (const TextRun &run : text)
+        plain += run.text;
+    label->setAccessibleName(plain);
+    return label;
+}
+
+QColor colourOf(BackupPanelModel::Colour colour)
+{
+    switch (colour) {
+    case BackupPanelModel::Colour::Green:
+        return Theme::color(Theme::Color::Primary);
+    case BackupPanelModel::Colour::Orange:
+        return Theme::color(Theme::Color::Warning);
+    case BackupPanelModel::Colour::Red:
+        return Theme::color(Theme::Color::Danger);
+    }
+    return {};
+}
+
+} // namespace
+
+BackupPanel::BackupPanel(BackupRunner &runner, QWidget *parent)
+    : Card(BackupTexts::panelSmallTitle, BackupTexts::panelTitle, parent)
+    , m_model(new BackupPanelModel(runner, this))
+    , m_lastBackup(new Tile(BackupTexts::lastBackupLabel))
+    , m_currentData(new Tile(BackupTexts::currentDataLabel))
+    , m_autoBackup(new QCheckBox(BackupTexts::autoBackupLabel))
+    , m_buttons(new QGridLayout)
+    , m_backupNow(Theme::button(BackupTexts::backupNowButton, Theme::Button::Primary))
+    , m_openFolder(Theme::button(BackupTexts::openFolderButton, Theme::Button::Secondary))
+    , m_restore(Theme::button(BackupTexts::restoreButton, Theme::Button::Secondary))
+    , m_message(new ScreenMessage)
+    , m_confirmation(new QFrame)
+    , m_replacementWarning(Theme::label({}, Theme::Text::Body))
+    , m_cancelRestore(Theme::button(BackupTexts::cancelButton, Theme::Button::Secondary))
+    , m_confirmRestore(Theme::button(BackupTexts::confirmButton, Theme::Button::Danger))
+{
+    setObjectName(QStringLiteral("backupPanel"));
+    setAccessibleName(BackupTexts::panelTitle);
+    const QString folder = runner.service().backupFolder();
+    m_chooser = [folder](QWidget *parent) {
+        return QFileDialog::getOpenFileName(parent, QStringLiteral("Restaurer une sauvegarde"),
+                                            QDir(folder).exists() ? folder : QDir::homePath(),
+                                            QStringLiteral("Sauvegardes VELDRA (*.json)"));
+    };
+
+    // The three boxes.
+    m_lastBackup->setObjectName(QStringLiteral("lastBackupTile"));
+    m_currentData->setObjectName(QStringLiteral("currentDataTile"));
+    auto *autoBox = new QFrame;
+    autoBox->setObjectName(QStringLiteral("autoBackupBox"));
+    autoBox->setProperty("surface", QStringLiteral("tile"));
+    m_autoBackup->setObjectName(QStringLiteral("autoBackupCheck"));
+    m_autoBackup->setFont(Theme::font(Theme::Text::Strong));
+    auto *autoHint = Theme::label(BackupTexts::autoBackupHint, Theme::Text::Caption);
+    autoHint->setObjectName(QStringLiteral("autoBackupHint"));
+    m_autoBackup->setAccessibleDescription(BackupTexts::autoBackupHint);
+    auto *autoLayout = new QVBoxLayout(autoBox);
+    autoLayout->setContentsMargins(16, 12, 16, 14);
+    autoLayout->setSpacing(4);
+    autoLayout->addWidget(m_autoBackup);
+    autoLayout->addWidget(autoHint);
+    autoLayout->addStretch(1);
+    auto *boxes = new QGridLayout;
+    boxes->setHorizontalSpacing(12);
+    boxes->addWidget(m_lastBackup, 0, 0);
+    boxes->addWidget(m_currentData, 0, 1);
+    boxes->addWidget(autoBox, 0, 2);
+    for (int c = 0; c < 3; ++c)
+        boxes->setColumnStretch(c, 1);
+    bodyLayout()->addLayout(boxes);
+
+    // The actions.
+    m_backupNow->setObjectName(QStringLiteral("backupNowButton"));
+    m_openFolder->setObjectName(QStringLiteral("openBackupFolderButton"));
+    m_restore->setObjectName(QStringLiteral("restoreBackupButton"));
+    m_buttons->setHorizontalSpacing(Theme::Unit);
+    m_buttons->setVerticalSpacing(Theme::Unit);
+    bodyLayout()->addLayout(m_buttons);
+    arrangeButtons();
+    m_message->setObjectName(QStringLiteral("backupMessage"));
+    bodyLayout()->addWidget(m_message);
+
+    // The confirmation of a restore.
+    m_confirmation->setObjectName(QStringLiteral("restoreConfirmation"));
+    m_confirmation->setProperty("surface", QStringLiteral("warning"));
+    m_confirmation->setAccessibleName(BackupTexts::confirmTitle);
+    auto *confirmLayout = new QVBoxLayout(m_confirmation);
+    confirmLayout->setContentsMargins(18, 16, 18, 16);
+    confirmLayout->setSpacing(6);
+    auto *confirmTitle = Theme::label(BackupTexts::confirmTitle, Theme::Text::SectionTitle);
+    confirmTitle->setObjectName(QStringLiteral("restoreConfirmationTitle"));
+    confirmLayout->addWidget(confirmTitle);
+    for (int i = 0; i < 4; ++i) {
+        QLabel *line = Theme::label({}, Theme::Text::Body);
+        line->setObjectName(QStringLiteral("restoreConfirmationLine%1").arg(i + 1));
+        m_confirmationLines.append(line);
+        confirmLayout->addWidget(line);
+    }
+    m_replacementWarning->setObjectName(QStringLiteral("restoreReplacementWarning"));
+    m_replacementWarning->setTextFormat(Qt::RichText);
+    m_replacementWarning->setWordWrap(true);
+    confirmLayout->addSpacing(4);
+    confirmLayout->addWidget(m_replacementWarning);
+    m_cancelRestore->setObjectName(QStringLiteral("cancelRestoreButton"));
+    m_confirmRestore->setObjectName(QStringLiteral("confirmRestoreButton"));
+    auto *confirmButtons = new QHBoxLayout;
+    confirmButtons->setSpacing(Theme::Unit);
+    confirmButtons->addWidget(m_cancelRestore);
+    confirmButtons->addWidget(m_confirmRestore);
+    confirmButtons->addStretch(1);
+    confirmLayout->addSpacing(6);
+    confirmLayout->addLayout(confirmButtons);
+    bodyLayout()->addWidget(m_confirmation);
+
+    QLabel *closing = richLabel(BackupTexts::closingText(), Theme::Text::Muted);
+    closing->setObjectName(QStringLiteral("backupAdvice"));
+    bodyLayout()->addWidget(closing);
+
+    connect(m_autoBackup, &QCheckBox::toggled, m_model, &BackupPanelModel::setAutoBackupEnabled);
+    connect(m_backupNow, &QPushButton::clicked, m_model, &BackupPanelModel::backupNow);
+    connect(m_openFolder, &QPushButton::clicked, m_model, &BackupPanelModel::openBackupFolder);
+    connect(m_restore, &QPushButton::clicked, this, &BackupPanel::chooseFile);
+    connect(m_cancelRestore, &QPushButton::clicked, m_model, &BackupPanelModel::cancelRestore);
+    connect(m_confirmRestore, &QPushButton::clicked, m_model, &BackupPanelModel::confirmRestore);
+    connect(m_message, &ScreenMessage::dismissed, m_model, &BackupPanelModel::dismissMessage);
+    connect(m_model, &BackupPanelModel::changed, this, &BackupPanel::refresh);
+    refresh();
+}
+
+void BackupPanel::chooseFile()
+{
+    const QString path = m_chooser ? m_chooser(this) : QString();
+    if (!path.isEmpty())
+        m_model->chooseFile(path);
+}
+
+void BackupPanel::refresh()
+{
+    const BackupPanelModel::LastBackup last = m_model->lastBackup();
+    m_lastBackup->setValue(last.text);
+    // The tile's value line is its only "strong" label.
+    m_lastBackup->setStyleSheet(
+        QStringLiteral("QLabel[role=\"strong\"] { color: %1; }").arg(colourOf(last.colour).name()));
+    m_currentData->setValue(m_model->currentData());
+    {
+        const QSignalBlocker blocker(m_autoBackup);
+        m_autoBackup->setChecked(m_model->autoBackupEnabled());
+    }
+
+    const bool enabled = m_model->actionsEnabled();
+    m_backupNow->setEnabled(enabled);
+    m_restore->setEnabled(enabled);
+    m_cancelRestore->setEnabled(enabled);
+    m_confirmRestore->setEnabled(enabled);
+    if (enabled)
+        unsetCursor();
+    else
+        setCursor(Qt::BusyCursor);
+
+    if (const auto &message = m_model->message())
+        m_message->showMessage(
+            message->text, message->colour == BackupPanelModel::Colour::Red ? Tone::Danger : Tone::Success);
+    else
+        m_message->dismiss();
+
+    const bool pending = m_model->preview().has_value();
+    if (pending) {
+        const QStringList lines = m_model->confirmationLines();
+        for (qsizetype i = 0; i < m_confirmationLines.size(); ++i)
+            m_confirmationLines.at(i)->setText(lines.value(i));
+        const RichText warning = m_model->replacementWarning();
+        m_replacementWarning->setText(html(warning));
+        QString plain;
+        for (const TextRun &run : warning)
+            plain += run.text;
+        m_replacementWarning->setAccessibleName(plain);
+    }
+    m_confirmation->setVisible(pending);
+}
+
+void BackupPanel::resizeEvent(QResizeEvent *event)
+{
+    Card::resizeEvent(event);
+    arrangeButtons();
+}
+
+void BackupPanel::arrangeButtons()
+{
+    // One row when the three fit, else the restore goes under the first two.
+    const QMargins margins = contentsMargins() + layout()->contentsMargins();
+    const int available = width() - margins.left() - margins.right();
+    const int needed = m_backupNow->sizeHint().width() + m_openFolder->sizeHint().width()
+        + m_restore->sizeHint().width() + 2 * m_buttons->horizontalSpacing();
+    const bool oneRow = needed <= available;
+    if (oneRow == m_buttonsOnOneRow && m_buttons->count() > 0)
+        return;
+    m_buttonsOnOneRow = oneRow;
+    for (QWidget *button : {static_cast<QWidget *>(m_backupNow), static_cast<QWidget *>(m_openFolder),
+                            static_cast<QWidget *>(m_restore)})
+        m_buttons->removeWidget(button);
+    m_buttons->addWidget(m_backupNow, 0, 0, Qt::AlignLeft);
+    m_buttons->addWidget(m_openFolder, 0, 1, Qt::AlignLeft);
+    m_buttons->addWidget(m_restore, oneRow ? 0 : 1, oneRow ? 2 : 0, Qt::AlignLeft);
+    m_buttons->setColumnStretch(0, 0);
+    m_buttons->setColumnStretch(1, 0);
+    m_buttons->setColumnStretch(2, 0);
+    m_buttons->setColumnStretch(3, 1);
+}
+
+QWidget *createBackupPanel(BackupRunner &runner, QWidget *parent)
+{
+    return new BackupPanel(runner, parent);
+}
+
+} // namespace veldra

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/RecordStore.h"
+
+#include <atomic>
+
+namespace veldra {
+
+// The interface's record store, seen through a count of the changes written
+// to it. The backups read the same database on a worker thread through a
+// connection of their own, key by key, each read seeing the last commit: what
+// they read is one state of the store when the count did not move meanwhile.
+// The count moves before a change is handed to the store, so that a change
+// being written is never missed. Writing back a collection equal to the stored
+// one (the shell does so at every module switch) is not counted.
+//
+// Every write must go through this object, from the interface's thread.
+class WatchedStore final : public RecordStore
+{
+public:
+    explicit WatchedStore(RecordStore &store)
+        : m_store(store)
+    { }
+
+    // Read from any thread.
+    quint64 changeCount() const { return m_changes.load(); }
+
+    std::optional<QString> get(const QString &key) const override { return m_store.get(key); }
+    QStringList keys() const override { return m_store.keys(); }
+    ParsedCollectionPtr parsed(const QString &key) const override { return m_store.parsed(key); }
+
+    bool set(const QString &key, const QString &value) override;
+    bool remove(const QString &key) override;
+    bool replaceAll(const QMap<QString, QString> &values) override;
+    bool apply(const QList<StoreChange> &changes) override;
+    bool writeRecords(const QString &key, const RecordList &records) override;
+
+private:
+    void changing() { m_changes.fetch_add(1); }
+    bool unchangedBy(const StoreChange &change) const;
+
+    RecordStore &m_store;
+    std::atomic<quint64> m_changes{0};
+};
+
+} // namespace veldra

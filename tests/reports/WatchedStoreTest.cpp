@@ -1,0 +1,63 @@
+#include "reports/WatchedStore.h"
+#include "core/Collections.h"
+#include "core/MemoryStore.h"
+
+#include <gtest/gtest.h>
+
+namespace veldra {
+namespace {
+
+Record record(const QString &id)
+{
+    return Record{{QStringLiteral("id"), id}};
+}
+
+// Every write that may change the content moves the count, even one the
+// store refuses; writing back the stored list does not.
+TEST(WatchedStore, CountsTheWritesThatMayChangeTheContent)
+{
+    MemoryStore memory;
+    WatchedStore store(memory);
+    const QString key = QStringLiteral("k");
+    const RecordList two = {record(QStringLiteral("a")), record(QStringLiteral("b"))};
+
+    struct Step
+    {
+        const char *what;
+        std::function<bool()> write;
+        bool counted;
+    };
+    const Step steps[] = {
+        {"first list", [&] { return store.writeRecords(key, two); }, true},
+        {"same list read back", [&] { return store.writeRecords(key, readCollection(store, key)); }, false},
+        {"equal list built anew",
+         [&] { return store.writeRecords(key, RecordList(two.cbegin(), two.cend())); }, false},
+        {"one record changed",
+         [&] {
+             return store.writeRecords(key, {two.at(0), record(QStringLiteral("c"))});
+         },
+         true},
+        {"empty list on an absent key", [&] { return store.writeRecords(QStringLiteral("vide"), {}); }, true},
+        {"text", [&] { return store.set(QStringLiteral("t"), QStringLiteral("x")); }, true},
+        {"removal", [&] { return store.remove(QStringLiteral("t")); }, true},
+        {"batch of unchanged lists",
+         [&] { return store.apply({StoreChange::writeRecords(key, readCollection(store, key))}); }, false},
+        {"batch with a text", [&] { return store.apply({StoreChange::setText(QStringLiteral("t"), {})}); },
+         true},
+        {"whole content", [&] { return store.replaceAll({}); }, true},
+    };
+    for (const Step &step : steps) {
+        const quint64 before = store.changeCount();
+        EXPECT_TRUE(step.write()) << step.what;
+        EXPECT_EQ(store.changeCount() - before, step.counted ? 1U : 0U) << step.what;
+    }
+
+    memory.failAllWrites(true);
+    const quint64 before = store.changeCount();
+    EXPECT_FALSE(store.set(QStringLiteral("t"), QStringLiteral("y")));
+    EXPECT_EQ(store.changeCount(), before + 1);
+    EXPECT_EQ(store.get(key), memory.get(key));
+}
+
+} // namespace
+} // namespace veldra
