@@ -17,6 +17,8 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace veldra {
 
 namespace {
@@ -43,6 +45,47 @@ QLabel *richLabel(const RichText &text, Theme::Text role)
     return label;
 }
 
+// A box laid out by placeThree(): it must not hold the panel at the width of one row.
+QGridLayout *rowBox(QVBoxLayout *body, const QString &name)
+{
+    auto *box = new QWidget;
+    box->setObjectName(name);
+    auto *grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSizeConstraint(QLayout::SetNoConstraint);
+    body->addWidget(box);
+    return grid;
+}
+
+// Puts three widgets on one row, or the third under the first two when the
+// row is too narrow for them. `fill`: the widgets share the width (boxes);
+// else they keep theirs, on the left (buttons).
+void placeThree(QGridLayout *grid, const std::array<QWidget *, 3> &widgets, int available, bool fill,
+                std::optional<bool> &oneRowNow)
+{
+    const auto width = [fill](QWidget *w) {
+        return fill ? w->minimumSizeHint().width() : w->sizeHint().width();
+    };
+    const int spacing = grid->horizontalSpacing();
+    const int firstTwo = width(widgets[0]) + spacing + width(widgets[1]);
+    grid->parentWidget()->setMinimumWidth(firstTwo);
+    const bool oneRow = firstTwo + spacing + width(widgets[2]) <= available;
+    if (oneRowNow == oneRow)
+        return;
+    oneRowNow = oneRow;
+    for (QWidget *widget : widgets)
+        grid->removeWidget(widget);
+    const Qt::Alignment alignment = fill ? Qt::Alignment() : Qt::AlignLeft;
+    grid->addWidget(widgets[0], 0, 0, alignment);
+    grid->addWidget(widgets[1], 0, 1, alignment);
+    if (oneRow)
+        grid->addWidget(widgets[2], 0, 2, alignment);
+    else
+        grid->addWidget(widgets[2], 1, 0, 1, 2, alignment);
+    for (int column = 0; column < 4; ++column)
+        grid->setColumnStretch(column, fill ? (column < 2 || (column == 2 && oneRow) ? 1 : 0) : column == 3);
+}
+
 QColor colourOf(BackupPanelModel::Colour colour)
 {
     switch (colour) {
@@ -63,8 +106,8 @@ BackupPanel::BackupPanel(BackupRunner &runner, QWidget *parent)
     , m_model(new BackupPanelModel(runner, this))
     , m_lastBackup(new Tile(BackupTexts::lastBackupLabel))
     , m_currentData(new Tile(BackupTexts::currentDataLabel))
+    , m_autoBox(new QFrame)
     , m_autoBackup(new QCheckBox(BackupTexts::autoBackupLabel))
-    , m_buttons(new QGridLayout)
     , m_backupNow(Theme::button(BackupTexts::backupNowButton, Theme::Button::Primary))
     , m_openFolder(Theme::button(BackupTexts::openFolderButton, Theme::Button::Secondary))
     , m_restore(Theme::button(BackupTexts::restoreButton, Theme::Button::Secondary))
@@ -86,38 +129,30 @@ BackupPanel::BackupPanel(BackupRunner &runner, QWidget *parent)
     // The three boxes.
     m_lastBackup->setObjectName(QStringLiteral("lastBackupTile"));
     m_currentData->setObjectName(QStringLiteral("currentDataTile"));
-    auto *autoBox = new QFrame;
-    autoBox->setObjectName(QStringLiteral("autoBackupBox"));
-    autoBox->setProperty("surface", QStringLiteral("tile"));
+    m_autoBox->setObjectName(QStringLiteral("autoBackupBox"));
+    m_autoBox->setProperty("surface", QStringLiteral("tile"));
     m_autoBackup->setObjectName(QStringLiteral("autoBackupCheck"));
     m_autoBackup->setFont(Theme::font(Theme::Text::Strong));
     auto *autoHint = Theme::label(BackupTexts::autoBackupHint, Theme::Text::Caption);
     autoHint->setObjectName(QStringLiteral("autoBackupHint"));
     m_autoBackup->setAccessibleDescription(BackupTexts::autoBackupHint);
-    auto *autoLayout = new QVBoxLayout(autoBox);
+    auto *autoLayout = new QVBoxLayout(m_autoBox);
     autoLayout->setContentsMargins(16, 12, 16, 14);
     autoLayout->setSpacing(4);
     autoLayout->addWidget(m_autoBackup);
     autoLayout->addWidget(autoHint);
     autoLayout->addStretch(1);
-    auto *boxes = new QGridLayout;
-    boxes->setHorizontalSpacing(12);
-    boxes->addWidget(m_lastBackup, 0, 0);
-    boxes->addWidget(m_currentData, 0, 1);
-    boxes->addWidget(autoBox, 0, 2);
-    for (int c = 0; c < 3; ++c)
-        boxes->setColumnStretch(c, 1);
-    bodyLayout()->addLayout(boxes);
+    m_boxes = rowBox(bodyLayout(), QStringLiteral("backupFigures"));
+    m_boxes->setSpacing(12);
 
     // The actions.
     m_backupNow->setObjectName(QStringLiteral("backupNowButton"));
     m_openFolder->setObjectName(QStringLiteral("openBackupFolderButton"));
     m_restore->setObjectName(QStringLiteral("restoreBackupButton"));
-    m_buttons->setHorizontalSpacing(Theme::Unit);
-    m_buttons->setVerticalSpacing(Theme::Unit);
-    bodyLayout()->addLayout(m_buttons);
-    arrangeButtons();
-    m_message->setObjectName(QStringLiteral("backupMessage"));
+    m_buttons = rowBox(bodyLayout(), QStringLiteral("backupActions"));
+    m_buttons->setSpacing(Theme::Unit);
+    arrange();
+    // The message keeps the kit's object name, which its style sheet uses.
     bodyLayout()->addWidget(m_message);
 
     // The confirmation of a restore.
@@ -152,6 +187,7 @@ BackupPanel::BackupPanel(BackupRunner &runner, QWidget *parent)
     confirmLayout->addLayout(confirmButtons);
     bodyLayout()->addWidget(m_confirmation);
 
+    bodyLayout()->addSpacing(4);
     QLabel *closing = richLabel(BackupTexts::closingText(), Theme::Text::Muted);
     closing->setObjectName(QStringLiteral("backupAdvice"));
     bodyLayout()->addWidget(closing);
@@ -221,30 +257,15 @@ void BackupPanel::refresh()
 void BackupPanel::resizeEvent(QResizeEvent *event)
 {
     Card::resizeEvent(event);
-    arrangeButtons();
+    arrange();
 }
 
-void BackupPanel::arrangeButtons()
+void BackupPanel::arrange()
 {
-    // One row when the three fit, else the restore goes under the first two.
     const QMargins margins = contentsMargins() + layout()->contentsMargins();
     const int available = width() - margins.left() - margins.right();
-    const int needed = m_backupNow->sizeHint().width() + m_openFolder->sizeHint().width()
-        + m_restore->sizeHint().width() + 2 * m_buttons->horizontalSpacing();
-    const bool oneRow = needed <= available;
-    if (oneRow == m_buttonsOnOneRow && m_buttons->count() > 0)
-        return;
-    m_buttonsOnOneRow = oneRow;
-    for (QWidget *button : {static_cast<QWidget *>(m_backupNow), static_cast<QWidget *>(m_openFolder),
-                            static_cast<QWidget *>(m_restore)})
-        m_buttons->removeWidget(button);
-    m_buttons->addWidget(m_backupNow, 0, 0, Qt::AlignLeft);
-    m_buttons->addWidget(m_openFolder, 0, 1, Qt::AlignLeft);
-    m_buttons->addWidget(m_restore, oneRow ? 0 : 1, oneRow ? 2 : 0, Qt::AlignLeft);
-    m_buttons->setColumnStretch(0, 0);
-    m_buttons->setColumnStretch(1, 0);
-    m_buttons->setColumnStretch(2, 0);
-    m_buttons->setColumnStretch(3, 1);
+    placeThree(m_boxes, {m_lastBackup, m_currentData, m_autoBox}, available, true, m_boxesOnOneRow);
+    placeThree(m_buttons, {m_backupNow, m_openFolder, m_restore}, available, false, m_buttonsOnOneRow);
 }
 
 QWidget *createBackupPanel(BackupRunner &runner, QWidget *parent)

@@ -3,6 +3,7 @@
 #include "ui/Card.h"
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QGridLayout;
@@ -39,13 +40,15 @@ protected:
 private:
     void chooseFile();
     void refresh();
-    void arrangeButtons();
+    void arrange();
 
     BackupPanelModel *m_model;
     FileChooser m_chooser;
     Tile *m_lastBackup;
     Tile *m_currentData;
+    QFrame *m_autoBox;
     QCheckBox *m_autoBackup;
+    QGridLayout *m_boxes;
     QGridLayout *m_buttons;
     QPushButton *m_backupNow;
     QPushButton *m_openFolder;
@@ -56,7 +59,8 @@ private:
     QLabel *m_replacementWarning;
     QPushButton *m_cancelRestore;
     QPushButton *m_confirmRestore;
-    bool m_buttonsOnOneRow = true;
+    std::optional<bool> m_boxesOnOneRow;
+    std::optional<bool> m_buttonsOnOneRow;
 };
 
 // The panel for the settings screen.

@@ -113,7 +113,7 @@ TEST_F(SettingsBackup, ARestoreRestartsTheScreensFromTheRestoredStore)
     click(panel, u"confirmRestoreButton"_s);
     QElapsedTimer elapsed;
     elapsed.start();
-    EXPECT_EQ(panel->findChild<ScreenMessage *>(u"backupMessage"_s)->text(),
+    EXPECT_EQ(panel->findChild<ScreenMessage *>()->text(),
               u"Restauration terminée. Le logiciel redémarre avec les données de la sauvegarde…"_s);
     EXPECT_EQ(m_window.activeModule(), u"parametres"_s);
     EXPECT_EQ(m_window.shell().list(Keys::eleveurs).size(), 1); // not yet read again

@@ -52,7 +52,7 @@ protected:
         }
         return {};
     }
-    ScreenMessage *message() const { return child<ScreenMessage>(u"backupMessage"_s); }
+    ScreenMessage *message() const { return child<ScreenMessage>(u"screenMessage"_s); }
     bool confirmationShown() const { return child<QFrame>(u"restoreConfirmation"_s)->isVisible(); }
 
     QString validFile()

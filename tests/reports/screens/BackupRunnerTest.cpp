@@ -199,7 +199,7 @@ TEST_F(BackgroundBackups, ThePanelIsBusyUntilTheBackupIsWritten)
 
     auto *backupNow = panel.findChild<QPushButton *>(u"backupNowButton"_s);
     auto *restore = panel.findChild<QPushButton *>(u"restoreBackupButton"_s);
-    auto *message = panel.findChild<ScreenMessage *>(u"backupMessage"_s);
+    auto *message = panel.findChild<ScreenMessage *>();
     QTest::mouseClick(backupNow, Qt::LeftButton);
     EXPECT_EQ(panel.model()->state(), BackupPanelModel::State::Busy);
     EXPECT_FALSE(backupNow->isEnabled());
