@@ -110,7 +110,7 @@ int main(int argc, char *argv[])
     // Every write goes through `store`, so that the backups, which read the
     // database file on a worker thread, know whether it changed under them.
     // A screenshot runs them at once, to show their figures, and makes none.
-    WatchedStore store(*data.store);
+    WatchedStore store(std::move(data.store));
     const auto backups = options.screenshot
         ? std::make_unique<BackupRunner>(store, host, clock)
         : std::make_unique<BackupRunner>(

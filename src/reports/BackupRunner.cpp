@@ -238,11 +238,43 @@ void BackupRunner::restoreInWorker(const BackupPreview &preview, RestoreDone don
                               return;
                           }
                           const auto safety = m_service.recordSaved(noted, BackupKind::BeforeRestore, saved);
-                          RestoreOutcome outcome = m_service.replaceWith(preview);
-                          outcome.safetyBackup = *safety.value;
-                          done(outcome);
+                          replaceInWorker(preview, [done, safety](const RestoreOutcome &replaced) {
+                              RestoreOutcome outcome = replaced;
+                              outcome.safetyBackup = *safety.value;
+                              done(outcome);
+                          });
                       });
     });
+}
+
+void BackupRunner::replaceInWorker(const BackupPreview &preview, RestoreDone done)
+{
+    // From here on nothing may be written that the restore would lose or
+    // that would mix old lists into the restored data.
+    m_watched->refuseWrites(true);
+    const QString file = m_databaseFile;
+    inWorker<std::optional<RestoreOutcome>>(
+        [file, preview]() -> std::optional<RestoreOutcome> {
+            const std::unique_ptr<SqliteStore> store = SqliteStore::open(file);
+            if (!store)
+                return std::nullopt;
+            return BackupService::replaceContent(*store, preview);
+        },
+        [this, file, preview, done](const std::optional<RestoreOutcome> &replaced) {
+            m_watched->refuseWrites(false);
+            if (!replaced) {
+                done(m_service.replaceWith(preview));
+                return;
+            }
+            if (replaced->ok) {
+                // The interface's connection keeps collections parsed before the restore.
+                if (std::unique_ptr<SqliteStore> fresh = SqliteStore::open(file))
+                    m_watched->replaceStore(std::move(fresh));
+                else
+                    m_service.replaceWith(preview); // written again through it, which forgets them
+            }
+            done(*replaced);
+        });
 }
 
 } // namespace veldra

@@ -19,8 +19,10 @@ class WatchedStore;
 // counting the records. The worker reads the database through a read-only
 // connection of its own and keeps what it read only when the store did not
 // change meanwhile (WatchedStore); otherwise it reads again, and after
-// kAttempts the work runs on the interface's thread. The store is written
-// only on the interface's thread: the time of a backup, the restore.
+// kAttempts the work runs on the interface's thread. A restore replaces the
+// data through a connection of the worker too, the interface's store
+// refusing writes meanwhile, then the interface goes on with a new
+// connection. Everything else is written on the interface's thread.
 //
 // Answers come on the interface's thread, and only while their receiver
 // exists; a backup is noted, and a confirmed restore completed, whether or
@@ -77,11 +79,12 @@ private:
                        std::function<void(const HostResult<BackupSaved> &)> then);
     void saveInWorker(BackupKind kind, SaveDone done);
     void restoreInWorker(const BackupPreview &preview, RestoreDone done, int attempt);
+    void replaceInWorker(const BackupPreview &preview, RestoreDone done);
 
     BackupService m_service;
     const HostService &m_host;
     const Clock &m_clock;
-    const WatchedStore *m_watched = nullptr;
+    WatchedStore *m_watched = nullptr;
     QString m_databaseFile;
     std::function<void()> m_afterRead;
     // One job at a time: two documents of a large store would not fit in a

@@ -103,6 +103,11 @@ bool BackupService::needsSafetyBackup() const
 
 RestoreOutcome BackupService::replaceWith(const BackupPreview &preview)
 {
+    return replaceContent(m_store, preview);
+}
+
+RestoreOutcome BackupService::replaceContent(RecordStore &store, const BackupPreview &preview)
+{
     RestoreOutcome outcome;
     // The new content: the file's members, with the bookkeeping keys as they
     // are now (after the safety backup wrote its own time).
@@ -113,11 +118,11 @@ RestoreOutcome BackupService::replaceWith(const BackupPreview &preview)
     }
     for (const QString &key :
          {Keys::sauvegardeDerniere, Keys::sauvegardeDerniereAuto, Keys::sauvegardeAutoActive}) {
-        if (const std::optional<QString> value = m_store.get(key))
+        if (const std::optional<QString> value = store.get(key))
             content.insert(key, *value);
     }
     // One step: afterwards the store holds exactly this content, or nothing changed.
-    if (!m_store.replaceAll(content)) {
+    if (!store.replaceAll(content)) {
         outcome.message = BackupTexts::restoreFailed;
         return outcome;
     }

@@ -85,6 +85,8 @@ public:
     // replacement of the included keys alone.
     bool needsSafetyBackup() const;
     RestoreOutcome replaceWith(const BackupPreview &preview);
+    // The same replacement in any store of the data (a connection of a worker thread).
+    static RestoreOutcome replaceContent(RecordStore &store, const BackupPreview &preview);
 
     HostResult<QString> openBackupFolder() const;
     // Where the backups go, without creating it; empty when unknown.

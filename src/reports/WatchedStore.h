@@ -3,6 +3,7 @@
 #include "core/RecordStore.h"
 
 #include <atomic>
+#include <memory>
 
 namespace veldra {
 
@@ -14,20 +15,33 @@ namespace veldra {
 // being written is never missed. Writing back a collection equal to the stored
 // one (the shell does so at every module switch) is not counted.
 //
+// While a restore replaces the data through another connection, writes are
+// refused; afterwards the interface goes on with a new connection, as the
+// old one keeps collections parsed before the restore.
+//
 // Every write must go through this object, from the interface's thread.
 class WatchedStore final : public RecordStore
 {
 public:
     explicit WatchedStore(RecordStore &store)
-        : m_store(store)
+        : m_store(&store)
+    { }
+    explicit WatchedStore(std::unique_ptr<RecordStore> store)
+        : m_owned(std::move(store))
+        , m_store(m_owned.get())
     { }
 
     // Read from any thread.
     quint64 changeCount() const { return m_changes.load(); }
 
-    std::optional<QString> get(const QString &key) const override { return m_store.get(key); }
-    QStringList keys() const override { return m_store.keys(); }
-    ParsedCollectionPtr parsed(const QString &key) const override { return m_store.parsed(key); }
+    // Writes fail, changing nothing, until lifted.
+    void refuseWrites(bool refuse) { m_refused = refuse; }
+    // Goes on with another store of the same data; counts as a change.
+    void replaceStore(std::unique_ptr<RecordStore> store);
+
+    std::optional<QString> get(const QString &key) const override { return m_store->get(key); }
+    QStringList keys() const override { return m_store->keys(); }
+    ParsedCollectionPtr parsed(const QString &key) const override { return m_store->parsed(key); }
 
     bool set(const QString &key, const QString &value) override;
     bool remove(const QString &key) override;
@@ -36,11 +50,14 @@ public:
     bool writeRecords(const QString &key, const RecordList &records) override;
 
 private:
-    void changing() { m_changes.fetch_add(1); }
+    // Whether the write may go on; moves the count first.
+    bool changing();
     bool unchangedBy(const StoreChange &change) const;
 
-    RecordStore &m_store;
+    std::unique_ptr<RecordStore> m_owned;
+    RecordStore *m_store;
     std::atomic<quint64> m_changes{0};
+    bool m_refused = false;
 };
 
 } // namespace veldra

@@ -59,5 +59,30 @@ TEST(WatchedStore, CountsTheWritesThatMayChangeTheContent)
     EXPECT_EQ(store.get(key), memory.get(key));
 }
 
+// While a restore replaces the data elsewhere, nothing is written; then the
+// store goes on with the new connection.
+TEST(WatchedStore, RefusesWritesWhileToldAndGoesOnWithAnotherStore)
+{
+    MemoryStore memory({{QStringLiteral("k"), QStringLiteral("[]")}});
+    WatchedStore store(memory);
+    store.refuseWrites(true);
+    EXPECT_FALSE(store.set(QStringLiteral("k"), QStringLiteral("x")));
+    EXPECT_FALSE(store.remove(QStringLiteral("k")));
+    EXPECT_FALSE(store.writeRecords(QStringLiteral("k"), {record(QStringLiteral("a"))}));
+    EXPECT_FALSE(store.apply({StoreChange::remove(QStringLiteral("k"))}));
+    EXPECT_FALSE(store.replaceAll({}));
+    EXPECT_EQ(memory.writeCount(), 0);
+    store.refuseWrites(false);
+    EXPECT_TRUE(store.set(QStringLiteral("k"), QStringLiteral("x")));
+
+    const quint64 before = store.changeCount();
+    store.replaceStore(
+        std::make_unique<MemoryStore>(QMap<QString, QString>{{QStringLiteral("n"), QStringLiteral("1")}}));
+    EXPECT_EQ(store.changeCount(), before + 1);
+    EXPECT_EQ(store.keys(), QStringList{QStringLiteral("n")});
+    EXPECT_TRUE(store.set(QStringLiteral("n"), QStringLiteral("2")));
+    EXPECT_EQ(memory.get(QStringLiteral("n")), std::nullopt);
+}
+
 } // namespace
 } // namespace veldra

@@ -1,5 +1,4 @@
 #include "reports/BackupRunner.h"
-#include "reports/BackupTexts.h"
 #include "DemoData.h"
 #include "core/Clock.h"
 #include "core/Collections.h"
@@ -11,6 +10,7 @@
 #include "reports/BackupChecker.h"
 #include "reports/BackupPanel.h"
 #include "reports/BackupPanelModel.h"
+#include "reports/BackupTexts.h"
 #include "reports/WatchedStore.h"
 #include "ui/ScreenMessage.h"
 #include "ui/Tile.h"
@@ -42,9 +42,9 @@ protected:
         m_platform.setProfileFolder(m_profile);
         m_platform.setTempFolder(m_root.filePath(u"tmp"_s));
         m_file = m_root.filePath(u"veldra-elevage.db"_s);
-        m_database = SqliteStore::open(m_file);
-        ASSERT_NE(m_database, nullptr);
-        m_store = std::make_unique<WatchedStore>(*m_database);
+        std::unique_ptr<SqliteStore> database = SqliteStore::open(m_file);
+        ASSERT_NE(database, nullptr);
+        m_store = std::make_unique<WatchedStore>(std::move(database));
         m_runner = std::make_unique<BackupRunner>(*m_store, m_file, m_host, m_clock);
         demo::Scale scale;
         scale.animals = 300;
@@ -95,7 +95,6 @@ protected:
     FakePlatform m_platform;
     HostService m_host{m_platform};
     FixedClock m_clock{QDateTime(QDate(2025, 3, 14), QTime(9, 26, 53, 589))};
-    std::unique_ptr<SqliteStore> m_database;
     std::unique_ptr<WatchedStore> m_store;
     std::unique_ptr<BackupRunner> m_runner;
     demo::Collections m_data;
@@ -186,6 +185,41 @@ TEST_F(BackgroundBackups, ARestoreCopiesTheDataFirstAndLeavesTheStoreFresh)
     EXPECT_EQ(safety.value->enregistrements, m_records);
     EXPECT_EQ(m_store->keys(), (QStringList{Keys::animaux, Keys::sauvegardeDerniere}));
     EXPECT_EQ(readCollection(*m_store, Keys::animaux).size(), 1);
+}
+
+// Whenever the user writes during a restore, the write is in the safety copy
+// or refused: none is lost, none lands in the restored data.
+TEST_F(BackgroundBackups, AWriteDuringARestoreIsInTheSafetyCopyOrRefused)
+{
+    const QString small = m_root.filePath(u"petite.json"_s);
+    {
+        QFile file(small);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        MemoryStore source({{Keys::animaux, uR"([{"id":"a1"}])"_s}});
+        file.write(BackupDocument::build(source, m_clock.now()).json);
+    }
+    const auto preview = BackupChecker::checkFile(small);
+    ASSERT_TRUE(preview.ok());
+    const QString key = u"veldra-elevage-essai"_s;
+    std::optional<RestoreOutcome> outcome;
+    m_runner->restore(*preview.value, &m_receiver, [&](const RestoreOutcome &o) { outcome = o; });
+    int tries = 0;
+    std::optional<int> lastWritten;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!outcome) {
+                if (m_store->set(key, QString::number(++tries)))
+                    lastWritten = tries;
+            }
+            return outcome.has_value();
+        },
+        20000));
+    ASSERT_TRUE(outcome->ok) << outcome->message.toStdString();
+    ASSERT_TRUE(lastWritten);
+    const auto safety = BackupChecker::checkFile(outcome->safetyBackup->path);
+    ASSERT_TRUE(safety.ok());
+    EXPECT_EQ(valueIn(*safety.value, key), QString::number(*lastWritten));
+    EXPECT_FALSE(m_store->contains(key));
 }
 
 TEST_F(BackgroundBackups, ThePanelIsBusyUntilTheBackupIsWritten)
