@@ -98,7 +98,11 @@ void BackupRunner::buildInWorker(BuildDone then)
     const Clock *clock = &m_clock;
     readInWorker<BackupDocument>(
         [clock](const RecordStore &store) { return BackupDocument::build(store, clock->now()); },
-        std::move(then));
+        [this, then = std::move(then)](const std::optional<BackupDocument> &document, quint64 changes) {
+            if (document && document->ok())
+                m_knownCount = {changes, document->enregistrements};
+            then(document, changes);
+        });
 }
 
 void BackupRunner::writeInWorker(const BackupDocument &document, BackupKind kind,
@@ -183,12 +187,18 @@ void BackupRunner::countRecords(QObject *receiver, std::function<void(qint64)> d
         done(m_service.currentRecordCount());
         return;
     }
+    if (m_knownCount && m_knownCount->first == m_watched->changeCount()) {
+        done(m_knownCount->second);
+        return;
+    }
     const QPointer<QObject> guard(receiver);
     readInWorker<qint64>(
         [](const RecordStore &store) {
             return BackupFormat::recordCount(store, BackupFormat::includedKeys(store));
         },
-        [this, guard, done](const std::optional<qint64> &count, quint64) {
+        [this, guard, done](const std::optional<qint64> &count, quint64 changes) {
+            if (count)
+                m_knownCount = {changes, *count};
             if (guard)
                 done(count ? *count : m_service.currentRecordCount());
         });
@@ -268,9 +278,11 @@ void BackupRunner::replaceInWorker(const BackupPreview &preview, RestoreDone don
             }
             if (replaced->ok) {
                 // The interface's connection keeps collections parsed before the restore.
-                if (std::unique_ptr<SqliteStore> fresh = SqliteStore::open(file))
-                    m_watched->replaceStore(std::move(fresh));
-                else
+                if (std::unique_ptr<SqliteStore> fresh = SqliteStore::open(file)) {
+                    // Closing a connection of a large store takes a moment: the worker does it.
+                    std::shared_ptr<RecordStore> old = m_watched->replaceStore(std::move(fresh));
+                    m_pool.start([old = std::move(old)]() mutable { old.reset(); });
+                } else
                     m_service.replaceWith(preview); // written again through it, which forgets them
             }
             done(*replaced);

@@ -85,6 +85,9 @@ private:
     const HostService &m_host;
     const Clock &m_clock;
     WatchedStore *m_watched = nullptr;
+    // The last record count known on the worker and the change count it
+    // holds at: reading it again takes seconds on a large store.
+    std::optional<std::pair<quint64, qint64>> m_knownCount;
     QString m_databaseFile;
     std::function<void()> m_afterRead;
     // One job at a time: two documents of a large store would not fit in a

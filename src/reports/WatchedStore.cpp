@@ -1,5 +1,7 @@
 #include "reports/WatchedStore.h"
 
+#include "reports/BackupFormat.h"
+
 #include <algorithm>
 
 namespace veldra {
@@ -10,20 +12,25 @@ bool WatchedStore::changing()
     return !m_refused;
 }
 
-void WatchedStore::replaceStore(std::unique_ptr<RecordStore> store)
+std::unique_ptr<RecordStore> WatchedStore::replaceStore(std::unique_ptr<RecordStore> store)
 {
     m_changes.fetch_add(1);
     m_store = store.get();
-    m_owned = std::move(store);
+    std::swap(m_owned, store);
+    return store;
 }
 
 bool WatchedStore::set(const QString &key, const QString &value)
 {
+    if (BackupFormat::isBookkeepingKey(key))
+        return !m_refused && m_store->set(key, value);
     return changing() && m_store->set(key, value);
 }
 
 bool WatchedStore::remove(const QString &key)
 {
+    if (BackupFormat::isBookkeepingKey(key))
+        return !m_refused && m_store->remove(key);
     return changing() && m_store->remove(key);
 }
 
@@ -57,6 +64,8 @@ bool WatchedStore::unchangedBy(const StoreChange &change) const
     // list read from the store shares its data with the stored one, so
     // comparing the shell's write-back costs nothing. (Elements that are not
     // objects are not compared: dropping them changes no record.)
+    if (BackupFormat::isBookkeepingKey(change.key))
+        return true;
     if (change.kind != StoreChange::Kind::WriteRecords || change.records.isEmpty())
         return false;
     const ParsedCollectionPtr stored = m_store->parsed(change.key);

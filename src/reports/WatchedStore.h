@@ -12,8 +12,9 @@ namespace veldra {
 // connection of their own, key by key, each read seeing the last commit: what
 // they read is one state of the store when the count did not move meanwhile.
 // The count moves before a change is handed to the store, so that a change
-// being written is never missed. Writing back a collection equal to the stored
-// one (the shell does so at every module switch) is not counted.
+// being written is never missed. Not counted: writing back a collection equal
+// to the stored one (the shell does so at every module switch), and the
+// backups' own bookkeeping keys, which they never read.
 //
 // While a restore replaces the data through another connection, writes are
 // refused; afterwards the interface goes on with a new connection, as the
@@ -37,7 +38,8 @@ public:
     // Writes fail, changing nothing, until lifted.
     void refuseWrites(bool refuse) { m_refused = refuse; }
     // Goes on with another store of the same data; counts as a change.
-    void replaceStore(std::unique_ptr<RecordStore> store);
+    // Answers the previous store when this object owned it.
+    std::unique_ptr<RecordStore> replaceStore(std::unique_ptr<RecordStore> store);
 
     std::optional<QString> get(const QString &key) const override { return m_store->get(key); }
     QStringList keys() const override { return m_store->keys(); }

@@ -1,5 +1,6 @@
 #include "reports/WatchedStore.h"
 #include "core/Collections.h"
+#include "core/Keys.h"
 #include "core/MemoryStore.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,8 @@ Record record(const QString &id)
     return Record{{QStringLiteral("id"), id}};
 }
 
-// Every write that may change the content moves the count, even one the
-// store refuses; writing back the stored list does not.
+// Every write that may change what a backup reads moves the count, even one
+// the store refuses; writing back the stored list does not.
 TEST(WatchedStore, CountsTheWritesThatMayChangeTheContent)
 {
     MemoryStore memory;
@@ -39,6 +40,8 @@ TEST(WatchedStore, CountsTheWritesThatMayChangeTheContent)
          true},
         {"empty list on an absent key", [&] { return store.writeRecords(QStringLiteral("vide"), {}); }, true},
         {"text", [&] { return store.set(QStringLiteral("t"), QStringLiteral("x")); }, true},
+        {"time of the last backup", [&] { return store.set(Keys::sauvegardeDerniere, QStringLiteral("x")); },
+         false},
         {"removal", [&] { return store.remove(QStringLiteral("t")); }, true},
         {"batch of unchanged lists",
          [&] { return store.apply({StoreChange::writeRecords(key, readCollection(store, key))}); }, false},

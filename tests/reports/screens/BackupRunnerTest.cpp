@@ -242,6 +242,12 @@ TEST_F(BackgroundBackups, ThePanelIsBusyUntilTheBackupIsWritten)
     EXPECT_TRUE(message->text().startsWith(u"Sauvegarde terminée : "_s)) << message->text().toStdString();
     EXPECT_TRUE(backupNow->isEnabled());
     EXPECT_TRUE(restore->isEnabled());
+
+    // The count read with the backup serves the next panel until the data change.
+    EXPECT_EQ(BackupPanel(*m_runner).findChild<Tile *>(u"currentDataTile"_s)->value(),
+              BackupTexts::records(m_records));
+    ASSERT_TRUE(m_store->set(Keys::ventes, u"[{}]"_s));
+    EXPECT_EQ(BackupPanel(*m_runner).findChild<Tile *>(u"currentDataTile"_s)->value(), u"…"_s);
 }
 
 TEST_F(BackgroundBackups, ClosingWaitsForTheBackupUnderWay)
