@@ -13,6 +13,10 @@ namespace veldra {
 void attachParentConsole()
 {
 #ifdef Q_OS_WIN
+    static bool attached = false;
+    if (attached)
+        return;
+    attached = true;
     const auto redirected = [](DWORD which) {
         const HANDLE handle = GetStdHandle(which);
         return handle != nullptr && handle != INVALID_HANDLE_VALUE;

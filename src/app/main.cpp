@@ -47,9 +47,11 @@ void nameApplication()
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0.5"));
 }
 
+// Texts for a console go out in UTF-8, the code page attachParentConsole() sets.
 void printError(const QString &text)
 {
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    veldra::attachParentConsole();
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
 }
 
 int runCommand(int argc, char **argv)
@@ -78,7 +80,8 @@ int main(int argc, char *argv[])
 
     const CommandLineOptions options = CommandLineOptions::parse(QApplication::arguments());
     if (options.help) {
-        std::printf("%s", CommandLineOptions::usage().toLocal8Bit().constData());
+        attachParentConsole();
+        std::printf("%s", CommandLineOptions::usage().toUtf8().constData());
         return 0;
     }
     if (!options.error.isEmpty()) {
