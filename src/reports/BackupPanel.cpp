@@ -33,16 +33,21 @@ QString html(const RichText &text)
     return result;
 }
 
-QLabel *richLabel(const RichText &text, Theme::Text role)
+QString plain(const RichText &text)
 {
-    QLabel *label = Theme::label(html(text), role);
+    QString result;
+    for (const TextRun &run : text)
+        result += run.text;
+    return result;
+}
+
+// Shows the text with its bold parts; screen readers get it plain.
+void setRichText(QLabel *label, const RichText &text)
+{
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
-    QString plain;
-    for (const TextRun &run : text)
-        plain += run.text;
-    label->setAccessibleName(plain);
-    return label;
+    label->setText(html(text));
+    label->setAccessibleName(plain(text));
 }
 
 // A box laid out by placeThree(): it must not hold the panel at the width of one row.
@@ -172,8 +177,6 @@ BackupPanel::BackupPanel(BackupRunner &runner, QWidget *parent)
         confirmLayout->addWidget(line);
     }
     m_replacementWarning->setObjectName(QStringLiteral("restoreReplacementWarning"));
-    m_replacementWarning->setTextFormat(Qt::RichText);
-    m_replacementWarning->setWordWrap(true);
     confirmLayout->addSpacing(4);
     confirmLayout->addWidget(m_replacementWarning);
     m_cancelRestore->setObjectName(QStringLiteral("cancelRestoreButton"));
@@ -188,7 +191,8 @@ BackupPanel::BackupPanel(BackupRunner &runner, QWidget *parent)
     bodyLayout()->addWidget(m_confirmation);
 
     bodyLayout()->addSpacing(4);
-    QLabel *closing = richLabel(BackupTexts::closingText(), Theme::Text::Muted);
+    QLabel *closing = Theme::label({}, Theme::Text::Muted);
+    setRichText(closing, BackupTexts::closingText());
     closing->setObjectName(QStringLiteral("backupAdvice"));
     bodyLayout()->addWidget(closing);
 
@@ -244,12 +248,7 @@ void BackupPanel::refresh()
         const QStringList lines = m_model->confirmationLines();
         for (qsizetype i = 0; i < m_confirmationLines.size(); ++i)
             m_confirmationLines.at(i)->setText(lines.value(i));
-        const RichText warning = m_model->replacementWarning();
-        m_replacementWarning->setText(html(warning));
-        QString plain;
-        for (const TextRun &run : warning)
-            plain += run.text;
-        m_replacementWarning->setAccessibleName(plain);
+        setRichText(m_replacementWarning, m_model->replacementWarning());
     }
     m_confirmation->setVisible(pending);
 }
