@@ -7,6 +7,7 @@
 #include "register/BreedersScreen.h"
 #include "register/FarmsScreen.h"
 #include "register/HerdsScreen.h"
+#include "reports/BackupPanel.h"
 
 namespace veldra {
 
@@ -14,6 +15,17 @@ QWidget *ModuleScreens::create(const QString &moduleId, const ScreenContext &con
 {
     const auto it = m_factories.constFind(moduleId);
     return it == m_factories.constEnd() ? nullptr : (*it)(context, parent);
+}
+
+ModuleScreens ModuleScreens::standard(BackupRunner &backups)
+{
+    ModuleScreens screens = standard();
+    screens.add(QStringLiteral("parametres"), [&backups](const ScreenContext &context, QWidget *parent) {
+        return new SettingsScreen(
+            *context.shell, context.openStructureDialog,
+            [&backups](QWidget *panelParent) { return createBackupPanel(backups, panelParent); }, parent);
+    });
+    return screens;
 }
 
 ModuleScreens ModuleScreens::standard()

@@ -9,6 +9,8 @@
 
 namespace veldra {
 
+class BackupRunner;
+
 // Which screen shows each module. A module without a screen shows the
 // placeholder panel.
 class ModuleScreens
@@ -21,7 +23,10 @@ public:
     // A new screen for the module, or null when it has none.
     QWidget *create(const QString &moduleId, const ScreenContext &context, QWidget *parent) const;
 
-    // The screens of this version of the application.
+    // The screens of this version of the application; the settings screen
+    // drives the backups through `backups`.
+    static ModuleScreens standard(BackupRunner &backups);
+    // The same without the backup panel (tests of the shell alone).
     static ModuleScreens standard();
 
 private:

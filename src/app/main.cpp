@@ -1,17 +1,24 @@
 #include "app/Application.h"
+#include "app/BackupWiring.h"
 #include "app/CommandLine.h"
 #include "app/MainWindow.h"
+#include "app/ParentConsole.h"
 #include "core/Clock.h"
 #include "core/DataFolder.h"
 #include "host/HostService.h"
 #include "host/SystemPlatform.h"
+#include "reports/BackupCommandLine.h"
+#include "reports/BackupRunner.h"
+#include "reports/WatchedStore.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -24,9 +31,35 @@ bool wantsScreenshot(int argc, char **argv)
     return false;
 }
 
+// The commands are plain ASCII words: they are recognised before any
+// application object exists, so that they run without a display.
+bool wantsBackupCommand(int argc, char **argv)
+{
+    return argc > 1 && veldra::isBackupCommand({QString::fromLatin1(argv[1])});
+}
+
+// The command line and the window share the default data folder, which
+// derives from these names.
+void nameApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("VELDRA"));
+    QCoreApplication::setApplicationName(QStringLiteral("Elevage Pro"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.5"));
+}
+
+// Texts for a console go out in UTF-8, the code page attachParentConsole() sets.
 void printError(const QString &text)
 {
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    veldra::attachParentConsole();
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+}
+
+int runCommand(int argc, char **argv)
+{
+    veldra::attachParentConsole();
+    QCoreApplication app(argc, argv);
+    nameApplication();
+    return veldra::runBackupCommandLine(QCoreApplication::arguments().mid(1));
 }
 
 } // namespace
@@ -34,19 +67,21 @@ void printError(const QString &text)
 int main(int argc, char *argv[])
 {
     using namespace veldra;
+    if (wantsBackupCommand(argc, argv))
+        return runCommand(argc, argv);
+
     const bool screenshot = wantsScreenshot(argc, argv);
     if (screenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("VELDRA"));
-    QApplication::setApplicationName(QStringLiteral("Elevage Pro"));
+    nameApplication();
     QApplication::setApplicationDisplayName(QStringLiteral("VELDRA Élevage Pro"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.5"));
 
     const CommandLineOptions options = CommandLineOptions::parse(QApplication::arguments());
     if (options.help) {
-        std::printf("%s", CommandLineOptions::usage().toLocal8Bit().constData());
+        attachParentConsole();
+        std::printf("%s", CommandLineOptions::usage().toUtf8().constData());
         return 0;
     }
     if (!options.error.isEmpty()) {
@@ -75,7 +110,16 @@ int main(int argc, char *argv[])
     const Clock &clock = SystemClock::instance();
     SystemPlatform platform;
     HostService host(platform);
-    MainWindow window(*data.store, clock, host, ModuleScreens::standard());
+    // Every write goes through `store`, so that the backups, which read the
+    // database file on a worker thread, know whether it changed under them.
+    // A screenshot runs them at once, to show their figures, and makes none.
+    WatchedStore store(std::move(data.store));
+    const auto backups = options.screenshot
+        ? std::make_unique<BackupRunner>(store, host, clock)
+        : std::make_unique<BackupRunner>(
+            store, QDir(dataDir).absoluteFilePath(DataFolder::databaseFileName()), host, clock);
+    MainWindow window(store, clock, host, ModuleScreens::standard(*backups));
+    wireBackups(window, *backups, !options.screenshot);
 
     if (options.screenshot) {
         window.resize(options.screenshot->size);

@@ -1,7 +1,7 @@
 #include "reports/BackupPanelModel.h"
 
 #include "core/Clock.h"
-#include "reports/BackupService.h"
+#include "reports/BackupRunner.h"
 
 namespace veldra {
 
@@ -12,30 +12,34 @@ constexpr qint64 kStaleAfterDays = 7;
 
 } // namespace
 
-BackupPanelModel::BackupPanelModel(BackupService &service, const Clock &clock, QObject *parent)
+BackupPanelModel::BackupPanelModel(BackupRunner &runner, QObject *parent)
     : QObject(parent)
-    , m_service(service)
-    , m_clock(clock)
-{ }
+    , m_runner(runner)
+{
+    m_runner.countRecords(this, [this](qint64 count) {
+        m_currentRecords = count;
+        emit changed();
+    });
+}
 
 BackupPanelModel::LastBackup BackupPanelModel::lastBackup() const
 {
-    const std::optional<QString> stored = m_service.lastBackupInstant();
+    const std::optional<QString> stored = m_runner.service().lastBackupInstant();
     const QDateTime instant = stored ? QDateTime::fromString(*stored, Qt::ISODateWithMs) : QDateTime();
     if (!instant.isValid())
         return {BackupTexts::noBackup, Colour::Orange};
-    const qint64 days = instant.msecsTo(m_clock.now()) / kDayMs;
+    const qint64 days = instant.msecsTo(m_runner.clock().now()) / kDayMs;
     return {BackupTexts::longDateTime(instant), days > kStaleAfterDays ? Colour::Orange : Colour::Green};
 }
 
 QString BackupPanelModel::currentData() const
 {
-    return BackupTexts::records(m_service.currentRecordCount());
+    return m_currentRecords ? BackupTexts::records(*m_currentRecords) : QStringLiteral("…");
 }
 
 bool BackupPanelModel::autoBackupEnabled() const
 {
-    return m_service.autoBackupEnabled();
+    return m_runner.service().autoBackupEnabled();
 }
 
 QStringList BackupPanelModel::confirmationLines() const
@@ -52,12 +56,12 @@ QStringList BackupPanelModel::confirmationLines() const
 
 RichText BackupPanelModel::replacementWarning() const
 {
-    return BackupTexts::replacementWarning(m_service.currentRecordCount());
+    return BackupTexts::replacementWarning(m_currentRecords.value_or(0));
 }
 
 void BackupPanelModel::setAutoBackupEnabled(bool enabled)
 {
-    m_service.setAutoBackupEnabled(enabled);
+    m_runner.service().setAutoBackupEnabled(enabled);
     emit changed();
 }
 
@@ -86,17 +90,18 @@ void BackupPanelModel::backupNow()
     const State before = m_state;
     if (!begin())
         return;
-    const auto saved = m_service.saveBackup(BackupKind::Manual);
-    if (saved.ok())
-        show(BackupTexts::backupDone(saved.value->enregistrements, saved.value->path), Colour::Green);
-    else
-        show(BackupTexts::backupFailed(saved.error), Colour::Red);
-    finish(before);
+    m_runner.saveBackup(BackupKind::Manual, this, [this, before](const HostResult<SavedBackup> &saved) {
+        if (saved.ok())
+            show(BackupTexts::backupDone(saved.value->enregistrements, saved.value->path), Colour::Green);
+        else
+            show(BackupTexts::backupFailed(saved.error), Colour::Red);
+        finish(before);
+    });
 }
 
 void BackupPanelModel::openBackupFolder()
 {
-    const auto opened = m_service.openBackupFolder();
+    const auto opened = m_runner.service().openBackupFolder();
     if (!opened.ok()) {
         show(opened.error, Colour::Red);
         emit changed();
@@ -109,14 +114,20 @@ void BackupPanelModel::chooseFile(const QString &path)
         return;
     m_message.reset();
     m_preview.reset();
-    auto checked = BackupService::checkBackupFile(path);
-    if (checked.ok()) {
-        m_preview = std::move(*checked.value);
-        finish(State::PreviewPending);
-        return;
-    }
-    show(checked.error, Colour::Red);
-    finish(State::Idle);
+    m_runner.checkFile(path, this, [this](const HostResult<BackupPreview> &checked) {
+        if (!checked.ok()) {
+            show(checked.error, Colour::Red);
+            finish(State::Idle);
+            return;
+        }
+        // The warning names the current record count: counted again, as
+        // other screens may have changed the data since the panel opened.
+        m_runner.countRecords(this, [this, preview = *checked.value](qint64 count) {
+            m_currentRecords = count;
+            m_preview = preview;
+            finish(State::PreviewPending);
+        });
+    });
 }
 
 void BackupPanelModel::cancelRestore()
@@ -133,12 +144,11 @@ void BackupPanelModel::confirmRestore()
         return;
     m_state = State::Busy;
     emit changed();
-    const RestoreOutcome outcome = m_service.restoreBackup(*m_preview);
-    m_preview.reset();
-    show(outcome.message, outcome.ok ? Colour::Green : Colour::Red);
-    finish(State::Idle);
-    if (outcome.restartRequired())
-        emit restartRequested();
+    m_runner.restore(*m_preview, this, [this](const RestoreOutcome &outcome) {
+        m_preview.reset();
+        show(outcome.message, outcome.ok ? Colour::Green : Colour::Red);
+        finish(State::Idle);
+    });
 }
 
 } // namespace veldra

@@ -10,11 +10,12 @@
 
 namespace veldra {
 
-class BackupService;
-class Clock;
+class BackupRunner;
 
 // Everything the "03 · PROTECTION" block of the settings screen shows and
 // does, without a widget: the panel draws this state and calls these slots.
+// Backups, checks and restores may answer later (BackupRunner): the state is
+// Busy until they do.
 class BackupPanelModel : public QObject
 {
     Q_OBJECT
@@ -34,7 +35,8 @@ public:
         Colour colour = Colour::Orange; // orange when none or more than 7 whole days old
     };
 
-    BackupPanelModel(BackupService &service, const Clock &clock, QObject *parent = nullptr);
+    // Counts the current records at once (their text shows "…" until known).
+    explicit BackupPanelModel(BackupRunner &runner, QObject *parent = nullptr);
 
     State state() const { return m_state; }
     // "Sauvegarder maintenant", "Restaurer une sauvegarde…" and the two
@@ -42,7 +44,7 @@ public:
     bool actionsEnabled() const { return m_state != State::Busy; }
 
     LastBackup lastBackup() const;
-    // "Données actuelles": "{n} enregistrement(s)".
+    // "Données actuelles": "{n} enregistrement(s)", "…" while counted.
     QString currentData() const;
     bool autoBackupEnabled() const;
 
@@ -63,21 +65,22 @@ public slots:
     void chooseFile(const QString &path);
     void cancelRestore();
     void confirmRestore();
+    // The user closed the message.
+    void dismissMessage() { m_message.reset(); }
 
 signals:
+    // Anything shown changed. A successful restore is announced by
+    // BackupRunner::restored, which outlives the panel.
     void changed();
-    // The restore succeeded: the interface restarts its screens from the
-    // store RestoreOutcome::kRestartDelayMs later.
-    void restartRequested();
 
 private:
     bool begin();
     void finish(State next);
     void show(const QString &text, Colour colour);
 
-    BackupService &m_service;
-    const Clock &m_clock;
+    BackupRunner &m_runner;
     State m_state = State::Idle;
+    std::optional<qint64> m_currentRecords;
     std::optional<Message> m_message;
     std::optional<BackupPreview> m_preview;
 };

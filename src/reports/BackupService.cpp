@@ -28,8 +28,15 @@ HostResult<SavedBackup> BackupService::saveDocument(const BackupDocument &docume
     if (!document.ok())
         return Result::failure(document.error);
     // The name stamp and the date of an automatic backup are those of the document.
-    const auto saved = m_host.saveBackup(document.json, BackupFormat::stamp(kind, document.createdAt),
-                                         BackupFormat::motif(kind));
+    return recordSaved(document, kind,
+                       m_host.saveBackup(document.json, BackupFormat::stamp(kind, document.createdAt),
+                                         BackupFormat::motif(kind)));
+}
+
+HostResult<SavedBackup> BackupService::recordSaved(const BackupDocument &document, BackupKind kind,
+                                                   const HostResult<BackupSaved> &saved)
+{
+    using Result = HostResult<SavedBackup>;
     if (!saved.ok())
         return Result::failure(saved.error);
     noteBackupSaved(document, kind);
@@ -48,15 +55,23 @@ void BackupService::noteBackupSaved(const BackupDocument &document, BackupKind k
 
 bool BackupService::autoBackupAtStart()
 {
-    if (!autoBackupEnabled())
+    if (!autoBackupDue())
         return false;
-    if (m_store.get(Keys::sauvegardeDerniereAuto) == m_clock.today())
-        return false;
-    // The document counts the records: a store without any makes no backup.
     const BackupDocument document = buildBackup();
-    if (!document.ok() || document.enregistrements <= 0)
+    if (!worthAutoBackup(document))
         return false;
     return saveDocument(document, BackupKind::Automatic).ok();
+}
+
+bool BackupService::autoBackupDue() const
+{
+    return autoBackupEnabled() && m_store.get(Keys::sauvegardeDerniereAuto) != m_clock.today();
+}
+
+bool BackupService::worthAutoBackup(const BackupDocument &document)
+{
+    // The document counts the records: a store without any makes no backup.
+    return document.ok() && document.enregistrements > 0;
 }
 
 HostResult<BackupPreview> BackupService::checkBackupFile(const QString &path)
@@ -66,16 +81,34 @@ HostResult<BackupPreview> BackupService::checkBackupFile(const QString &path)
 
 RestoreOutcome BackupService::restoreBackup(const BackupPreview &preview)
 {
-    RestoreOutcome outcome;
-    if (!BackupFormat::includedKeys(m_store).isEmpty()) {
+    std::optional<SavedBackup> safetyBackup;
+    if (needsSafetyBackup()) {
         const auto safety = saveBackup(BackupKind::BeforeRestore);
         if (!safety.ok()) {
-            outcome.message = safety.error;
-            return outcome;
+            RestoreOutcome refused;
+            refused.message = safety.error;
+            return refused;
         }
-        outcome.safetyBackup = *safety.value;
+        safetyBackup = *safety.value;
     }
+    RestoreOutcome outcome = replaceWith(preview);
+    outcome.safetyBackup = safetyBackup;
+    return outcome;
+}
 
+bool BackupService::needsSafetyBackup() const
+{
+    return !BackupFormat::includedKeys(m_store).isEmpty();
+}
+
+RestoreOutcome BackupService::replaceWith(const BackupPreview &preview)
+{
+    return replaceContent(m_store, preview);
+}
+
+RestoreOutcome BackupService::replaceContent(RecordStore &store, const BackupPreview &preview)
+{
+    RestoreOutcome outcome;
     // The new content: the file's members, with the bookkeeping keys as they
     // are now (after the safety backup wrote its own time).
     QMap<QString, QString> content;
@@ -85,11 +118,11 @@ RestoreOutcome BackupService::restoreBackup(const BackupPreview &preview)
     }
     for (const QString &key :
          {Keys::sauvegardeDerniere, Keys::sauvegardeDerniereAuto, Keys::sauvegardeAutoActive}) {
-        if (const std::optional<QString> value = m_store.get(key))
+        if (const std::optional<QString> value = store.get(key))
             content.insert(key, *value);
     }
     // One step: afterwards the store holds exactly this content, or nothing changed.
-    if (!m_store.replaceAll(content)) {
+    if (!store.replaceAll(content)) {
         outcome.message = BackupTexts::restoreFailed;
         return outcome;
     }
@@ -101,6 +134,11 @@ RestoreOutcome BackupService::restoreBackup(const BackupPreview &preview)
 HostResult<QString> BackupService::openBackupFolder() const
 {
     return m_host.openBackupFolder();
+}
+
+QString BackupService::backupFolder() const
+{
+    return m_host.backupFolderPath().value.value_or(QString());
 }
 
 std::optional<QString> BackupService::lastBackupInstant() const

@@ -59,11 +59,19 @@ public:
     // write the document on another thread (the store stays on the
     // interface's thread).
     void noteBackupSaved(const BackupDocument &document, BackupKind kind);
+    // The outcome of a document sent to the host: noted when the host
+    // accepted it, else the host's text.
+    HostResult<SavedBackup> recordSaved(const BackupDocument &document, BackupKind kind,
+                                        const HostResult<BackupSaved> &saved);
 
     // At start: one automatic backup a day, when switched on and the store
     // holds records. Failures are silent; the next start of the day tries
     // again. Answers whether a backup was written.
     bool autoBackupAtStart();
+    // Whether the automatic backup is switched on and none was made today.
+    bool autoBackupDue() const;
+    // Whether a document is worth an automatic backup: readable and not empty.
+    static bool worthAutoBackup(const BackupDocument &document);
 
     // Checks a file chosen for a restore.
     static HostResult<BackupPreview> checkBackupFile(const QString &path);
@@ -72,8 +80,17 @@ public:
     // file, in one store transaction, after a safety backup of the current
     // data when there is any. The bookkeeping keys stay as they are.
     RestoreOutcome restoreBackup(const BackupPreview &preview);
+    // The two steps of a restore, for a caller that makes the safety backup
+    // elsewhere: whether one is needed (the store holds data), then the
+    // replacement of the included keys alone.
+    bool needsSafetyBackup() const;
+    RestoreOutcome replaceWith(const BackupPreview &preview);
+    // The same replacement in any store of the data (a connection of a worker thread).
+    static RestoreOutcome replaceContent(RecordStore &store, const BackupPreview &preview);
 
     HostResult<QString> openBackupFolder() const;
+    // Where the backups go, without creating it; empty when unknown.
+    QString backupFolder() const;
 
     // The creation instant of the last backup the host accepted, if any.
     std::optional<QString> lastBackupInstant() const;

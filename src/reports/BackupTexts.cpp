@@ -1,8 +1,20 @@
 #include "reports/BackupTexts.h"
 
+#include "core/Numbers.h"
+
 #include <QDir>
 
 namespace veldra::BackupTexts {
+
+namespace {
+
+QString count(qint64 value)
+{
+    // Record counts stay far below 2^53, where a double is exact.
+    return formatNumber(double(value), 0);
+}
+
+} // namespace
 
 QString foreignProduct(const QString &nom)
 {
@@ -17,29 +29,12 @@ QString cannotRead(const QString &path)
 
 QString backupDone(qint64 enregistrements, const QString &path)
 {
-    return u"Sauvegarde terminée : " + formatCount(enregistrements) + u" enregistrement(s) dans « " + path
-        + u" ».";
+    return u"Sauvegarde terminée : " + count(enregistrements) + u" enregistrement(s) dans « " + path + u" ».";
 }
 
 QString backupFailed(const QString &error)
 {
     return u"Sauvegarde impossible : " + error;
-}
-
-QString formatCount(qint64 value)
-{
-    const bool negative = value < 0;
-    QString digits = QString::number(value);
-    if (negative)
-        digits.remove(0, 1);
-    QString grouped;
-    const qsizetype n = digits.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            grouped.append(QChar(0x202F));
-        grouped.append(digits.at(i));
-    }
-    return negative ? u'-' + grouped : grouped;
 }
 
 QString longDateTime(const QDateTime &instant)
@@ -63,7 +58,7 @@ QString longDateTimeOf(const QString &iso)
 
 QString records(qint64 enregistrements)
 {
-    return formatCount(enregistrements) + u" enregistrement(s)";
+    return count(enregistrements) + u" enregistrement(s)";
 }
 
 QString softwareLine(const QString &nom, const QString &version)
@@ -78,7 +73,7 @@ QString createdLine(const QString &creeLe)
 
 QString contentLine(qint64 enregistrements, qsizetype registres)
 {
-    return u"Contenu : " + records(enregistrements) + u" dans " + formatCount(registres) + u" registre(s)";
+    return u"Contenu : " + records(enregistrements) + u" dans " + count(registres) + u" registre(s)";
 }
 
 RichText replacementWarning(qint64 currentRecords)

@@ -43,9 +43,6 @@ inline const QString restoreDone
 QString backupDone(qint64 enregistrements, const QString &path);
 QString backupFailed(const QString &error);
 
-// A whole number in the French format: groups of three digits separated by a
-// narrow no-break space.
-QString formatCount(qint64 value);
 // Long French date with hours and minutes, in local time ("14 mars 2025 à 09:26").
 QString longDateTime(const QDateTime &instant);
 // The same for an ISO 8601 instant; the text itself when it is not one.

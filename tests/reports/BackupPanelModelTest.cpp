@@ -1,6 +1,7 @@
 #include "BackupFixture.h"
 
 #include "reports/BackupPanelModel.h"
+#include "reports/BackupRunner.h"
 #include "reports/BackupTexts.h"
 
 namespace veldra {
@@ -12,7 +13,8 @@ protected:
     using Colour = BackupPanelModel::Colour;
     using State = BackupPanelModel::State;
 
-    BackupPanelModel m_panel{m_service, m_clock};
+    BackupRunner m_runner{m_store, m_host, m_clock};
+    BackupPanelModel m_panel{m_runner};
 };
 
 TEST_F(BackupPanelModelTest, LastBackupTurnsOrangeAfterSevenWholeDays)
@@ -33,24 +35,26 @@ TEST_F(BackupPanelModelTest, LastBackupTurnsOrangeAfterSevenWholeDays)
 TEST_F(BackupPanelModelTest, ManualBackupShowsItsMessage)
 {
     fill(smallContent());
-    EXPECT_EQ(m_panel.currentData(), QStringLiteral("3 enregistrement(s)"));
+    BackupPanelModel panel{m_runner}; // counts the records it opens on
+    EXPECT_EQ(m_panel.currentData(), QStringLiteral("0 enregistrement(s)"));
+    EXPECT_EQ(panel.currentData(), QStringLiteral("3 enregistrement(s)"));
     int changes = 0;
-    QObject::connect(&m_panel, &BackupPanelModel::changed, [&] { ++changes; });
-    m_panel.backupNow();
-    ASSERT_TRUE(m_panel.message());
-    EXPECT_TRUE(m_panel.message()->text.startsWith(u"Sauvegarde terminée : 3 enregistrement(s) dans « "));
-    EXPECT_EQ(m_panel.message()->colour, Colour::Green);
-    EXPECT_EQ(m_panel.state(), State::Idle);
+    QObject::connect(&panel, &BackupPanelModel::changed, [&] { ++changes; });
+    panel.backupNow();
+    ASSERT_TRUE(panel.message());
+    EXPECT_TRUE(panel.message()->text.startsWith(u"Sauvegarde terminée : 3 enregistrement(s) dans « "));
+    EXPECT_EQ(panel.message()->colour, Colour::Green);
+    EXPECT_EQ(panel.state(), State::Idle);
     EXPECT_EQ(changes, 2); // busy, then done
-    EXPECT_EQ(m_panel.lastBackup().colour, Colour::Green);
+    EXPECT_EQ(panel.lastBackup().colour, Colour::Green);
 
     m_platform.setProfileFolder(std::nullopt);
-    m_panel.backupNow();
-    EXPECT_EQ(m_panel.message()->text,
+    panel.backupNow();
+    EXPECT_EQ(panel.message()->text,
               QStringLiteral("Sauvegarde impossible : Dossier utilisateur introuvable"));
-    EXPECT_EQ(m_panel.message()->colour, Colour::Red);
-    m_panel.openBackupFolder();
-    EXPECT_EQ(m_panel.message()->text, QStringLiteral("Dossier utilisateur introuvable"));
+    EXPECT_EQ(panel.message()->colour, Colour::Red);
+    panel.openBackupFolder();
+    EXPECT_EQ(panel.message()->text, QStringLiteral("Dossier utilisateur introuvable"));
 }
 
 TEST_F(BackupPanelModelTest, ChosenFileIsPreviewedThenRestoredOrDropped)
@@ -87,7 +91,7 @@ TEST_F(BackupPanelModelTest, ChosenFileIsPreviewedThenRestoredOrDropped)
 
     m_panel.chooseFile(file);
     int restarts = 0;
-    QObject::connect(&m_panel, &BackupPanelModel::restartRequested, [&] { ++restarts; });
+    QObject::connect(&m_runner, &BackupRunner::restored, [&] { ++restarts; });
     m_panel.confirmRestore();
     EXPECT_EQ(restarts, 1);
     EXPECT_EQ(
@@ -108,7 +112,7 @@ TEST_F(BackupPanelModelTest, FailedRestoreIsShownInRedWithoutRestart)
     ASSERT_EQ(m_panel.state(), State::PreviewPending);
     m_store.failWritesOf({Keys::ventes});
     int restarts = 0;
-    QObject::connect(&m_panel, &BackupPanelModel::restartRequested, [&] { ++restarts; });
+    QObject::connect(&m_runner, &BackupRunner::restored, [&] { ++restarts; });
     m_panel.confirmRestore();
     EXPECT_EQ(restarts, 0);
     EXPECT_EQ(m_panel.message()->text, BackupTexts::restoreFailed);
@@ -123,8 +127,8 @@ TEST_F(BackupPanelModelTest, AutomaticSwitchAndFixedTexts)
     m_panel.setAutoBackupEnabled(false);
     EXPECT_EQ(m_store.get(Keys::sauvegardeAutoActive), QStringLiteral("non"));
     EXPECT_FALSE(m_panel.autoBackupEnabled());
-    EXPECT_EQ(BackupTexts::formatCount(1234567), u"1\u202F234\u202F567");
-    EXPECT_EQ(BackupTexts::formatCount(999), u"999");
+    EXPECT_EQ(BackupTexts::records(1234567), u"1\u202F234\u202F567 enregistrement(s)");
+    EXPECT_EQ(BackupTexts::records(999), u"999 enregistrement(s)");
     EXPECT_EQ(BackupTexts::records(12500), u"12\u202F500 enregistrement(s)");
     QString closing;
     for (const TextRun &run : BackupTexts::closingText())
