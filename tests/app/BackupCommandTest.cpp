@@ -78,8 +78,9 @@ protected:
         const QString folder = m_root.filePath(u"donnees"_s);
         DataFolder::Opened opened = DataFolder::open(folder);
         EXPECT_TRUE(opened) << opened.error.toStdString();
-        if (opened)
+        if (opened) {
             EXPECT_TRUE(opened.store->replaceAll(values));
+        }
         return folder;
     }
 
