@@ -80,7 +80,6 @@ bool parse(QByteArrayView text, RecordList &out, QByteArray &scratch)
     if (array.isEmpty())
         return false;
     const qsizetype before = out.size();
-    out.reserve(before + array.size());
     for (const QJsonValue &value : array) {
         if (!value.isObject()) {
             out.resize(before);

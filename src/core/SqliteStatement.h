@@ -34,7 +34,7 @@ public:
         sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
     }
     // The bytes must stay unchanged until the statement is stepped.
-    void bindStatic(int index, const QByteArray &bytes)
+    void bindStatic(int index, QByteArrayView bytes)
     {
         sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_STATIC);
     }

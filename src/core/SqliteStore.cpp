@@ -4,6 +4,7 @@
 #include "core/SqliteStatement.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <sqlite3.h>
 
@@ -32,28 +33,32 @@ constexpr qint64 kParallelReadBytes = 512 * 1024;
 // one slice of texts is held in memory at a time.
 constexpr qsizetype kWriteSlice = 16384;
 
-// Page cache of each connection (negative: in KiB) and the size of the file
-// that is read through memory mapping.
-constexpr const char *kCacheSizePragma = "PRAGMA cache_size=-16384";
-constexpr const char *kMmapPragma = "PRAGMA mmap_size=1073741824";
+// Page cache of the connection that writes and of the read-only ones
+// (negative: in KiB). Pages are read with plain file reads rather than memory
+// mapping: as fast here, and the mapped file would count in the program's
+// resident memory.
+constexpr const char *kCacheSizePragma = "PRAGMA cache_size=-8192";
+constexpr const char *kReaderCacheSizePragma = "PRAGMA cache_size=-2048";
+constexpr const char *kMmapPragma = "PRAGMA mmap_size=0";
 
 constexpr const char *kSelectRange
     = "SELECT body FROM records WHERE kid = ?1 AND seq >= ?2 AND seq <= ?3 ORDER BY seq";
 
 bool hasUnpairedSurrogate(const QString &text)
 {
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate()) {
-            if (i + 1 < n && text.at(i + 1).isLowSurrogate()) {
-                ++i;
-                continue;
-            }
-            return true;
+    const auto *const begin = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *const end = begin + text.size();
+    const char16_t *p = begin;
+    while (p != end) {
+        // Most texts hold no surrogate at all: skip to the first one.
+        p = std::find_if(p, end, [](char16_t c) { return (c & 0xF800) == 0xD800; });
+        if (p == end)
+            return false;
+        if (QChar::isHighSurrogate(*p) && p + 1 != end && QChar::isLowSurrogate(p[1])) {
+            p += 2;
+            continue;
         }
-        if (c.isLowSurrogate())
-            return true;
+        return true;
     }
     return false;
 }
@@ -178,7 +183,8 @@ sqlite3_stmt *SqliteStore::statement(const char *sql) const
 
 int SqliteStore::openReaders(int wanted) const
 {
-    if (!m_readersTried) {
+    // A library built without thread support is used from one thread only.
+    if (!m_readersTried && sqlite3_threadsafe() != 0) {
         m_readersTried = true;
         const QByteArray path = m_path.toUtf8();
         for (int i = 0; i < RecordRuns::threadCount() - 1; ++i) {
@@ -187,7 +193,7 @@ int SqliteStore::openReaders(int wanted) const
                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
                 == SQLITE_OK;
             ok = ok && sqlite3_busy_timeout(reader.db, 2000) == SQLITE_OK
-                && sqlite3_exec(reader.db, kCacheSizePragma, nullptr, nullptr, nullptr) == SQLITE_OK
+                && sqlite3_exec(reader.db, kReaderCacheSizePragma, nullptr, nullptr, nullptr) == SQLITE_OK
                 && sqlite3_exec(reader.db, kMmapPragma, nullptr, nullptr, nullptr) == SQLITE_OK
                 && sqlite3_prepare_v3(reader.db, kSelectRange, -1, SQLITE_PREPARE_PERSISTENT, &reader.range,
                                       nullptr)
@@ -467,7 +473,7 @@ bool SqliteStore::deleteAllRows(qint64 kid)
     return st.run();
 }
 
-bool SqliteStore::doSetText(const QString &key, const QString &value)
+bool SqliteStore::doSetText(const QString &key, const QString &value, QByteArray &buffer)
 {
     const auto existing = entry(key);
     if (existing && existing->form == kRecords && !deleteAllRows(existing->kid))
@@ -480,10 +486,16 @@ bool SqliteStore::doSetText(const QString &key, const QString &value)
         return false;
     st.bindText(1, key);
     st.bind(2, qint64(utf16 ? kTextUtf16 : kTextUtf8));
-    const QByteArray bytes = utf16
-        ? QByteArray(reinterpret_cast<const char *>(value.constData()), value.size() * 2)
-        : value.toUtf8();
-    st.bindStatic(3, bytes);
+    if (utf16) {
+        st.bindStatic(3, QByteArrayView(reinterpret_cast<const char *>(value.constData()), value.size() * 2));
+    } else {
+        // Encoded into a buffer kept between the values of a batch: only the
+        // bytes written are ever touched.
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        buffer.resize(std::max(buffer.size(), encoder.requiredSpace(value.size())));
+        const char *end = encoder.appendToBuffer(buffer.data(), value);
+        st.bindStatic(3, QByteArrayView(buffer.constData(), end - buffer.constData()));
+    }
     return st.run();
 }
 
@@ -699,11 +711,12 @@ bool SqliteStore::apply(const QList<StoreChange> &changes)
     // Cache entries are updated as the batch goes, so that a later change of
     // the batch builds on an earlier one; a failed batch puts them back.
     const auto saved = m_cache;
+    QByteArray buffer;
     bool ok = true;
     for (const StoreChange &change : changes) {
         switch (change.kind) {
         case StoreChange::Kind::SetText:
-            ok = doSetText(change.key, change.text);
+            ok = doSetText(change.key, change.text, buffer);
             m_cache.remove(change.key);
             break;
         case StoreChange::Kind::Remove:
@@ -747,8 +760,9 @@ bool SqliteStore::replaceAll(const QMap<QString, QString> &values)
         return false;
     // Without a WHERE clause SQLite drops the tables' pages in one step.
     bool ok = exec("DELETE FROM records") && exec("DELETE FROM entries");
+    QByteArray buffer;
     for (auto it = values.constBegin(); ok && it != values.constEnd(); ++it)
-        ok = doSetText(it.key(), it.value());
+        ok = doSetText(it.key(), it.value(), buffer);
     if (!ok || !commit()) {
         rollback();
         return false;

@@ -93,7 +93,7 @@ private:
     bool commit();
     void rollback();
 
-    bool doSetText(const QString &key, const QString &value);
+    bool doSetText(const QString &key, const QString &value, QByteArray &buffer);
     bool doRemove(const QString &key);
     bool doWriteRecords(const QString &key, const RecordList &records, Cached &next);
     Update updateRuns(qint64 kid, const Cached &old, const RecordList &records, Cached &next);
