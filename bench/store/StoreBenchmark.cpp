@@ -268,6 +268,28 @@ void BM_EditOneRecord(benchmark::State &state)
     }
 }
 
+// Five records spread over the collection changed in one write, as a sale
+// marks its animals sold.
+void BM_EditFiveScatteredRecords(benchmark::State &state)
+{
+    const demo::Collections &data = dataFor(int(state.range(0)));
+    Fixture fixture(data.value(Keys::animaux));
+    int serial = 0;
+    for (auto _ : state) {
+        RecordList list = readCollection(*fixture.store, Keys::animaux);
+        ++serial;
+        for (int i = 0; i < 5; ++i) {
+            const qsizetype at = (list.size() - 1) * i / 4;
+            Record record = list.at(at);
+            record.insert(QStringLiteral("statut"),
+                          serial % 2 ? QStringLiteral("Vendu") : QStringLiteral("Présent"));
+            list[at] = record;
+        }
+        if (!writeCollection(*fixture.store, Keys::animaux, list))
+            state.SkipWithError("write failed");
+    }
+}
+
 // The text of the collection, as a backup reads it.
 void BM_GetText(benchmark::State &state)
 {
@@ -376,6 +398,7 @@ BENCHMARK(BM_ReadColdProcess)->Apply(sizes)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_ReadWarm)->Apply(sizes);
 BENCHMARK(BM_AddOneRecord)->Apply(sizes);
 BENCHMARK(BM_EditOneRecord)->Apply(sizes);
+BENCHMARK(BM_EditFiveScatteredRecords)->Apply(sizes);
 BENCHMARK(BM_GetText)->Apply(sizes);
 BENCHMARK(BM_GetAllTexts)->Apply(sizes);
 BENCHMARK(BM_ReplaceAll)->Apply(sizes)->Arg(20000);

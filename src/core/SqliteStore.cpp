@@ -1,15 +1,14 @@
 #include "core/SqliteStore.h"
 
+#include "core/ParsedCollections.h"
 #include "core/RecordRuns.h"
 #include "core/SqliteStatement.h"
 
-#include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <atomic>
 
 namespace veldra {
 
@@ -20,19 +19,6 @@ constexpr int kTextUtf8 = 0;
 constexpr int kTextUtf16 = 1; // texts that UTF-8 cannot carry exactly (unpaired surrogates)
 constexpr int kRecords = 2; // rows of the records table, each a run of records
 
-// Gap between the positions of consecutive rows, so that rows can be put
-// between two others many times before the collection is written anew.
-constexpr qint64 kGap = qint64(1) << 32;
-// Positions stay well inside the range of qint64, so that differences of
-// positions cannot overflow.
-constexpr qint64 kSeqLimit = qint64(1) << 60;
-
-// Collections smaller than this are read on the calling thread only.
-constexpr qint64 kParallelReadBytes = 512 * 1024;
-// A whole collection is written in slices of this many records, so that only
-// one slice of texts is held in memory at a time.
-constexpr qsizetype kWriteSlice = 16384;
-
 // Page cache of the connection that writes and of the read-only ones
 // (negative: in KiB). Pages are read with plain file reads rather than memory
 // mapping: as fast here, and the mapped file would count in the program's
@@ -40,9 +26,6 @@ constexpr qsizetype kWriteSlice = 16384;
 constexpr const char *kCacheSizePragma = "PRAGMA cache_size=-8192";
 constexpr const char *kReaderCacheSizePragma = "PRAGMA cache_size=-2048";
 constexpr const char *kMmapPragma = "PRAGMA mmap_size=0";
-
-constexpr const char *kSelectRange
-    = "SELECT body FROM records WHERE kid = ?1 AND seq >= ?2 AND seq <= ?3 ORDER BY seq";
 
 bool hasUnpairedSurrogate(const QString &text)
 {
@@ -63,54 +46,11 @@ bool hasUnpairedSurrogate(const QString &text)
     return false;
 }
 
-bool hasTextId(const Record &record)
-{
-    return record.value(QLatin1String("id")).isString();
-}
-
-ParsedCollectionPtr makeParsed(RecordList objects, std::optional<bool> allHaveId = std::nullopt)
-{
-    auto parsed = std::make_shared<ParsedCollection>();
-    parsed->empty = false;
-    if (!allHaveId)
-        allHaveId = std::all_of(objects.cbegin(), objects.cend(), hasTextId);
-    if (*allHaveId) {
-        parsed->withId = objects;
-    } else {
-        for (const Record &record : std::as_const(objects)) {
-            if (hasTextId(record))
-                parsed->withId.append(record);
-        }
-    }
-    parsed->objects = std::move(objects);
-    return parsed;
-}
-
-// The parsed form of a list that differs from an earlier one only in
-// records [from, to): only those need their id looked at.
-ParsedCollectionPtr parsedAfterChange(const ParsedCollection &before, const RecordList &records,
-                                      qsizetype from, qsizetype to)
-{
-    if (before.withId.size() == before.objects.size()
-        && std::all_of(records.cbegin() + from, records.cbegin() + to, hasTextId))
-        return makeParsed(records, true);
-    return makeParsed(records);
-}
-
-ParsedCollectionPtr unreadableCollection()
-{
-    auto parsed = std::make_shared<ParsedCollection>();
-    parsed->empty = false;
-    parsed->unreadable = true;
-    return parsed;
-}
-
 } // namespace
 
-SqliteStore::SqliteStore(sqlite3 *db, const QString &path, Mode mode)
+SqliteStore::SqliteStore(sqlite3 *db, const QString &path)
     : m_db(db)
     , m_path(path)
-    , m_mode(mode)
 { }
 
 SqliteStore::~SqliteStore()
@@ -137,7 +77,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const QString &path, Mode mode, Q
         sqlite3_close(db);
         return nullptr;
     }
-    std::unique_ptr<SqliteStore> store(new SqliteStore(db, path, mode));
+    std::unique_ptr<SqliteStore> store(new SqliteStore(db, path));
     sqlite3_extended_result_codes(db, 1);
     bool ok = store->exec(kCacheSizePragma) && store->exec(kMmapPragma);
     if (ok && mode == Mode::ReadWrite) {
@@ -195,7 +135,7 @@ int SqliteStore::openReaders(int wanted) const
             ok = ok && sqlite3_busy_timeout(reader.db, 2000) == SQLITE_OK
                 && sqlite3_exec(reader.db, kReaderCacheSizePragma, nullptr, nullptr, nullptr) == SQLITE_OK
                 && sqlite3_exec(reader.db, kMmapPragma, nullptr, nullptr, nullptr) == SQLITE_OK
-                && sqlite3_prepare_v3(reader.db, kSelectRange, -1, SQLITE_PREPARE_PERSISTENT, &reader.range,
+                && sqlite3_prepare_v3(reader.db, kSelectRun, -1, SQLITE_PREPARE_PERSISTENT, &reader.range,
                                       nullptr)
                     == SQLITE_OK;
             if (!ok) {
@@ -220,50 +160,6 @@ std::optional<SqliteStore::Entry> SqliteStore::entry(const QString &key) const
     return Entry{st.int64(0), int(st.int64(1))};
 }
 
-std::optional<QString> SqliteStore::readRecordsText(qint64 kid) const
-{
-    qint64 rows = 0;
-    qint64 bytes = 0;
-    {
-        SqliteStatement st(statement("SELECT count(*), total(length(body)) FROM records WHERE kid = ?1"));
-        if (!st)
-            return std::nullopt;
-        st.bind(1, kid);
-        if (st.step() != SQLITE_ROW)
-            return std::nullopt;
-        rows = st.int64(0);
-        bytes = st.int64(1);
-    }
-    // Decoded straight into the result: UTF-8 never gives more UTF-16 units
-    // than it has bytes.
-    const qint64 capacity = bytes + std::max<qint64>(rows - 1, 0) + 2;
-    QString text(capacity, Qt::Uninitialized);
-    QChar *const begin = text.data();
-    QChar *out = begin;
-    *out++ = u'[';
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    SqliteStatement st(statement("SELECT body FROM records WHERE kid = ?1 ORDER BY seq"));
-    if (!st)
-        return std::nullopt;
-    st.bind(1, kid);
-    qint64 consumed = 0;
-    int rc;
-    while ((rc = st.step()) == SQLITE_ROW) {
-        const QByteArrayView body = st.view(0);
-        consumed += body.size();
-        if (consumed > bytes)
-            return std::nullopt;
-        if (out != begin + 1)
-            *out++ = u',';
-        out = decoder.appendToBuffer(out, body);
-    }
-    if (rc != SQLITE_DONE)
-        return std::nullopt;
-    *out++ = u']';
-    text.resize(out - begin);
-    return text;
-}
-
 std::optional<QString> SqliteStore::readText(const Entry &e) const
 {
     if (e.form == kRecords)
@@ -286,111 +182,6 @@ std::optional<QString> SqliteStore::get(const QString &key) const
     if (!e)
         return std::nullopt;
     return readText(*e);
-}
-
-std::optional<SqliteStore::Cached> SqliteStore::readRecords(qint64 kid) const
-{
-    // The rows' positions and sizes first, to share the parsing out.
-    QList<Run> runs;
-    qint64 totalBytes = 0;
-    {
-        SqliteStatement st(statement("SELECT seq, length(body) FROM records WHERE kid = ?1 ORDER BY seq"));
-        if (!st)
-            return std::nullopt;
-        st.bind(1, kid);
-        int rc;
-        while ((rc = st.step()) == SQLITE_ROW) {
-            runs.append(Run{st.int64(0), 0, st.int64(1)});
-            totalBytes += st.int64(1);
-        }
-        if (rc != SQLITE_DONE)
-            return std::nullopt;
-    }
-
-    // Other connections see only what is committed: inside a transaction the
-    // rows are read on this one.
-    int threads = 1;
-    if (totalBytes >= kParallelReadBytes && sqlite3_get_autocommit(m_db))
-        threads += openReaders(RecordRuns::threadCount() - 1);
-
-    // Slices of rows of about equal size, taken in turn by the threads so
-    // that a thread slowed down by other programs does not hold up the rest.
-    struct Slice
-    {
-        qsizetype first = 0;
-        qsizetype end = 0;
-        RecordList objects;
-        bool allHaveId = true;
-        bool ok = false;
-    };
-    const qsizetype sliceCount = threads == 1 ? 1 : std::min<qsizetype>(runs.size(), threads * 4);
-    QList<Slice> slices(sliceCount);
-    qsizetype row = 0;
-    qint64 sliced = 0;
-    for (qsizetype s = 0; s < sliceCount; ++s) {
-        slices[s].first = row;
-        const qint64 goal = totalBytes * (s + 1) / sliceCount;
-        while (row < runs.size() && (sliced < goal || s == sliceCount - 1))
-            sliced += runs.at(row++).bytes;
-        slices[s].end = row;
-    }
-
-    Run *const runData = runs.data();
-    Slice *const sliceData = slices.data();
-    std::atomic<qsizetype> nextSlice{0};
-    RecordRuns::runOnThreads(threads, [&](int thread) {
-        sqlite3_stmt *stmt = thread == 0 ? statement(kSelectRange) : m_readers.at(thread - 1).range;
-        QByteArray scratch;
-        for (qsizetype s = nextSlice++; s < sliceCount; s = nextSlice++) {
-            Slice &slice = sliceData[s];
-            if (slice.first == slice.end) {
-                slice.ok = true;
-                continue;
-            }
-            SqliteStatement st(stmt);
-            if (!st)
-                continue;
-            st.bind(1, kid);
-            st.bind(2, runData[slice.first].seq);
-            st.bind(3, runData[slice.end - 1].seq);
-            qsizetype at = slice.first;
-            int rc;
-            while ((rc = st.step()) == SQLITE_ROW && at < slice.end) {
-                const qsizetype before = slice.objects.size();
-                if (!RecordRuns::parse(st.view(0), slice.objects, scratch))
-                    break;
-                runData[at++].count = slice.objects.size() - before;
-            }
-            slice.ok = rc == SQLITE_DONE && at == slice.end;
-            for (qsizetype i = 0; slice.ok && slice.allHaveId && i < slice.objects.size(); ++i)
-                slice.allHaveId = hasTextId(slice.objects.at(i));
-        }
-    });
-
-    Cached result;
-    qsizetype total = 0;
-    bool allHaveId = true;
-    for (const Slice &slice : std::as_const(slices)) {
-        if (!slice.ok) {
-            // A row that does not parse: the collection reads as damaged and
-            // its next write replaces every row.
-            result.parsed = unreadableCollection();
-            return result;
-        }
-        total += slice.objects.size();
-        allHaveId = allHaveId && slice.allHaveId;
-    }
-    RecordList objects;
-    objects.reserve(total);
-    for (Slice &slice : slices) {
-        for (Record &record : slice.objects)
-            objects.append(std::move(record));
-        slice.objects.clear();
-    }
-    result.recordForm = true;
-    result.runs = std::move(runs);
-    result.parsed = makeParsed(std::move(objects), allHaveId);
-    return result;
 }
 
 ParsedCollectionPtr SqliteStore::parsed(const QString &key) const
@@ -513,22 +304,6 @@ bool SqliteStore::doRemove(const QString &key)
     return st.run();
 }
 
-bool SqliteStore::insertRuns(qint64 kid, const QList<RecordRun> &runs, const QList<qint64> &seqs)
-{
-    SqliteStatement st(statement("INSERT INTO records(kid, seq, body) VALUES(?1, ?2, ?3)"));
-    if (!st)
-        return false;
-    for (qsizetype i = 0; i < runs.size(); ++i) {
-        st.bind(1, kid);
-        st.bind(2, seqs.at(i));
-        st.bindStatic(3, runs.at(i).text);
-        if (!st.run())
-            return false;
-        st.reset();
-    }
-    return true;
-}
-
 const SqliteStore::Cached *SqliteStore::cached(const QString &key) const
 {
     auto it = m_cache.constFind(key);
@@ -537,130 +312,6 @@ const SqliteStore::Cached *SqliteStore::cached(const QString &key) const
         it = m_cache.constFind(key);
     }
     return it == m_cache.constEnd() ? nullptr : &*it;
-}
-
-SqliteStore::Update SqliteStore::updateRuns(qint64 kid, const Cached &old, const RecordList &records,
-                                            Cached &next)
-{
-    const RecordList &before = old.parsed->objects;
-    const QList<Run> &runs = old.runs;
-    const qsizetype oldCount = before.size();
-    const qsizetype newCount = records.size();
-    if (runs.isEmpty() || oldCount == 0)
-        return Update::Rewrite;
-
-    const qsizetype limit = std::min(oldCount, newCount);
-    qsizetype prefix = 0;
-    while (prefix < limit && before.at(prefix) == records.at(prefix))
-        ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < limit - prefix && before.at(oldCount - 1 - suffix) == records.at(newCount - 1 - suffix))
-        ++suffix;
-    const qsizetype removed = oldCount - prefix - suffix;
-    const qsizetype added = newCount - prefix - suffix;
-    if (removed == 0 && added == 0) {
-        next.runs = runs;
-        next.parsed = parsedAfterChange(*old.parsed, records, 0, 0);
-        return Update::Done;
-    }
-
-    // The rows that hold the changed records; an insertion goes into the row
-    // of the record at its place (or of the last record).
-    QList<qsizetype> starts;
-    starts.reserve(runs.size());
-    qsizetype start = 0;
-    for (const Run &run : runs) {
-        starts.append(start);
-        start += run.count;
-    }
-    const auto rowOf = [&starts](qsizetype index) {
-        return qsizetype(std::upper_bound(starts.cbegin(), starts.cend(), index) - starts.cbegin()) - 1;
-    };
-    qsizetype first = rowOf(std::min(prefix, oldCount - 1));
-    qsizetype last = removed > 0 ? rowOf(prefix + removed - 1) : first;
-
-    // Those rows' records in the new list, cut into runs again.
-    const qsizetype spanStart = starts.at(first);
-    qsizetype spanEnd = starts.at(last) + runs.at(last).count + (newCount - oldCount);
-    QList<RecordRun> pieces = RecordRuns::pack(records, spanStart, spanEnd);
-    // A row left small takes in the row after it.
-    if (pieces.size() == 1 && last + 1 < runs.size()
-        && pieces.first().text.size() < RecordRuns::kTargetBytes / 4
-        && pieces.first().text.size() + runs.at(last + 1).bytes < RecordRuns::kTargetBytes) {
-        ++last;
-        spanEnd += runs.at(last).count;
-        pieces = RecordRuns::pack(records, spanStart, spanEnd);
-    }
-
-    const qsizetype replaced = last - first + 1;
-    QList<qint64> seqs;
-    seqs.reserve(pieces.size());
-    if (pieces.size() == replaced) {
-        SqliteStatement st(statement("UPDATE records SET body = ?3 WHERE kid = ?1 AND seq = ?2"));
-        if (!st)
-            return Update::Failed;
-        for (qsizetype i = 0; i < replaced; ++i) {
-            seqs.append(runs.at(first + i).seq);
-            st.bind(1, kid);
-            st.bind(2, seqs.last());
-            st.bindStatic(3, pieces.at(i).text);
-            if (!st.run() || sqlite3_changes(m_db) != 1)
-                return Update::Failed;
-            st.reset();
-        }
-    } else {
-        // New rows take positions spread between the neighbouring rows.
-        const qint64 firstSeq = runs.at(first).seq;
-        const qint64 lastSeq = runs.at(last).seq;
-        const qsizetype k = pieces.size();
-        if (firstSeq < -kSeqLimit || lastSeq > kSeqLimit || k > (1 << 20))
-            return Update::Rewrite;
-        const qint64 low = first > 0 ? runs.at(first - 1).seq : firstSeq - kGap * (k + 1);
-        const qint64 high = last + 1 < runs.size() ? runs.at(last + 1).seq : lastSeq + kGap * (k + 1);
-        const qint64 step = (high - low) / (k + 1);
-        if (step < 1)
-            return Update::Rewrite;
-        for (qsizetype i = 0; i < k; ++i)
-            seqs.append(low + step * (i + 1));
-        SqliteStatement st(statement("DELETE FROM records WHERE kid = ?1 AND seq >= ?2 AND seq <= ?3"));
-        if (!st)
-            return Update::Failed;
-        st.bind(1, kid);
-        st.bind(2, firstSeq);
-        st.bind(3, lastSeq);
-        if (!st.run() || !insertRuns(kid, pieces, seqs))
-            return Update::Failed;
-    }
-
-    next.runs.reserve(runs.size() - replaced + pieces.size());
-    next.runs.append(runs.mid(0, first));
-    for (qsizetype i = 0; i < pieces.size(); ++i)
-        next.runs.append(Run{seqs.at(i), pieces.at(i).count, pieces.at(i).text.size()});
-    next.runs.append(runs.mid(last + 1));
-    next.parsed = parsedAfterChange(*old.parsed, records, prefix, prefix + added);
-    return Update::Done;
-}
-
-bool SqliteStore::rewriteRuns(const QString &key, const RecordList &records, Cached &next)
-{
-    const auto kid = ensureEntry(key, kRecords);
-    if (!kid || !deleteAllRows(*kid))
-        return false;
-    next.runs.clear();
-    for (qsizetype from = 0; from < records.size(); from += kWriteSlice) {
-        const QList<RecordRun> pieces
-            = RecordRuns::pack(records, from, std::min(records.size(), from + kWriteSlice));
-        QList<qint64> seqs;
-        seqs.reserve(pieces.size());
-        for (const RecordRun &piece : pieces) {
-            seqs.append(kGap * next.runs.size());
-            next.runs.append(Run{seqs.last(), piece.count, piece.text.size()});
-        }
-        if (!insertRuns(*kid, pieces, seqs))
-            return false;
-    }
-    next.parsed = makeParsed(records);
-    return true;
 }
 
 bool SqliteStore::doWriteRecords(const QString &key, const RecordList &records, Cached &next)
@@ -680,7 +331,8 @@ bool SqliteStore::doWriteRecords(const QString &key, const RecordList &records, 
             break;
         }
     }
-    return rewriteRuns(key, records, next);
+    const auto kid = ensureEntry(key, kRecords);
+    return kid && deleteAllRows(*kid) && rewriteRuns(*kid, records, next);
 }
 
 bool SqliteStore::set(const QString &key, const QString &value)

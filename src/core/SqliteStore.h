@@ -55,7 +55,7 @@ public:
     qsizetype rowCountForTests(const QString &key) const;
 
 private:
-    SqliteStore(sqlite3 *db, const QString &path, Mode mode);
+    SqliteStore(sqlite3 *db, const QString &path);
 
     // Position, number of records and text size of one row of a collection.
     struct Run
@@ -80,7 +80,20 @@ private:
         sqlite3 *db = nullptr;
         sqlite3_stmt *range = nullptr;
     };
+    // Rows [first, last] of a collection and, in the new list, the records
+    // [newStart, newEnd) that take their place.
+    struct Span
+    {
+        qsizetype first = 0;
+        qsizetype last = 0;
+        qsizetype newStart = 0;
+        qsizetype newEnd = 0;
+    };
     enum class Update { Done, Failed, Rewrite };
+
+    // The rows of a collection between two positions, in order.
+    static constexpr const char *kSelectRun
+        = "SELECT body FROM records WHERE kid = ?1 AND seq >= ?2 AND seq <= ?3 ORDER BY seq";
 
     bool exec(const char *sql) const;
     sqlite3_stmt *statement(const char *sql) const;
@@ -97,7 +110,9 @@ private:
     bool doRemove(const QString &key);
     bool doWriteRecords(const QString &key, const RecordList &records, Cached &next);
     Update updateRuns(qint64 kid, const Cached &old, const RecordList &records, Cached &next);
-    bool rewriteRuns(const QString &key, const RecordList &records, Cached &next);
+    Update writeSpan(qint64 kid, const QList<Run> &runs, const Span &span, const QList<RecordRun> &pieces,
+                     QList<qint64> &seqs);
+    bool rewriteRuns(qint64 kid, const RecordList &records, Cached &next);
     bool insertRuns(qint64 kid, const QList<RecordRun> &runs, const QList<qint64> &seqs);
     bool deleteAllRows(qint64 kid);
     std::optional<qint64> ensureEntry(const QString &key, int form);
@@ -105,7 +120,6 @@ private:
 
     sqlite3 *m_db = nullptr;
     QString m_path;
-    Mode m_mode = Mode::ReadWrite;
     mutable QHash<QByteArray, sqlite3_stmt *> m_statements;
     mutable QHash<QString, Cached> m_cache;
     mutable QList<Reader> m_readers;

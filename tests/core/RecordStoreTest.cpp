@@ -194,9 +194,13 @@ TEST(SqliteStoreRuns, EveryChangeKeepsTheStoredTextAndRecordsExact)
         } else if (kind == 3) {
             list.append(bigRecord(++serial, 100));
         } else if (kind == 4 && !list.isEmpty()) {
-            Record edited = list.at(at);
-            edited.insert(QStringLiteral("texte"), QString(random.bounded(2) ? 40000 : 10, QLatin1Char('e')));
-            list[at] = edited;
+            // Records far apart edited in one write, one of them grown past a row's size.
+            for (int i = 0; i < 3; ++i) {
+                const qsizetype where = random.bounded(int(list.size()));
+                Record edited = list.at(where);
+                edited.insert(QStringLiteral("texte"), QString(i == 0 ? 40000 : 10, QLatin1Char('e')));
+                list[where] = edited;
+            }
         } else if (kind == 5 && !list.isEmpty()) {
             list.remove(at, std::min<qsizetype>(list.size() - at, 1 + random.bounded(300)));
         } else if (kind == 6) {
