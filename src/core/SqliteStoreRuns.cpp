@@ -61,11 +61,11 @@ std::optional<QString> SqliteStore::readRecordsText(qint64 kid) const
     int rc;
     while ((rc = st.step()) == SQLITE_ROW) {
         const QByteArrayView body = st.view(0);
-        consumed += body.size();
-        if (consumed > bytes)
-            return std::nullopt;
-        if (out != begin + 1)
+        if (consumed > 0)
             *out++ = u',';
+        consumed += body.size() + 1;
+        if (consumed > bytes + rows)
+            return std::nullopt;
         out = decoder.appendToBuffer(out, body);
     }
     if (rc != SQLITE_DONE)
@@ -108,7 +108,8 @@ std::optional<SqliteStore::Cached> SqliteStore::readRecords(qint64 kid) const
         qsizetype end = 0;
         RecordList objects;
         bool allHaveId = true;
-        bool ok = false;
+        bool done = false; // every row read and parsed
+        bool damaged = false; // a row that does not parse as records
     };
     const qsizetype sliceCount = threads == 1 ? 1 : std::min<qsizetype>(runs.size(), threads * 4);
     QList<Slice> slices(sliceCount);
@@ -131,7 +132,7 @@ std::optional<SqliteStore::Cached> SqliteStore::readRecords(qint64 kid) const
         for (qsizetype s = nextSlice++; s < sliceCount; s = nextSlice++) {
             Slice &slice = sliceData[s];
             if (slice.first == slice.end) {
-                slice.ok = true;
+                slice.done = true;
                 continue;
             }
             SqliteStatement st(stmt);
@@ -144,12 +145,14 @@ std::optional<SqliteStore::Cached> SqliteStore::readRecords(qint64 kid) const
             int rc;
             while ((rc = st.step()) == SQLITE_ROW && at < slice.end) {
                 const qsizetype before = slice.objects.size();
-                if (!RecordRuns::parse(st.view(0), slice.objects, scratch))
+                if (!RecordRuns::parse(st.view(0), slice.objects, scratch)) {
+                    slice.damaged = true;
                     break;
+                }
                 runData[at++].count = slice.objects.size() - before;
             }
-            slice.ok = rc == SQLITE_DONE && at == slice.end;
-            for (qsizetype i = 0; slice.ok && slice.allHaveId && i < slice.objects.size(); ++i)
+            slice.done = rc == SQLITE_DONE && at == slice.end;
+            for (qsizetype i = 0; slice.done && slice.allHaveId && i < slice.objects.size(); ++i)
                 slice.allHaveId = hasTextId(slice.objects.at(i));
         }
     });
@@ -158,12 +161,14 @@ std::optional<SqliteStore::Cached> SqliteStore::readRecords(qint64 kid) const
     qsizetype total = 0;
     bool allHaveId = true;
     for (const Slice &slice : std::as_const(slices)) {
-        if (!slice.ok) {
-            // A row that does not parse: the collection reads as damaged and
-            // its next write replaces every row.
+        if (slice.damaged) {
+            // The collection reads as damaged and its next write replaces
+            // every row.
             result.parsed = unreadableCollection();
             return result;
         }
+        if (!slice.done)
+            return std::nullopt;
         total += slice.objects.size();
         allHaveId = allHaveId && slice.allHaveId;
     }
