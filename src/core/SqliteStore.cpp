@@ -19,12 +19,11 @@ constexpr int kTextUtf8 = 0;
 constexpr int kTextUtf16 = 1; // texts that UTF-8 cannot carry exactly (unpaired surrogates)
 constexpr int kRecords = 2; // rows of the records table, each a run of records
 
-// Page cache of the connection that writes and of the read-only ones
-// (negative: in KiB). Pages are read with plain file reads rather than memory
-// mapping: as fast here, and the mapped file would count in the program's
-// resident memory.
-constexpr const char *kCacheSizePragma = "PRAGMA cache_size=-8192";
-constexpr const char *kReaderCacheSizePragma = "PRAGMA cache_size=-2048";
+// Page cache of each connection (negative: in KiB). Collections are read once
+// per process and kept parsed, so a small cache is enough. Pages are read
+// with plain file reads rather than memory mapping: as fast, and the mapped
+// file would count in the program's resident memory.
+constexpr const char *kCacheSizePragma = "PRAGMA cache_size=-2048";
 constexpr const char *kMmapPragma = "PRAGMA mmap_size=0";
 
 bool hasUnpairedSurrogate(const QString &text)
@@ -133,7 +132,7 @@ int SqliteStore::openReaders(int wanted) const
                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
                 == SQLITE_OK;
             ok = ok && sqlite3_busy_timeout(reader.db, 2000) == SQLITE_OK
-                && sqlite3_exec(reader.db, kReaderCacheSizePragma, nullptr, nullptr, nullptr) == SQLITE_OK
+                && sqlite3_exec(reader.db, kCacheSizePragma, nullptr, nullptr, nullptr) == SQLITE_OK
                 && sqlite3_exec(reader.db, kMmapPragma, nullptr, nullptr, nullptr) == SQLITE_OK
                 && sqlite3_prepare_v3(reader.db, kSelectRun, -1, SQLITE_PREPARE_PERSISTENT, &reader.range,
                                       nullptr)
