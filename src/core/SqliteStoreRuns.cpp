@@ -23,8 +23,11 @@ constexpr qint64 kGap = qint64(1) << 32;
 // positions cannot overflow.
 constexpr qint64 kSeqLimit = qint64(1) << 60;
 
-// Collections smaller than this are read on the calling thread only.
+// Collections smaller than this are read on the calling thread only; larger
+// ones are read in slices of about kSliceBytes, small enough that the last
+// slice of a thread slowed down by other programs does not hold up the read.
 constexpr qint64 kParallelReadBytes = 512 * 1024;
+constexpr qint64 kSliceBytes = 1024 * 1024;
 // A whole collection is written in slices of this many records, so that only
 // one slice of texts is held in memory at a time.
 constexpr qsizetype kWriteSlice = 16384;
@@ -111,7 +114,9 @@ std::optional<SqliteStore::Cached> SqliteStore::readRecords(qint64 kid) const
         bool done = false; // every row read and parsed
         bool damaged = false; // a row that does not parse as records
     };
-    const qsizetype sliceCount = threads == 1 ? 1 : std::min<qsizetype>(runs.size(), threads * 4);
+    const qsizetype sliceCount = threads == 1
+        ? 1
+        : std::min<qsizetype>(runs.size(), std::max<qint64>(threads * 4, totalBytes / kSliceBytes));
     QList<Slice> slices(sliceCount);
     qsizetype row = 0;
     qint64 sliced = 0;
