@@ -268,6 +268,25 @@ void BM_EditOneRecord(benchmark::State &state)
     }
 }
 
+// One animal put first and another edited in the same write, as a birth
+// records the young and updates its mother.
+void BM_AddOneEditAnother(benchmark::State &state)
+{
+    const demo::Collections &data = dataFor(int(state.range(0)));
+    Fixture fixture(data.value(Keys::animaux));
+    int serial = 0;
+    for (auto _ : state) {
+        RecordList list = readCollection(*fixture.store, Keys::animaux);
+        const qsizetype at = list.size() * 2 / 3;
+        Record mother = list.at(at);
+        mother.insert(QStringLiteral("observations"), QStringLiteral("Mise bas %1").arg(++serial));
+        list[at] = mother;
+        list.prepend(demo::extraAnimal(data, serial));
+        if (!writeCollection(*fixture.store, Keys::animaux, list))
+            state.SkipWithError("write failed");
+    }
+}
+
 // Five records spread over the collection changed in one write, as a sale
 // marks its animals sold.
 void BM_EditFiveScatteredRecords(benchmark::State &state)
@@ -398,6 +417,7 @@ BENCHMARK(BM_ReadColdProcess)->Apply(sizes)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_ReadWarm)->Apply(sizes);
 BENCHMARK(BM_AddOneRecord)->Apply(sizes);
 BENCHMARK(BM_EditOneRecord)->Apply(sizes);
+BENCHMARK(BM_AddOneEditAnother)->Apply(sizes);
 BENCHMARK(BM_EditFiveScatteredRecords)->Apply(sizes);
 BENCHMARK(BM_GetText)->Apply(sizes);
 BENCHMARK(BM_GetAllTexts)->Apply(sizes);

@@ -264,13 +264,62 @@ SqliteStore::Update SqliteStore::updateRuns(qint64 kid, const Cached &old, const
             span.newEnd = starts.at(span.last) + runs.at(span.last).count;
         }
     } else {
-        changedHaveId = std::all_of(records.cbegin() + prefix, records.cbegin() + prefix + added, hasTextId);
+        // Records inserted or removed in one block, and maybe single records
+        // edited elsewhere in the same write (a birth that also updates the
+        // mother): the block and each edited record are found from both ends,
+        // so that only their rows are written again.
+        const qsizetype delta = newCount - oldCount;
+        const qsizetype oldEnd = oldCount - suffix;
+        const qsizetype newEnd = newCount - suffix;
+        QList<qsizetype> edited; // positions in the old list, each replaced by one record
+        qsizetype low = prefix;
+        while (low < oldEnd && low < newEnd) {
+            if (before.at(low) == records.at(low)) {
+                ++low;
+            } else if (low + 1 < oldEnd && low + 1 < newEnd && before.at(low + 1) == records.at(low + 1)) {
+                edited.append(low);
+                low += 2;
+            } else {
+                break;
+            }
+        }
+        qsizetype high = oldEnd - 1; // the block ends after it in the old list
+        while (high >= low && high + delta >= low) {
+            if (before.at(high) == records.at(high + delta)) {
+                --high;
+            } else if (high - 1 >= low && high - 1 + delta >= low
+                       && before.at(high - 1) == records.at(high - 1 + delta)) {
+                edited.append(high);
+                high -= 2;
+            } else {
+                break;
+            }
+        }
+        const qsizetype blockEnd = high + 1;
+        changedHaveId = std::all_of(records.cbegin() + low, records.cbegin() + blockEnd + delta, hasTextId);
+
         // An insertion goes into the row of the record at its place (or of
         // the last record).
-        const qsizetype first = rowOf(std::min(prefix, oldCount - 1));
-        const qsizetype last = removed > 0 ? rowOf(prefix + removed - 1) : first;
-        spans.append(Span{first, last, starts.at(first),
-                          starts.at(last) + runs.at(last).count + (newCount - oldCount)});
+        const qsizetype blockFirst = rowOf(std::min(low, oldCount - 1));
+        const qsizetype blockLast = blockEnd > low ? rowOf(blockEnd - 1) : blockFirst;
+        QList<Span> rows{Span{blockFirst, blockLast, 0, 0}};
+        for (qsizetype at : std::as_const(edited)) {
+            changedHaveId = changedHaveId && hasTextId(records.at(at < low ? at : at + delta));
+            rows.append(Span{rowOf(at), rowOf(at), 0, 0});
+        }
+        std::sort(rows.begin(), rows.end(), [](const Span &a, const Span &b) { return a.first < b.first; });
+        for (const Span &row : std::as_const(rows)) {
+            if (!spans.isEmpty() && spans.last().last + 1 >= row.first)
+                spans.last().last = std::max(spans.last().last, row.last);
+            else
+                spans.append(row);
+        }
+        // Records after the block are delta places further in the new list.
+        for (Span &span : spans) {
+            span.newStart = starts.at(span.first) + (span.first > blockLast ? delta : 0);
+            span.newEnd
+                = starts.at(span.last) + runs.at(span.last).count + (span.last >= blockFirst ? delta : 0);
+        }
     }
 
     next.runs.reserve(runs.size() + 8);

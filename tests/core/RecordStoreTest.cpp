@@ -212,6 +212,21 @@ TEST(SqliteStoreRuns, EveryChangeKeepsTheStoredTextAndRecordsExact)
                 list.insert(list.size() / 2, bigRecord(++serial, 20000));
                 ASSERT_TRUE(writeCollection(*store, key, list));
             }
+        } else if (kind == 8 && list.size() > 10) {
+            // Several changes in one write: a record put first, others
+            // edited, one removed, some inserted elsewhere.
+            const int edits = random.bounded(3);
+            for (int i = 0; i < edits; ++i) {
+                const qsizetype where = random.bounded(int(list.size()));
+                Record edited = list.at(where);
+                edited.insert(QStringLiteral("n"), -step);
+                list[where] = edited;
+            }
+            if (random.bounded(2))
+                list.removeAt(random.bounded(int(list.size())));
+            const qsizetype where = random.bounded(int(list.size()));
+            for (int i = random.bounded(3); i >= 0; --i)
+                list.insert(random.bounded(2) ? 0 : where, bigRecord(++serial, 120));
         } else if (kind == 8) {
             list.removeFirst();
         } else {
