@@ -52,12 +52,19 @@ QString recordsToJson(const RecordList &records)
 
 ParsedCollection parseCollection(const std::optional<QString> &text)
 {
-    ParsedCollection result;
     if (!text || text->isEmpty())
+        return ParsedCollection();
+    return parseCollectionUtf8(text->toUtf8());
+}
+
+ParsedCollection parseCollectionUtf8(const QByteArray &utf8)
+{
+    ParsedCollection result;
+    if (utf8.isEmpty())
         return result;
     result.empty = false;
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(utf8, &error);
     if (error.error != QJsonParseError::NoError || !document.isArray()) {
         result.unreadable = true;
         return result;

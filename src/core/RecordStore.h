@@ -71,5 +71,7 @@ public:
 QString recordsToJson(const RecordList &records);
 // Parses a stored value into its collection form.
 ParsedCollection parseCollection(const std::optional<QString> &text);
+// The same for a non-empty value given as its UTF-8 bytes.
+ParsedCollection parseCollectionUtf8(const QByteArray &utf8);
 
 } // namespace veldra

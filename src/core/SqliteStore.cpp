@@ -1,7 +1,10 @@
 #include "core/SqliteStore.h"
 
-#include <QJsonDocument>
-#include <QJsonParseError>
+#include "core/ParsedCollections.h"
+#include "core/RecordRuns.h"
+#include "core/SqliteStatement.h"
+
+#include <QStringEncoder>
 
 #include <sqlite3.h>
 
@@ -14,122 +17,47 @@ namespace {
 // Forms of a stored value.
 constexpr int kTextUtf8 = 0;
 constexpr int kTextUtf16 = 1; // texts that UTF-8 cannot carry exactly (unpaired surrogates)
-constexpr int kRecords = 2;
+constexpr int kRecords = 2; // rows of the records table, each a run of records
 
-// Gap between the positions of consecutive records, so that records can be
-// put between two others many times before the collection is renumbered.
-constexpr qint64 kGap = qint64(1) << 32;
+// Page cache of each connection (negative: in KiB). Collections are read once
+// per process and kept parsed, so a small cache is enough. Pages are read
+// with plain file reads rather than memory mapping: as fast, and the mapped
+// file would count in the program's resident memory.
+constexpr const char *kCacheSizePragma = "PRAGMA cache_size=-2048";
+constexpr const char *kMmapPragma = "PRAGMA mmap_size=0";
 
 bool hasUnpairedSurrogate(const QString &text)
 {
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate()) {
-            if (i + 1 < n && text.at(i + 1).isLowSurrogate()) {
-                ++i;
-                continue;
-            }
-            return true;
+    const auto *const begin = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *const end = begin + text.size();
+    const char16_t *p = begin;
+    while (p != end) {
+        // Most texts hold no surrogate at all: skip to the first one.
+        p = std::find_if(p, end, [](char16_t c) { return (c & 0xF800) == 0xD800; });
+        if (p == end)
+            return false;
+        if (QChar::isHighSurrogate(*p) && p + 1 != end && QChar::isLowSurrogate(p[1])) {
+            p += 2;
+            continue;
         }
-        if (c.isLowSurrogate())
-            return true;
+        return true;
     }
     return false;
 }
 
-class Statement
-{
-public:
-    explicit Statement(sqlite3_stmt *stmt)
-        : m_stmt(stmt)
-    { }
-    ~Statement()
-    {
-        if (m_stmt) {
-            sqlite3_reset(m_stmt);
-            sqlite3_clear_bindings(m_stmt);
-        }
-    }
-    explicit operator bool() const { return m_stmt != nullptr; }
-    sqlite3_stmt *get() const { return m_stmt; }
-
-    void bind(int index, qint64 value) { sqlite3_bind_int64(m_stmt, index, value); }
-    void bind(int index, const QByteArray &bytes)
-    {
-        sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
-    }
-    void bindText(int index, const QString &text)
-    {
-        const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text64(m_stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
-                            SQLITE_UTF8);
-    }
-    void bindNull(int index) { sqlite3_bind_null(m_stmt, index); }
-    int step() { return sqlite3_step(m_stmt); }
-    bool run()
-    {
-        const int rc = step();
-        return rc == SQLITE_DONE || rc == SQLITE_ROW;
-    }
-    qint64 int64(int column) const { return sqlite3_column_int64(m_stmt, column); }
-    QByteArray bytes(int column) const
-    {
-        const void *data = sqlite3_column_blob(m_stmt, column);
-        const int size = sqlite3_column_bytes(m_stmt, column);
-        return QByteArray(static_cast<const char *>(data), size);
-    }
-    QString text(int column) const
-    {
-        const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
-        return QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column));
-    }
-
-private:
-    sqlite3_stmt *m_stmt;
-};
-
-Record parseRecordBody(const QByteArray &body)
-{
-    return QJsonDocument::fromJson(body).object();
-}
-
-QByteArray recordBody(const Record &record)
-{
-    return QJsonDocument(record).toJson(QJsonDocument::Compact);
-}
-
-ParsedCollectionPtr makeParsed(RecordList objects)
-{
-    auto parsed = std::make_shared<ParsedCollection>();
-    parsed->empty = false;
-    bool allHaveId = true;
-    for (const Record &record : std::as_const(objects)) {
-        if (!record.value(QLatin1String("id")).isString()) {
-            allHaveId = false;
-            break;
-        }
-    }
-    if (allHaveId) {
-        parsed->withId = objects;
-    } else {
-        for (const Record &record : std::as_const(objects)) {
-            if (record.value(QLatin1String("id")).isString())
-                parsed->withId.append(record);
-        }
-    }
-    parsed->objects = std::move(objects);
-    return parsed;
-}
-
 } // namespace
 
-SqliteStore::SqliteStore(sqlite3 *db)
+SqliteStore::SqliteStore(sqlite3 *db, const QString &path)
     : m_db(db)
+    , m_path(path)
 { }
 
 SqliteStore::~SqliteStore()
 {
+    for (const Reader &reader : std::as_const(m_readers)) {
+        sqlite3_finalize(reader.range);
+        sqlite3_close(reader.db);
+    }
     for (sqlite3_stmt *stmt : std::as_const(m_statements))
         sqlite3_finalize(stmt);
     sqlite3_close(m_db);
@@ -148,12 +76,11 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const QString &path, Mode mode, Q
         sqlite3_close(db);
         return nullptr;
     }
-    std::unique_ptr<SqliteStore> store(new SqliteStore(db));
+    std::unique_ptr<SqliteStore> store(new SqliteStore(db, path));
     sqlite3_extended_result_codes(db, 1);
-    bool ok = true;
-    if (mode == Mode::ReadWrite) {
+    bool ok = store->exec(kCacheSizePragma) && store->exec(kMmapPragma);
+    if (ok && mode == Mode::ReadWrite) {
         ok = store->exec("PRAGMA journal_mode=WAL") && store->exec("PRAGMA synchronous=FULL")
-            && store->exec("PRAGMA cache_size=-65536") && store->exec("PRAGMA mmap_size=1073741824")
             && store->exec("CREATE TABLE IF NOT EXISTS entries("
                            " kid INTEGER PRIMARY KEY,"
                            " key TEXT NOT NULL UNIQUE,"
@@ -193,9 +120,37 @@ sqlite3_stmt *SqliteStore::statement(const char *sql) const
     return stmt;
 }
 
+int SqliteStore::openReaders(int wanted) const
+{
+    // A library built without thread support is used from one thread only.
+    if (!m_readersTried && sqlite3_threadsafe() != 0) {
+        m_readersTried = true;
+        const QByteArray path = m_path.toUtf8();
+        for (int i = 0; i < RecordRuns::threadCount() - 1; ++i) {
+            Reader reader;
+            bool ok = sqlite3_open_v2(path.constData(), &reader.db,
+                                      SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
+                == SQLITE_OK;
+            ok = ok && sqlite3_busy_timeout(reader.db, 2000) == SQLITE_OK
+                && sqlite3_exec(reader.db, kCacheSizePragma, nullptr, nullptr, nullptr) == SQLITE_OK
+                && sqlite3_exec(reader.db, kMmapPragma, nullptr, nullptr, nullptr) == SQLITE_OK
+                && sqlite3_prepare_v3(reader.db, kSelectRun, -1, SQLITE_PREPARE_PERSISTENT, &reader.range,
+                                      nullptr)
+                    == SQLITE_OK;
+            if (!ok) {
+                sqlite3_finalize(reader.range);
+                sqlite3_close(reader.db);
+                break;
+            }
+            m_readers.append(reader);
+        }
+    }
+    return std::min(wanted, int(m_readers.size()));
+}
+
 std::optional<SqliteStore::Entry> SqliteStore::entry(const QString &key) const
 {
-    Statement st(statement("SELECT kid, form FROM entries WHERE key = ?1"));
+    SqliteStatement st(statement("SELECT kid, form FROM entries WHERE key = ?1"));
     if (!st)
         return std::nullopt;
     st.bindText(1, key);
@@ -206,36 +161,17 @@ std::optional<SqliteStore::Entry> SqliteStore::entry(const QString &key) const
 
 std::optional<QString> SqliteStore::readText(const Entry &e) const
 {
-    if (e.form == kRecords) {
-        Statement st(statement("SELECT body FROM records WHERE kid = ?1 ORDER BY seq"));
-        if (!st)
-            return std::nullopt;
-        st.bind(1, e.kid);
-        QByteArray text;
-        text.append('[');
-        bool first = true;
-        int rc;
-        while ((rc = st.step()) == SQLITE_ROW) {
-            if (!first)
-                text.append(',');
-            first = false;
-            const void *data = sqlite3_column_blob(st.get(), 0);
-            text.append(static_cast<const char *>(data), sqlite3_column_bytes(st.get(), 0));
-        }
-        if (rc != SQLITE_DONE)
-            return std::nullopt;
-        text.append(']');
-        return QString::fromUtf8(text);
-    }
-    Statement st(statement("SELECT value FROM entries WHERE kid = ?1"));
+    if (e.form == kRecords)
+        return readRecordsText(e.kid);
+    SqliteStatement st(statement("SELECT value FROM entries WHERE kid = ?1"));
     if (!st)
         return std::nullopt;
     st.bind(1, e.kid);
     if (st.step() != SQLITE_ROW)
         return std::nullopt;
-    const QByteArray bytes = st.bytes(0);
+    const QByteArrayView bytes = st.view(0);
     if (e.form == kTextUtf16)
-        return QString(reinterpret_cast<const QChar *>(bytes.constData()), bytes.size() / 2);
+        return QString(reinterpret_cast<const QChar *>(bytes.data()), bytes.size() / 2);
     return QString::fromUtf8(bytes);
 }
 
@@ -245,6 +181,40 @@ std::optional<QString> SqliteStore::get(const QString &key) const
     if (!e)
         return std::nullopt;
     return readText(*e);
+}
+
+ParsedCollectionPtr SqliteStore::parsed(const QString &key) const
+{
+    const auto it = m_cache.constFind(key);
+    if (it != m_cache.constEnd())
+        return it->parsed;
+
+    Cached fresh;
+    const auto e = entry(key);
+    if (!e) {
+        fresh.parsed = std::make_shared<const ParsedCollection>();
+    } else if (e->form == kRecords) {
+        auto loaded = readRecords(e->kid);
+        if (!loaded)
+            return unreadableCollection(); // not kept: the next read tries again
+        fresh = std::move(*loaded);
+    } else if (e->form == kTextUtf8) {
+        // Parsed from the stored bytes, without going through a QString.
+        SqliteStatement st(statement("SELECT value FROM entries WHERE kid = ?1"));
+        if (!st)
+            return unreadableCollection();
+        st.bind(1, e->kid);
+        if (st.step() != SQLITE_ROW)
+            return unreadableCollection();
+        const QByteArrayView bytes = st.view(0);
+        fresh.parsed = std::make_shared<const ParsedCollection>(
+            parseCollectionUtf8(QByteArray::fromRawData(bytes.data(), bytes.size())));
+    } else {
+        fresh.parsed = std::make_shared<const ParsedCollection>(parseCollection(readText(*e)));
+    }
+    ParsedCollectionPtr result = fresh.parsed;
+    m_cache.insert(key, std::move(fresh));
+    return result;
 }
 
 bool SqliteStore::begin()
@@ -269,8 +239,8 @@ void SqliteStore::rollback()
 std::optional<qint64> SqliteStore::ensureEntry(const QString &key, int form)
 {
     {
-        Statement st(statement("INSERT INTO entries(key, form, value) VALUES(?1, ?2, NULL)"
-                               " ON CONFLICT(key) DO UPDATE SET form = excluded.form, value = NULL"));
+        SqliteStatement st(statement("INSERT INTO entries(key, form, value) VALUES(?1, ?2, NULL)"
+                                     " ON CONFLICT(key) DO UPDATE SET form = excluded.form, value = NULL"));
         if (!st)
             return std::nullopt;
         st.bindText(1, key);
@@ -286,29 +256,36 @@ std::optional<qint64> SqliteStore::ensureEntry(const QString &key, int form)
 
 bool SqliteStore::deleteAllRows(qint64 kid)
 {
-    Statement st(statement("DELETE FROM records WHERE kid = ?1"));
+    SqliteStatement st(statement("DELETE FROM records WHERE kid = ?1"));
     if (!st)
         return false;
     st.bind(1, kid);
     return st.run();
 }
 
-bool SqliteStore::doSetText(const QString &key, const QString &value)
+bool SqliteStore::doSetText(const QString &key, const QString &value, QByteArray &buffer)
 {
     const auto existing = entry(key);
     if (existing && existing->form == kRecords && !deleteAllRows(existing->kid))
         return false;
     const bool utf16 = hasUnpairedSurrogate(value);
-    Statement st(statement("INSERT INTO entries(key, form, value) VALUES(?1, ?2, ?3)"
-                           " ON CONFLICT(key) DO UPDATE SET form = excluded.form, value = excluded.value"));
+    SqliteStatement st(
+        statement("INSERT INTO entries(key, form, value) VALUES(?1, ?2, ?3)"
+                  " ON CONFLICT(key) DO UPDATE SET form = excluded.form, value = excluded.value"));
     if (!st)
         return false;
     st.bindText(1, key);
     st.bind(2, qint64(utf16 ? kTextUtf16 : kTextUtf8));
-    if (utf16)
-        st.bind(3, QByteArray(reinterpret_cast<const char *>(value.constData()), value.size() * 2));
-    else
-        st.bind(3, value.toUtf8());
+    if (utf16) {
+        st.bindStatic(3, QByteArrayView(reinterpret_cast<const char *>(value.constData()), value.size() * 2));
+    } else {
+        // Encoded into a buffer kept between the values of a batch: only the
+        // bytes written are ever touched.
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        buffer.resize(std::max(buffer.size(), encoder.requiredSpace(value.size())));
+        const char *end = encoder.appendToBuffer(buffer.data(), value);
+        st.bindStatic(3, QByteArrayView(buffer.constData(), end - buffer.constData()));
+    }
     return st.run();
 }
 
@@ -319,28 +296,11 @@ bool SqliteStore::doRemove(const QString &key)
         return true;
     if (existing->form == kRecords && !deleteAllRows(existing->kid))
         return false;
-    Statement st(statement("DELETE FROM entries WHERE kid = ?1"));
+    SqliteStatement st(statement("DELETE FROM entries WHERE kid = ?1"));
     if (!st)
         return false;
     st.bind(1, existing->kid);
     return st.run();
-}
-
-bool SqliteStore::insertRows(qint64 kid, const RecordList &records, qsizetype from, qsizetype to,
-                             const QList<qint64> &seqs)
-{
-    Statement st(statement("INSERT INTO records(kid, seq, body) VALUES(?1, ?2, ?3)"));
-    if (!st)
-        return false;
-    for (qsizetype i = from; i < to; ++i) {
-        st.bind(1, kid);
-        st.bind(2, seqs.at(i));
-        st.bind(3, recordBody(records.at(i)));
-        if (!st.run())
-            return false;
-        sqlite3_reset(st.get());
-    }
-    return true;
 }
 
 const SqliteStore::Cached *SqliteStore::cached(const QString &key) const
@@ -357,129 +317,21 @@ bool SqliteStore::doWriteRecords(const QString &key, const RecordList &records, 
 {
     const Cached *old = cached(key);
     const auto existing = entry(key);
-    const qsizetype newCount = records.size();
     next.recordForm = true;
-    next.seqs.clear();
-
     if (existing && existing->form == kRecords && old && old->recordForm) {
-        const RecordList &before = old->parsed->objects;
-        const qsizetype oldCount = before.size();
-        const qsizetype limit = std::min(oldCount, newCount);
-        qsizetype prefix = 0;
-        while (prefix < limit && before.at(prefix) == records.at(prefix))
-            ++prefix;
-        qsizetype suffix = 0;
-        while (suffix < limit - prefix
-               && before.at(oldCount - 1 - suffix) == records.at(newCount - 1 - suffix))
-            ++suffix;
-        const qsizetype removed = oldCount - prefix - suffix;
-        const qsizetype added = newCount - prefix - suffix;
-
-        QList<qint64> seqs;
-        seqs.reserve(newCount);
-        seqs.append(old->seqs.mid(0, prefix));
-        bool fits = true;
-        if (added == removed) {
-            // Same number of records changed in place: they keep their positions.
-            seqs.append(old->seqs.mid(prefix, removed));
-        } else if (added > 0) {
-            const bool hasLow = prefix > 0;
-            const bool hasHigh = suffix > 0;
-            const qint64 low = hasLow ? old->seqs.at(prefix - 1) : 0;
-            const qint64 high = hasHigh ? old->seqs.at(oldCount - suffix) : 0;
-            if (hasLow && hasHigh) {
-                const qint64 step = (high - low) / (added + 1);
-                fits = step >= 1;
-                for (qsizetype i = 0; fits && i < added; ++i)
-                    seqs.append(low + step * (i + 1));
-            } else if (hasHigh) {
-                for (qsizetype i = 0; i < added; ++i)
-                    seqs.append(high - kGap * (added - i));
-            } else {
-                for (qsizetype i = 0; i < added; ++i)
-                    seqs.append(low + kGap * (i + 1));
-            }
-        }
-        if (fits) {
-            seqs.append(old->seqs.mid(oldCount - suffix, suffix));
-            if (removed > 0) {
-                Statement st(statement("DELETE FROM records WHERE kid = ?1 AND seq >= ?2 AND seq <= ?3"));
-                if (!st)
-                    return false;
-                st.bind(1, existing->kid);
-                st.bind(2, old->seqs.at(prefix));
-                st.bind(3, old->seqs.at(prefix + removed - 1));
-                if (!st.run())
-                    return false;
-            }
-            if (!insertRows(existing->kid, records, prefix, prefix + added, seqs))
-                return false;
-            next.seqs = std::move(seqs);
-            // Only the changed records need their id looked at.
-            if (old->parsed->withId.size() == oldCount) {
-                bool allHaveId = true;
-                for (qsizetype i = prefix; i < prefix + added && allHaveId; ++i)
-                    allHaveId = records.at(i).value(QLatin1String("id")).isString();
-                if (allHaveId) {
-                    auto parsed = std::make_shared<ParsedCollection>();
-                    parsed->empty = false;
-                    parsed->objects = records;
-                    parsed->withId = records;
-                    next.parsed = std::move(parsed);
-                    return true;
-                }
-            }
-            next.parsed = makeParsed(records);
+        switch (updateRuns(existing->kid, *old, records, next)) {
+        case Update::Done:
             return true;
+        case Update::Failed:
+            return false;
+        case Update::Rewrite:
+            next = Cached();
+            next.recordForm = true;
+            break;
         }
     }
-
-    // Whole rewrite: first write in record form, or positions used up.
     const auto kid = ensureEntry(key, kRecords);
-    if (!kid || !deleteAllRows(*kid))
-        return false;
-    QList<qint64> seqs;
-    seqs.reserve(newCount);
-    for (qsizetype i = 0; i < newCount; ++i)
-        seqs.append(kGap * i);
-    if (!insertRows(*kid, records, 0, newCount, seqs))
-        return false;
-    next.seqs = std::move(seqs);
-    next.parsed = makeParsed(records);
-    return true;
-}
-
-ParsedCollectionPtr SqliteStore::parsed(const QString &key) const
-{
-    const auto it = m_cache.constFind(key);
-    if (it != m_cache.constEnd())
-        return it->parsed;
-
-    Cached fresh;
-    const auto e = entry(key);
-    if (!e) {
-        fresh.parsed = std::make_shared<const ParsedCollection>();
-    } else if (e->form == kRecords) {
-        Statement st(statement("SELECT seq, body FROM records WHERE kid = ?1 ORDER BY seq"));
-        RecordList objects;
-        if (st) {
-            st.bind(1, e->kid);
-            while (st.step() == SQLITE_ROW) {
-                fresh.seqs.append(st.int64(0));
-                const void *data = sqlite3_column_blob(st.get(), 1);
-                const int size = sqlite3_column_bytes(st.get(), 1);
-                objects.append(
-                    parseRecordBody(QByteArray::fromRawData(static_cast<const char *>(data), size)));
-            }
-        }
-        fresh.recordForm = true;
-        fresh.parsed = makeParsed(std::move(objects));
-    } else {
-        fresh.parsed = std::make_shared<const ParsedCollection>(parseCollection(readText(*e)));
-    }
-    ParsedCollectionPtr result = fresh.parsed;
-    m_cache.insert(key, std::move(fresh));
-    return result;
+    return kid && deleteAllRows(*kid) && rewriteRuns(*kid, records, next);
 }
 
 bool SqliteStore::set(const QString &key, const QString &value)
@@ -499,16 +351,23 @@ bool SqliteStore::writeRecords(const QString &key, const RecordList &records)
 
 bool SqliteStore::apply(const QList<StoreChange> &changes)
 {
+    // The lists being replaced are needed to write only what changed; read
+    // before the transaction, a large one is parsed on several threads.
+    for (const StoreChange &change : changes) {
+        if (change.kind == StoreChange::Kind::WriteRecords)
+            cached(change.key);
+    }
     if (!begin())
         return false;
     // Cache entries are updated as the batch goes, so that a later change of
     // the batch builds on an earlier one; a failed batch puts them back.
     const auto saved = m_cache;
+    QByteArray buffer;
     bool ok = true;
     for (const StoreChange &change : changes) {
         switch (change.kind) {
         case StoreChange::Kind::SetText:
-            ok = doSetText(change.key, change.text);
+            ok = doSetText(change.key, change.text, buffer);
             m_cache.remove(change.key);
             break;
         case StoreChange::Kind::Remove:
@@ -519,7 +378,7 @@ bool SqliteStore::apply(const QList<StoreChange> &changes)
             Cached next;
             ok = doWriteRecords(change.key, change.records, next);
             if (ok)
-                m_cache.insert(change.key, next);
+                m_cache.insert(change.key, std::move(next));
             break;
         }
         }
@@ -537,7 +396,7 @@ bool SqliteStore::apply(const QList<StoreChange> &changes)
 QStringList SqliteStore::keys() const
 {
     QStringList result;
-    Statement st(statement("SELECT key FROM entries"));
+    SqliteStatement st(statement("SELECT key FROM entries"));
     if (!st)
         return result;
     while (st.step() == SQLITE_ROW)
@@ -550,9 +409,11 @@ bool SqliteStore::replaceAll(const QMap<QString, QString> &values)
 {
     if (!begin())
         return false;
+    // Without a WHERE clause SQLite drops the tables' pages in one step.
     bool ok = exec("DELETE FROM records") && exec("DELETE FROM entries");
+    QByteArray buffer;
     for (auto it = values.constBegin(); ok && it != values.constEnd(); ++it)
-        ok = doSetText(it.key(), it.value());
+        ok = doSetText(it.key(), it.value(), buffer);
     if (!ok || !commit()) {
         rollback();
         return false;
@@ -577,6 +438,18 @@ bool SqliteStore::limitGrowthForTests(int extraPages)
 void SqliteStore::dropCacheForTests() const
 {
     m_cache.clear();
+}
+
+qsizetype SqliteStore::rowCountForTests(const QString &key) const
+{
+    const auto e = entry(key);
+    if (!e)
+        return 0;
+    SqliteStatement st(statement("SELECT count(*) FROM records WHERE kid = ?1"));
+    if (!st)
+        return 0;
+    st.bind(1, e->kid);
+    return st.step() == SQLITE_ROW ? st.int64(0) : 0;
 }
 
 } // namespace veldra
