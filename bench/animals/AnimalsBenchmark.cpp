@@ -4,6 +4,7 @@
 // folder: bench/animals/bench_animals --benchmark_min_time=3
 #include "DemoData.h"
 
+#include "host/LargePages.h"
 #include "core/Clock.h"
 #include "core/Collections.h"
 #include "core/Keys.h"
@@ -234,6 +235,7 @@ BENCHMARK(BM_TakeSavedList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    veldra::useLargePages(argv); // memory as the program gets it
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

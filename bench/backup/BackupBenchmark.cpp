@@ -3,6 +3,7 @@
 // writes real files into a temporary profile folder.
 #include "DemoData.h"
 
+#include "host/LargePages.h"
 #include "core/Clock.h"
 #include "core/SqliteStore.h"
 #include "host/FakePlatform.h"
@@ -141,6 +142,7 @@ BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
+    veldra::useLargePages(argv); // memory as the program gets it
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

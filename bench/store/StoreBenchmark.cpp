@@ -8,6 +8,7 @@
 // and its resident memory.
 #include "DemoData.h"
 
+#include "host/LargePages.h"
 #include "core/Collections.h"
 #include "core/Keys.h"
 #include "core/SqliteStore.h"
@@ -428,6 +429,7 @@ BENCHMARK(BM_CacheMemory)->Apply(sizes)->UseManualTime()->Iterations(1);
 
 int main(int argc, char **argv)
 {
+    veldra::useLargePages(argv); // memory as the program gets it
     QCoreApplication app(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--child-read") == 0) {
         QStringList keys;

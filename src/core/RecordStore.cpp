@@ -91,6 +91,16 @@ ParsedCollection parseCollectionUtf8(const QByteArray &utf8)
     return result;
 }
 
+RecordStore::Utf8Read RecordStore::readUtf8(const QString &key, QByteArray &utf8, QString &text) const
+{
+    Q_UNUSED(utf8);
+    std::optional<QString> value = get(key);
+    if (!value)
+        return Utf8Read::Absent;
+    text = std::move(*value);
+    return Utf8Read::Text;
+}
+
 ParsedCollectionPtr RecordStore::parsed(const QString &key) const
 {
     return std::make_shared<const ParsedCollection>(parseCollection(get(key)));

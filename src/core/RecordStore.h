@@ -64,6 +64,15 @@ public:
     // serialises and calls set(); stores may write only what changed.
     virtual bool writeRecords(const QString &key, const RecordList &records);
 
+    // How readUtf8 answered.
+    enum class Utf8Read { Absent, Bytes, Text };
+    // The value of a key for callers that work on UTF-8 (the backups): into
+    // `utf8`, whose memory is reused from call to call (Bytes), or, when the
+    // store does not keep the value in UTF-8 or UTF-8 cannot carry it exactly
+    // (unpaired surrogates), as the text get() answers (Text). Absent when
+    // the key is absent or cannot be read. The default answers get().
+    virtual Utf8Read readUtf8(const QString &key, QByteArray &utf8, QString &text) const;
+
     bool contains(const QString &key) const { return get(key).has_value(); }
 };
 

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace veldra {
 
@@ -181,6 +182,32 @@ std::optional<QString> SqliteStore::get(const QString &key) const
     if (!e)
         return std::nullopt;
     return readText(*e);
+}
+
+RecordStore::Utf8Read SqliteStore::readUtf8(const QString &key, QByteArray &utf8, QString &text) const
+{
+    const auto e = entry(key);
+    if (!e)
+        return Utf8Read::Absent;
+    if (e->form == kRecords)
+        return readRecordsUtf8(e->kid, utf8) ? Utf8Read::Bytes : Utf8Read::Absent;
+    if (e->form == kTextUtf16) {
+        std::optional<QString> value = readText(*e);
+        if (!value)
+            return Utf8Read::Absent;
+        text = std::move(*value);
+        return Utf8Read::Text;
+    }
+    SqliteStatement st(statement("SELECT value FROM entries WHERE kid = ?1"));
+    if (!st)
+        return Utf8Read::Absent;
+    st.bind(1, e->kid);
+    if (st.step() != SQLITE_ROW)
+        return Utf8Read::Absent;
+    const QByteArrayView bytes = st.view(0);
+    utf8.resize(bytes.size());
+    std::memcpy(utf8.data(), bytes.data(), size_t(bytes.size()));
+    return Utf8Read::Bytes;
 }
 
 ParsedCollectionPtr SqliteStore::parsed(const QString &key) const

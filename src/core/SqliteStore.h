@@ -38,6 +38,7 @@ public:
                                              QString *error = nullptr);
 
     std::optional<QString> get(const QString &key) const override;
+    Utf8Read readUtf8(const QString &key, QByteArray &utf8, QString &text) const override;
     bool set(const QString &key, const QString &value) override;
     bool remove(const QString &key) override;
     QStringList keys() const override;
@@ -100,6 +101,9 @@ private:
     std::optional<Entry> entry(const QString &key) const;
     std::optional<QString> readText(const Entry &e) const;
     std::optional<QString> readRecordsText(qint64 kid) const;
+    bool readRecordsUtf8(qint64 kid, QByteArray &utf8) const;
+    // Number of rows and total size of the record texts of a collection.
+    std::optional<std::pair<qint64, qint64>> recordsSize(qint64 kid) const;
     std::optional<Cached> readRecords(qint64 kid) const;
     int openReaders(int wanted) const;
     bool begin();

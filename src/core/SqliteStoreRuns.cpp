@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 
 namespace veldra {
@@ -34,20 +35,56 @@ constexpr qsizetype kWriteSlice = 16384;
 
 } // namespace
 
+std::optional<std::pair<qint64, qint64>> SqliteStore::recordsSize(qint64 kid) const
+{
+    SqliteStatement st(statement("SELECT count(*), total(length(body)) FROM records WHERE kid = ?1"));
+    if (!st)
+        return std::nullopt;
+    st.bind(1, kid);
+    if (st.step() != SQLITE_ROW)
+        return std::nullopt;
+    return std::pair{st.int64(0), st.int64(1)};
+}
+
+bool SqliteStore::readRecordsUtf8(qint64 kid, QByteArray &utf8) const
+{
+    const auto size = recordsSize(kid);
+    if (!size)
+        return false;
+    const auto [rows, bytes] = *size;
+    utf8.resize(bytes + std::max<qint64>(rows - 1, 0) + 2);
+    char *const begin = utf8.data();
+    char *out = begin;
+    *out++ = '[';
+    SqliteStatement st(statement("SELECT body FROM records WHERE kid = ?1 ORDER BY seq"));
+    if (!st)
+        return false;
+    st.bind(1, kid);
+    qint64 consumed = 0;
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW) {
+        const QByteArrayView body = st.view(0);
+        if (consumed > 0)
+            *out++ = ',';
+        consumed += body.size() + 1;
+        if (consumed > bytes + rows) // rows written since the size was read
+            return false;
+        std::memcpy(out, body.data(), size_t(body.size()));
+        out += body.size();
+    }
+    if (rc != SQLITE_DONE)
+        return false;
+    *out++ = ']';
+    utf8.resize(out - begin);
+    return true;
+}
+
 std::optional<QString> SqliteStore::readRecordsText(qint64 kid) const
 {
-    qint64 rows = 0;
-    qint64 bytes = 0;
-    {
-        SqliteStatement st(statement("SELECT count(*), total(length(body)) FROM records WHERE kid = ?1"));
-        if (!st)
-            return std::nullopt;
-        st.bind(1, kid);
-        if (st.step() != SQLITE_ROW)
-            return std::nullopt;
-        rows = st.int64(0);
-        bytes = st.int64(1);
-    }
+    const auto size = recordsSize(kid);
+    if (!size)
+        return std::nullopt;
+    const auto [rows, bytes] = *size;
     // Decoded straight into the result: UTF-8 never gives more UTF-16 units
     // than it has bytes.
     const qint64 capacity = bytes + std::max<qint64>(rows - 1, 0) + 2;

@@ -5,8 +5,6 @@
 #include "reports/JsonStringCodec.h"
 #include "reports/Sha256.h"
 
-#include <QStringEncoder>
-
 #include <cstring>
 #include <limits>
 
@@ -56,12 +54,12 @@ BackupDocument BackupDocument::build(const RecordStore &store, const QDateTime &
     const QList<qsizetype> order = BackupFormat::scriptPropertyOrder(included);
     json.append('{');
     qsizetype digested = room; // donnees bytes already given to the digest
-    QStringEncoder toUtf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     QByteArray utf8; // reused from key to key
+    QString text;
     for (const qsizetype position : order) {
         const QString &key = included.at(position);
-        const std::optional<QString> value = store.get(key);
-        if (!value) {
+        const RecordStore::Utf8Read read = store.readUtf8(key, utf8, text);
+        if (read == RecordStore::Utf8Read::Absent) {
             BackupDocument failed;
             failed.error = QStringLiteral("Lecture des données impossible (%1)").arg(key);
             return failed;
@@ -71,14 +69,16 @@ BackupDocument BackupDocument::build(const RecordStore &store, const QDateTime &
         ++document.registres;
         JsonStringCodec::append(json, key);
         json.append(':');
-        utf8.resize(toUtf8.requiredSpace(value->size()));
-        const QByteArrayView encoded(utf8.constData(),
-                                     toUtf8.appendToBuffer(utf8.data(), *value) - utf8.constData());
-        document.enregistrements += BackupFormat::recordCount(encoded);
-        if (JsonStringCodec::hasUnpairedSurrogate(*value))
-            JsonStringCodec::append(json, *value);
-        else
-            JsonStringCodec::appendUtf8(json, encoded);
+        const bool isText = read == RecordStore::Utf8Read::Text;
+        if (isText && JsonStringCodec::hasUnpairedSurrogate(text)) {
+            document.enregistrements += BackupFormat::recordCount(text.toUtf8());
+            JsonStringCodec::append(json, text);
+        } else {
+            if (isText)
+                utf8 = text.toUtf8();
+            document.enregistrements += BackupFormat::recordCount(utf8);
+            JsonStringCodec::appendUtf8(json, utf8);
+        }
         digest.addData(QByteArrayView(json).sliced(digested));
         digested = json.size();
     }

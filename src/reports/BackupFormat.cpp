@@ -78,9 +78,19 @@ qint64 recordCount(QByteArrayView utf8Value)
 qint64 recordCount(const RecordStore &store, const QStringList &keys)
 {
     qint64 total = 0;
+    QByteArray utf8; // reused from key to key
+    QString text;
     for (const QString &key : keys) {
-        if (const std::optional<QString> value = store.get(key))
-            total += recordCount(value->toUtf8());
+        switch (store.readUtf8(key, utf8, text)) {
+        case RecordStore::Utf8Read::Absent:
+            break;
+        case RecordStore::Utf8Read::Bytes:
+            total += recordCount(utf8);
+            break;
+        case RecordStore::Utf8Read::Text:
+            total += recordCount(text.toUtf8());
+            break;
+        }
     }
     return total;
 }

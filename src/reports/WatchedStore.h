@@ -42,6 +42,10 @@ public:
     std::unique_ptr<RecordStore> replaceStore(std::unique_ptr<RecordStore> store);
 
     std::optional<QString> get(const QString &key) const override { return m_store->get(key); }
+    Utf8Read readUtf8(const QString &key, QByteArray &utf8, QString &text) const override
+    {
+        return m_store->readUtf8(key, utf8, text);
+    }
     QStringList keys() const override { return m_store->keys(); }
     ParsedCollectionPtr parsed(const QString &key) const override { return m_store->parsed(key); }
 

@@ -57,6 +57,39 @@ TEST_P(StoreContract, AbsentKeyHasNoValueAndTextsComeBackExactly)
     EXPECT_TRUE(store().remove(QStringLiteral("absent")));
 }
 
+// The UTF-8 reading gives the bytes of get(), or the text itself where UTF-8
+// cannot carry it, with the buffer reused from one key to the next.
+TEST_P(StoreContract, Utf8ReadingGivesTheStoredText)
+{
+    RecordList records;
+    for (int i = 0; i < 3000; ++i)
+        records.append(QJsonObject{{QStringLiteral("id"), QString::number(i)}, {QStringLiteral("nom"), QStringLiteral("Bœuf « %1 »").arg(i)}});
+    ASSERT_TRUE(writeCollection(store(), QStringLiteral("records"), records));
+    ASSERT_TRUE(store().set(QStringLiteral("plain"), QStringLiteral("{\"a\":\"é😀\"}")));
+    ASSERT_TRUE(store().set(QStringLiteral("empty"), QString()));
+    ASSERT_TRUE(store().set(QStringLiteral("lone"), QStringLiteral("x") + QChar(0xDC00)));
+
+    QByteArray utf8 = QByteArray(100, 'z');
+    QString text;
+    for (const QString &key : {QStringLiteral("records"), QStringLiteral("plain"), QStringLiteral("empty"),
+                               QStringLiteral("lone")}) {
+        SCOPED_TRACE(key.toStdString());
+        const QString expected = store().get(key).value();
+        switch (store().readUtf8(key, utf8, text)) {
+        case RecordStore::Utf8Read::Bytes:
+            EXPECT_EQ(utf8, expected.toUtf8());
+            EXPECT_NE(key, QStringLiteral("lone"));
+            break;
+        case RecordStore::Utf8Read::Text:
+            EXPECT_EQ(text, expected);
+            break;
+        case RecordStore::Utf8Read::Absent:
+            ADD_FAILURE() << "absent";
+        }
+    }
+    EXPECT_EQ(store().readUtf8(QStringLiteral("absent"), utf8, text), RecordStore::Utf8Read::Absent);
+}
+
 TEST_P(StoreContract, KeysAreSorted)
 {
     for (const char *key : {"veldra-b", "veldra-a", "Z", "veldra-a-2"})

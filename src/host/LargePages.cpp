@@ -1,0 +1,74 @@
+#include "host/LargePages.h"
+
+#include <cstdlib> // defines __GLIBC__ with the GNU C library
+
+#if defined(__linux__) && defined(__GLIBC__)
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#endif
+
+namespace veldra {
+
+#if defined(__linux__) && defined(__GLIBC__)
+
+namespace {
+
+// Set for the second start: "-" when GLIBC_TUNABLES was not set before,
+// otherwise "=" followed by its previous value.
+constexpr const char *kRestarted = "VELDRA_LARGE_PAGES";
+constexpr const char *kTunables = "GLIBC_TUNABLES";
+constexpr const char *kHugePages = "glibc.malloc.hugetlb=1";
+
+// Whether huge pages are granted on request only ("[madvise]" selected).
+bool grantedOnRequest()
+{
+    std::FILE *file = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
+    if (!file)
+        return false;
+    char line[128] = {};
+    const bool read = std::fgets(line, sizeof line, file) != nullptr;
+    std::fclose(file);
+    return read && std::strstr(line, "[madvise]") != nullptr;
+}
+
+} // namespace
+
+void useLargePages(char **argv)
+{
+    if (const char *restarted = std::getenv(kRestarted)) {
+        if (restarted[0] == '=')
+            ::setenv(kTunables, restarted + 1, 1);
+        else
+            ::unsetenv(kTunables);
+        ::unsetenv(kRestarted);
+        return;
+    }
+    if (!grantedOnRequest())
+        return;
+    const char *previous = std::getenv(kTunables);
+    if (previous && std::strstr(previous, "glibc.malloc.hugetlb"))
+        return; // the user chose already
+    const std::string saved = previous ? std::string("=") + previous : std::string("-");
+    const std::string tunables = previous && *previous ? std::string(previous) + ':' + kHugePages
+                                                       : std::string(kHugePages);
+    if (::setenv(kRestarted, saved.c_str(), 1) != 0 || ::setenv(kTunables, tunables.c_str(), 1) != 0)
+        return;
+    ::execv("/proc/self/exe", argv);
+    // Not started again: go on as this process, with the environment as it was.
+    if (previous)
+        ::setenv(kTunables, previous, 1);
+    else
+        ::unsetenv(kTunables);
+    ::unsetenv(kRestarted);
+}
+
+#else
+
+void useLargePages(char **)
+{ }
+
+#endif
+
+} // namespace veldra
