@@ -19,7 +19,10 @@ namespace {
 // otherwise "=" followed by its previous value.
 constexpr const char *kRestarted = "VELDRA_LARGE_PAGES";
 constexpr const char *kTunables = "GLIBC_TUNABLES";
-constexpr const char *kHugePages = "glibc.malloc.hugetlb=1";
+// Huge pages for the heap, and heaps grown 64 MB at a time: growing a
+// thread's heap page by page, each step a system call, costs more than the
+// parsing done on that thread.
+constexpr const char *kHugePages = "glibc.malloc.hugetlb=1:glibc.malloc.top_pad=67108864";
 
 // Whether huge pages are granted on request only ("[madvise]" selected).
 bool grantedOnRequest()
@@ -48,7 +51,7 @@ void useLargePages(char **argv)
     if (!grantedOnRequest())
         return;
     const char *previous = std::getenv(kTunables);
-    if (previous && std::strstr(previous, "glibc.malloc.hugetlb"))
+    if (previous && (std::strstr(previous, "glibc.malloc.hugetlb") || std::strstr(previous, "glibc.malloc.top_pad")))
         return; // the user chose already
     const std::string saved = previous ? std::string("=") + previous : std::string("-");
     const std::string tunables = previous && *previous ? std::string(previous) + ':' + kHugePages

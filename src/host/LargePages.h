@@ -5,8 +5,8 @@ namespace veldra {
 // Large registers make the program hold several hundred megabytes of records.
 // On Linux, touching that much fresh memory page by page costs more than the
 // work done with it where the system grants transparent huge pages only on
-// request (its usual setting). The C library asks for them when told so by the
-// environment before the program starts, so the first call here starts the
+// request (its usual setting). The C library asks for them (and grows its heaps
+// in large steps) when told so by the environment before the program starts, so the first call here starts the
 // program image again, once, with that request added; the second restores the
 // environment as it was, so that the programs it opens see it unchanged.
 //
