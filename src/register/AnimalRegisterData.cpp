@@ -7,6 +7,8 @@
 #include "core/Species.h"
 
 #include <algorithm>
+#include <future>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -53,10 +55,15 @@ AnimalRegisterData::AnimalRegisterData(const RecordList &animals, const RecordLi
     , m_herdById(byId(herds))
     , m_herdNames(herdNames(herds))
     , m_farmById(byId(farms))
-    , m_weighings(weighings)
-    , m_links(interventions, reproductionEvents, production)
 {
+    // The weighings and the history are grouped on a second thread while the
+    // rows are read here: the two share nothing but records read on both
+    // sides, which Qt's shared data allows.
+    auto grouped = std::async(std::launch::async, [&weighings, &interventions, &reproductionEvents, &production] {
+        return std::pair{WeighingsByAnimal(weighings), AnimalLinks(interventions, reproductionEvents, production)};
+    });
     rebuild();
+    std::tie(m_weighings, m_links) = grouped.get();
 }
 
 AnimalRegisterData AnimalRegisterData::load(const RecordStore &store, const RecordList &farms)
