@@ -4,12 +4,12 @@
 // folder: bench/animals/bench_animals --benchmark_min_time=3
 #include "DemoData.h"
 
-#include "host/LargePages.h"
 #include "core/Clock.h"
 #include "core/Collections.h"
 #include "core/Keys.h"
 #include "core/ShellState.h"
 #include "core/SqliteStore.h"
+#include "host/LargePages.h"
 #include "register/AnimalForm.h"
 #include "register/AnimalRegister.h"
 #include "register/AnimalsScreen.h"

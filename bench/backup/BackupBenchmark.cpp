@@ -3,11 +3,11 @@
 // writes real files into a temporary profile folder.
 #include "DemoData.h"
 
-#include "host/LargePages.h"
 #include "core/Clock.h"
 #include "core/SqliteStore.h"
 #include "host/FakePlatform.h"
 #include "host/HostService.h"
+#include "host/LargePages.h"
 #include "reports/BackupChecker.h"
 #include "reports/BackupService.h"
 

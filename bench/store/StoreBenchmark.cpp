@@ -8,10 +8,10 @@
 // and its resident memory.
 #include "DemoData.h"
 
-#include "host/LargePages.h"
 #include "core/Collections.h"
 #include "core/Keys.h"
 #include "core/SqliteStore.h"
+#include "host/LargePages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -10,8 +10,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstring>
 #include <atomic>
+#include <cstring>
 
 namespace veldra {
 

@@ -51,11 +51,12 @@ void useLargePages(char **argv)
     if (!grantedOnRequest())
         return;
     const char *previous = std::getenv(kTunables);
-    if (previous && (std::strstr(previous, "glibc.malloc.hugetlb") || std::strstr(previous, "glibc.malloc.top_pad")))
+    if (previous
+        && (std::strstr(previous, "glibc.malloc.hugetlb") || std::strstr(previous, "glibc.malloc.top_pad")))
         return; // the user chose already
     const std::string saved = previous ? std::string("=") + previous : std::string("-");
-    const std::string tunables = previous && *previous ? std::string(previous) + ':' + kHugePages
-                                                       : std::string(kHugePages);
+    const std::string tunables
+        = previous && *previous ? std::string(previous) + ':' + kHugePages : std::string(kHugePages);
     if (::setenv(kRestarted, saved.c_str(), 1) != 0 || ::setenv(kTunables, tunables.c_str(), 1) != 0)
         return;
     ::execv("/proc/self/exe", argv);

@@ -59,9 +59,11 @@ AnimalRegisterData::AnimalRegisterData(const RecordList &animals, const RecordLi
     // The weighings and the history are grouped on a second thread while the
     // rows are read here: the two share nothing but records read on both
     // sides, which Qt's shared data allows.
-    auto grouped = std::async(std::launch::async, [&weighings, &interventions, &reproductionEvents, &production] {
-        return std::pair{WeighingsByAnimal(weighings), AnimalLinks(interventions, reproductionEvents, production)};
-    });
+    auto grouped
+        = std::async(std::launch::async, [&weighings, &interventions, &reproductionEvents, &production] {
+              return std::pair{WeighingsByAnimal(weighings),
+                               AnimalLinks(interventions, reproductionEvents, production)};
+          });
     rebuild();
     std::tie(m_weighings, m_links) = grouped.get();
 }

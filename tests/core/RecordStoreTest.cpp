@@ -63,7 +63,8 @@ TEST_P(StoreContract, Utf8ReadingGivesTheStoredText)
 {
     RecordList records;
     for (int i = 0; i < 3000; ++i)
-        records.append(QJsonObject{{QStringLiteral("id"), QString::number(i)}, {QStringLiteral("nom"), QStringLiteral("Bœuf « %1 »").arg(i)}});
+        records.append(QJsonObject{{QStringLiteral("id"), QString::number(i)},
+                                   {QStringLiteral("nom"), QStringLiteral("Bœuf « %1 »").arg(i)}});
     ASSERT_TRUE(writeCollection(store(), QStringLiteral("records"), records));
     ASSERT_TRUE(store().set(QStringLiteral("plain"), QStringLiteral("{\"a\":\"é😀\"}")));
     ASSERT_TRUE(store().set(QStringLiteral("empty"), QString()));
