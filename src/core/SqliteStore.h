@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <functional>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -102,8 +104,18 @@ private:
     std::optional<QString> readText(const Entry &e) const;
     std::optional<QString> readRecordsText(qint64 kid) const;
     bool readRecordsUtf8(qint64 kid, QByteArray &utf8) const;
-    // Number of rows and total size of the record texts of a collection.
-    std::optional<std::pair<qint64, qint64>> recordsSize(qint64 kid) const;
+    struct RecordsSize
+    {
+        qint64 rows = 0;
+        qint64 bytes = 0; // of the rows' texts
+        qint64 joined = 0; // of the collection's text
+    };
+    std::optional<RecordsSize> recordsSize(qint64 kid) const;
+    // Hands the text of each row of a collection to `take`, in order, with
+    // whether it is the first; false when a row cannot be read or the rows
+    // no longer fit the size read before.
+    bool walkRecordRows(qint64 kid, const RecordsSize &size,
+                        const std::function<void(QByteArrayView, bool)> &take) const;
     std::optional<Cached> readRecords(qint64 kid) const;
     int openReaders(int wanted) const;
     bool begin();

@@ -35,7 +35,7 @@ constexpr qsizetype kWriteSlice = 16384;
 
 } // namespace
 
-std::optional<std::pair<qint64, qint64>> SqliteStore::recordsSize(qint64 kid) const
+std::optional<SqliteStore::RecordsSize> SqliteStore::recordsSize(qint64 kid) const
 {
     SqliteStatement st(statement("SELECT count(*), total(length(body)) FROM records WHERE kid = ?1"));
     if (!st)
@@ -43,19 +43,15 @@ std::optional<std::pair<qint64, qint64>> SqliteStore::recordsSize(qint64 kid) co
     st.bind(1, kid);
     if (st.step() != SQLITE_ROW)
         return std::nullopt;
-    return std::pair{st.int64(0), st.int64(1)};
+    const qint64 rows = st.int64(0);
+    const qint64 bytes = st.int64(1);
+    // The rows joined by commas inside brackets.
+    return RecordsSize{rows, bytes, bytes + std::max<qint64>(rows - 1, 0) + 2};
 }
 
-bool SqliteStore::readRecordsUtf8(qint64 kid, QByteArray &utf8) const
+bool SqliteStore::walkRecordRows(qint64 kid, const RecordsSize &size,
+                                 const std::function<void(QByteArrayView, bool)> &take) const
 {
-    const auto size = recordsSize(kid);
-    if (!size)
-        return false;
-    const auto [rows, bytes] = *size;
-    utf8.resize(bytes + std::max<qint64>(rows - 1, 0) + 2);
-    char *const begin = utf8.data();
-    char *out = begin;
-    *out++ = '[';
     SqliteStatement st(statement("SELECT body FROM records WHERE kid = ?1 ORDER BY seq"));
     if (!st)
         return false;
@@ -64,18 +60,33 @@ bool SqliteStore::readRecordsUtf8(qint64 kid, QByteArray &utf8) const
     int rc;
     while ((rc = st.step()) == SQLITE_ROW) {
         const QByteArrayView body = st.view(0);
-        if (consumed > 0)
-            *out++ = ',';
+        const bool first = consumed == 0;
         consumed += body.size() + 1;
-        if (consumed > bytes + rows) // rows written since the size was read
+        if (consumed > size.joined - 1) // rows written since the size was read
             return false;
+        take(body, first);
+    }
+    return rc == SQLITE_DONE;
+}
+
+bool SqliteStore::readRecordsUtf8(qint64 kid, QByteArray &utf8) const
+{
+    const auto size = recordsSize(kid);
+    if (!size)
+        return false;
+    utf8.resize(size->joined);
+    char *out = utf8.data();
+    *out++ = '[';
+    const bool read = walkRecordRows(kid, *size, [&out](QByteArrayView body, bool first) {
+        if (!first)
+            *out++ = ',';
         std::memcpy(out, body.data(), size_t(body.size()));
         out += body.size();
-    }
-    if (rc != SQLITE_DONE)
+    });
+    if (!read)
         return false;
     *out++ = ']';
-    utf8.resize(out - begin);
+    utf8.resize(out - utf8.constData());
     return true;
 }
 
@@ -84,34 +95,21 @@ std::optional<QString> SqliteStore::readRecordsText(qint64 kid) const
     const auto size = recordsSize(kid);
     if (!size)
         return std::nullopt;
-    const auto [rows, bytes] = *size;
     // Decoded straight into the result: UTF-8 never gives more UTF-16 units
     // than it has bytes.
-    const qint64 capacity = bytes + std::max<qint64>(rows - 1, 0) + 2;
-    QString text(capacity, Qt::Uninitialized);
-    QChar *const begin = text.data();
-    QChar *out = begin;
+    QString text(size->joined, Qt::Uninitialized);
+    QChar *out = text.data();
     *out++ = u'[';
     QStringDecoder decoder(QStringDecoder::Utf8);
-    SqliteStatement st(statement("SELECT body FROM records WHERE kid = ?1 ORDER BY seq"));
-    if (!st)
-        return std::nullopt;
-    st.bind(1, kid);
-    qint64 consumed = 0;
-    int rc;
-    while ((rc = st.step()) == SQLITE_ROW) {
-        const QByteArrayView body = st.view(0);
-        if (consumed > 0)
+    const bool read = walkRecordRows(kid, *size, [&out, &decoder](QByteArrayView body, bool first) {
+        if (!first)
             *out++ = u',';
-        consumed += body.size() + 1;
-        if (consumed > bytes + rows)
-            return std::nullopt;
         out = decoder.appendToBuffer(out, body);
-    }
-    if (rc != SQLITE_DONE)
+    });
+    if (!read)
         return std::nullopt;
     *out++ = u']';
-    text.resize(out - begin);
+    text.resize(out - text.constData());
     return text;
 }
 
