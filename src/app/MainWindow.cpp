@@ -13,9 +13,11 @@
 #include "ui/ShellNotice.h"
 #include "ui/Theme.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -115,6 +117,9 @@ void MainWindow::restart()
 
 void MainWindow::openModule(const QString &id)
 {
+    // Large registers take a moment to read and group: say so with the cursor.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     const QString target = ModuleCatalogue::resolve(id);
     if (target != m_active)
         m_shell->reloadForSwitch();

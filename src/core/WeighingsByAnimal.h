@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Livestock.h"
+#include "core/PositionChains.h"
 #include "core/Record.h"
 
 #include <QHash>
@@ -23,7 +24,8 @@ public:
     GrowthSummary summaryFor(const QString &animalId) const;
 
 private:
-    QHash<QString, RecordList> m_byAnimal;
+    RecordList m_weighings;
+    PositionChains m_byAnimal;
     mutable QHash<QString, GrowthSummary> m_summaries;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Record.h"
-#include "register/PositionChains.h"
+#include "core/PositionChains.h"
 
 #include <QHash>
 #include <QList>

@@ -56,16 +56,17 @@ AnimalRegisterData::AnimalRegisterData(const RecordList &animals, const RecordLi
     , m_herdNames(herdNames(herds))
     , m_farmById(byId(farms))
 {
-    // The weighings and the history are grouped on a second thread while the
-    // rows are read here: the two share nothing but records read on both
-    // sides, which Qt's shared data allows.
-    auto grouped
-        = std::async(std::launch::async, [&weighings, &interventions, &reproductionEvents, &production] {
-              return std::pair{WeighingsByAnimal(weighings),
-                               AnimalLinks(interventions, reproductionEvents, production)};
-          });
+    // The weighings and the history are grouped on two more threads while
+    // the rows are read here: they share nothing but records read on every
+    // side, which Qt's shared data allows.
+    auto weighingGroups
+        = std::async(std::launch::async, [&weighings] { return WeighingsByAnimal(weighings); });
+    auto historyGroups = std::async(std::launch::async, [&interventions, &reproductionEvents, &production] {
+        return AnimalLinks(interventions, reproductionEvents, production);
+    });
     rebuild();
-    std::tie(m_weighings, m_links) = grouped.get();
+    m_weighings = weighingGroups.get();
+    m_links = historyGroups.get();
 }
 
 AnimalRegisterData AnimalRegisterData::load(const RecordStore &store, const RecordList &farms)

@@ -7,7 +7,7 @@
 #include "register/AnimalFilter.h"
 #include "register/AnimalIndicators.h"
 #include "register/AnimalLinks.h"
-#include "register/PositionChains.h"
+#include "core/PositionChains.h"
 
 #include <QHash>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "register/PositionChains.h"
+#include "core/PositionChains.h"
 
 #include <algorithm>
 
