@@ -10,15 +10,21 @@ WeighingsByAnimal::WeighingsByAnimal(const RecordList &weighings)
     m_byAnimal.reserve(weighings.size());
     for (qsizetype i = 0; i < weighings.size(); ++i) {
         const QJsonValue animalId = weighings.at(i).value(QLatin1String("animalId"));
-        if (animalId.isString())
-            m_byAnimal.add(animalId.toString(), i);
+        if (!animalId.isString())
+            continue;
+        const QString id = animalId.toString();
+        if (id.isEmpty())
+            m_emptyId.append(i);
+        else
+            m_byAnimal.add(id, i);
     }
 }
 
 RecordList WeighingsByAnimal::weighingsOf(const QString &animalId) const
 {
     RecordList found;
-    for (const qsizetype position : m_byAnimal.of(animalId))
+    const QList<qsizetype> positions = animalId.isEmpty() ? m_emptyId : m_byAnimal.of(animalId);
+    for (const qsizetype position : positions)
         found.append(m_weighings.at(position));
     return found;
 }

@@ -26,6 +26,7 @@ public:
 private:
     RecordList m_weighings;
     PositionChains m_byAnimal;
+    QList<qsizetype> m_emptyId; // weighings whose animalId is an empty text
     mutable QHash<QString, GrowthSummary> m_summaries;
 };
 
