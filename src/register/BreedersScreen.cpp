@@ -89,15 +89,9 @@ BreedersScreen::BreedersScreen(const ScreenContext &context, QWidget *parent)
     connect(m_page, &RegisterPage::actionTriggered, this, &BreedersScreen::onAction);
     connect(m_page->table(), &RecordTable::recordActivated, this, &BreedersScreen::openEditForm);
     connect(bar, &FilterBar::changed, this, &BreedersScreen::applyFilters);
-    // A hidden screen (the shell keeps it while another module is shown)
-    // recounts only when shown again: the animals are re-read at every switch.
     connect(m_context.shell, &ShellState::listChanged, this, [this](const QString &key) {
-        if (!(key == Keys::eleveurs))
-            return;
-        if (isVisible())
+        if (key == Keys::eleveurs)
             reload();
-        else
-            m_stale = true;
     });
     reload();
 }
@@ -137,15 +131,6 @@ void BreedersScreen::applyFilters()
 {
     const FilterBar *bar = m_page->filterBar();
     m_page->setRecords(m_view.matching(bar->query(), bar->filterValue(u"statut"_s)), m_view.records().size());
-}
-
-void BreedersScreen::showEvent(QShowEvent *event)
-{
-    if (m_stale) {
-        m_stale = false;
-        reload();
-    }
-    QWidget::showEvent(event);
 }
 
 QWidget *createBreedersScreen(const ScreenContext &context, QWidget *parent)

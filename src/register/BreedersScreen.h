@@ -24,16 +24,12 @@ public slots:
     void openNewForm();
     void openEditForm(const QString &breederId);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void reload();
     void applyFilters();
     void onAction(const QString &action, const QString &breederId);
 
     ScreenContext m_context;
-    bool m_stale = false; // the shell's lists changed while the screen was hidden
     RegisterPage *m_page;
     RegistryView m_view;
 };

@@ -96,15 +96,11 @@ FarmsScreen::FarmsScreen(const ScreenContext &context, QWidget *parent)
     connect(m_page, &RegisterPage::actionTriggered, this, &FarmsScreen::onAction);
     connect(table, &RecordTable::recordActivated, this, &FarmsScreen::openEditForm);
     connect(bar, &FilterBar::changed, this, &FarmsScreen::applyFilters);
-    // A hidden screen (the shell keeps it while another module is shown)
-    // recounts only when shown again: the animals are re-read at every switch.
+    // The farms count the animals of each farm: the shell re-reads them at
+    // every module switch, and a change there changes the figures.
     connect(m_context.shell, &ShellState::listChanged, this, [this](const QString &key) {
-        if (!(key == Keys::elevages || key == Keys::eleveurs || key == Keys::animaux))
-            return;
-        if (isVisible())
+        if (key == Keys::elevages || key == Keys::eleveurs || key == Keys::animaux)
             reload();
-        else
-            m_stale = true;
     });
     reload();
 }
@@ -175,15 +171,6 @@ void FarmsScreen::applyFilters()
     m_page->setRecords(m_view.matching(bar->query(), bar->filterValue(u"statut"_s)), m_view.records().size());
     // Rows are painted from the indexes; repaint those in view after a reload.
     m_page->table()->viewport()->update();
-}
-
-void FarmsScreen::showEvent(QShowEvent *event)
-{
-    if (m_stale) {
-        m_stale = false;
-        reload();
-    }
-    QWidget::showEvent(event);
 }
 
 QWidget *createFarmsScreen(const ScreenContext &context, QWidget *parent)

@@ -26,9 +26,6 @@ public slots:
     void openNewForm();
     void openEditForm(const QString &farmId);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void reload();
     void applyFilters();
@@ -37,7 +34,6 @@ private:
     void onEmptyButton();
 
     ScreenContext m_context;
-    bool m_stale = false; // the shell's lists changed while the screen was hidden
     RegisterPage *m_page;
     RegistryView m_view;
     RegistryNames m_names;
