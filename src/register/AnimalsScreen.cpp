@@ -1,5 +1,3 @@
-#include <QElapsedTimer>
-#include <cstdio>
 #include "register/AnimalsScreen.h"
 
 #include "core/Clock.h"
@@ -65,12 +63,9 @@ AnimalsScreen::AnimalsScreen(const ScreenContext &context, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_page);
-    QElapsedTimer T; T.start();
     setUpPage();
-    fprintf(stderr, "setup %lld\n", T.restart());
     updateIndicators();
     refresh();
-    fprintf(stderr, "refresh %lld\n", T.restart());
 }
 
 void AnimalsScreen::setUpPage()
