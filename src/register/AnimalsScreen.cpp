@@ -207,27 +207,18 @@ void AnimalsScreen::onAction(const QString &actionId, const QString &animalId)
 
 void AnimalsScreen::openNewForm()
 {
-    auto *dialog
-        = new AnimalFormDialog(this, m_data, AnimalForm::blank(m_data.farms(), m_today), {}, m_today);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &FormDialog::submitted, this, [this, dialog] {
-        const AnimalOutcome outcome = AnimalRegister(*m_context.store, *m_context.clock)
-                                          .save(m_data.animals(), m_data.herds(), dialog->form());
-        if (!outcome.closesForm())
-            dialog->setError(outcome.message);
-        else
-            dialog->close();
-        showOutcome(outcome);
-    });
-    dialog->open();
+    openForm(AnimalForm::blank(m_data.farms(), m_today), {});
 }
 
 void AnimalsScreen::openEditForm(const QString &animalId)
 {
-    const Record *animal = m_data.animal(animalId);
-    if (!animal)
-        return;
-    auto *dialog = new AnimalFormDialog(this, m_data, AnimalForm::fromRecord(*animal), animalId, m_today);
+    if (const Record *animal = m_data.animal(animalId))
+        openForm(AnimalForm::fromRecord(*animal), animalId);
+}
+
+void AnimalsScreen::openForm(const AnimalForm &form, const QString &editedId)
+{
+    auto *dialog = new AnimalFormDialog(this, m_data, form, editedId, m_today);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &FormDialog::submitted, this, [this, dialog] {
         const AnimalOutcome outcome

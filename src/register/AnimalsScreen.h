@@ -1,5 +1,6 @@
 #pragma once
 
+#include "register/AnimalForm.h"
 #include "register/AnimalOutcome.h"
 #include "register/AnimalRegisterData.h"
 #include "ui/ScreenContext.h"
@@ -34,6 +35,8 @@ public slots:
 
 private:
     void setUpPage();
+    // The animal dialog, for a new animal (editedId empty) or an edit.
+    void openForm(const AnimalForm &form, const QString &editedId);
     void onAction(const QString &actionId, const QString &animalId);
     void refresh();
     void updateIndicators();
