@@ -98,12 +98,20 @@ void BM_LoadData(benchmark::State &state)
 }
 BENCHMARK(BM_LoadData)->Unit(benchmark::kMillisecond);
 
-// Opening the module: reading the collections, grouping them, filtering and
-// painting the first rows.
+// Opening the module after another module wrote one of its collections (here
+// the herds): reading the collections, grouping them, filtering and painting
+// the first rows.
 void BM_BuildScreen(benchmark::State &state)
 {
     Register &r = bigRegister();
+    RecordList herds = readCollection(*r.store, Keys::troupeaux);
+    int serial = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        herds[0].insert(QStringLiteral("observations"), QString::number(++serial));
+        if (!writeCollection(*r.store, Keys::troupeaux, herds))
+            state.SkipWithError("write failed");
+        state.ResumeTiming();
         auto screen = shownScreen(r);
         state.PauseTiming();
         screen.reset();
@@ -112,6 +120,22 @@ void BM_BuildScreen(benchmark::State &state)
     }
 }
 BENCHMARK(BM_BuildScreen)->Unit(benchmark::kMillisecond);
+
+// Opening the module again with nothing changed meanwhile: the grouped data
+// of the previous opening is taken again.
+void BM_ReopenScreen(benchmark::State &state)
+{
+    Register &r = bigRegister();
+    shownScreen(r).reset();
+    for (auto _ : state) {
+        auto screen = shownScreen(r);
+        state.PauseTiming();
+        screen.reset();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReopenScreen)->Unit(benchmark::kMillisecond);
 
 // One more letter in the search field, over every status, then painted.
 void BM_SearchKeystroke(benchmark::State &state)

@@ -50,6 +50,7 @@ AnimalRegisterData::AnimalRegisterData(const RecordList &animals, const RecordLi
                                        const RecordList &interventions, const RecordList &reproductionEvents,
                                        const RecordList &production)
     : m_animals(animals)
+    , m_sources{herds, weighings, interventions, reproductionEvents, production}
     , m_herds(herds)
     , m_farms(farms)
     , m_herdById(byId(herds))
@@ -75,6 +76,57 @@ AnimalRegisterData AnimalRegisterData::load(const RecordStore &store, const Reco
                               farms, readCollection(store, Keys::pesees), readCollection(store, Keys::sante),
                               readCollection(store, Keys::reproduction),
                               readLooseCollection(store, Keys::production).records);
+}
+
+namespace {
+
+// The collections the register is made from, as the store gives them now.
+struct Sources
+{
+    RecordList animals;
+    QList<RecordList> others; // herds, weighings, interventions, reproduction, production
+
+    explicit Sources(const RecordStore &store)
+        : animals(readCollection(store, Keys::animaux))
+        , others{readCollection(store, Keys::troupeaux), readCollection(store, Keys::pesees),
+                 readCollection(store, Keys::sante), readCollection(store, Keys::reproduction),
+                 readLooseCollection(store, Keys::production).records}
+    { }
+};
+
+// The same list object, not only equal records: stores that keep parsed
+// collections hand out the same list until the key is written again.
+bool sameList(const RecordList &a, const RecordList &b)
+{
+    return a.size() == b.size() && a.constData() == b.constData();
+}
+
+} // namespace
+
+bool AnimalRegisterData::madeFrom(const QList<RecordList> &sources) const
+{
+    return std::equal(sources.begin(), sources.end(), m_sources.begin(), m_sources.end(), sameList);
+}
+
+std::shared_ptr<AnimalRegisterData> AnimalRegisterData::open(const RecordStore &store,
+                                                             const RecordList &farms)
+{
+    // Grouping a large register takes a moment: re-opening the screen
+    // without a change in between reuses the previous grouping. The data
+    // follows the screen's own saves (setAnimals), so its animals are the
+    // stored ones as long as nothing else wrote them.
+    static std::shared_ptr<AnimalRegisterData> last;
+    const Sources sources(store);
+    if (last && sameList(last->m_animals, sources.animals) && last->madeFrom(sources.others)) {
+        last->m_farms = farms;
+        last->m_farmById = byId(farms);
+        return last;
+    }
+    last.reset(); // its memory is free before the new data is made
+    const QList<RecordList> &o = sources.others;
+    last = std::make_shared<AnimalRegisterData>(sources.animals, o.at(0), farms, o.at(1), o.at(2), o.at(3),
+                                                o.at(4));
+    return last;
 }
 
 AnimalRegisterData::Row AnimalRegisterData::readRow(const Record &animal) const

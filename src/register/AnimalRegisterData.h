@@ -1,18 +1,19 @@
 #pragma once
 
 #include "core/Livestock.h"
+#include "core/PositionChains.h"
 #include "core/Record.h"
 #include "core/RecordStore.h"
 #include "core/WeighingsByAnimal.h"
 #include "register/AnimalFilter.h"
 #include "register/AnimalIndicators.h"
 #include "register/AnimalLinks.h"
-#include "core/PositionChains.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace veldra {
@@ -34,6 +35,11 @@ public:
     // Reads the animals, herds, weighings, health interventions, reproduction
     // events and production records; the farms come from the shell.
     static AnimalRegisterData load(const RecordStore &store, const RecordList &farms);
+    // The same for a screen being opened: the data of the screen opened
+    // before, kept while the collections it was made from are still the
+    // store's own (the farms are taken anew), otherwise read again. Shared
+    // with that screen: only the interface's thread may use it.
+    static std::shared_ptr<AnimalRegisterData> open(const RecordStore &store, const RecordList &farms);
 
     const RecordList &animals() const { return m_animals; }
     const RecordList &herds() const { return m_herds; }
@@ -87,7 +93,13 @@ private:
     qsizetype serialOf(qsizetype position) const { return m_animals.size() - 1 - position; }
     qsizetype positionOf(qsizetype serial) const { return m_animals.size() - 1 - serial; }
 
+    // Whether the lists this data was made from are, object for object, the
+    // ones the store gives now.
+    bool madeFrom(const QList<RecordList> &sources) const;
+
     RecordList m_animals;
+    // The other lists as they were read, to tell whether they changed since.
+    QList<RecordList> m_sources;
     RecordList m_herds;
     RecordList m_farms;
     QHash<QString, qsizetype> m_serialById;

@@ -56,7 +56,7 @@ AnimalsScreen::AnimalsScreen(const ScreenContext &context, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
     , m_today(context.clock->today())
-    , m_data(AnimalRegisterData::load(*context.store, farmsOf(context)))
+    , m_data(AnimalRegisterData::open(*context.store, farmsOf(context)))
     , m_page(new RegisterPage)
 {
     setObjectName(u"animalsScreen"_s);
@@ -85,7 +85,7 @@ void AnimalsScreen::setUpPage()
     bar->addFilter(u"espece"_s, u"Filtrer par espèce"_s, AnimalFilter::speciesChoices());
     bar->addFilter(u"statut"_s, u"Filtrer par statut"_s, AnimalFilter::statusChoices());
 
-    const AnimalRegisterData *data = &m_data;
+    const AnimalRegisterData *data = m_data.get();
     const QString today = m_today;
     m_page->table()->setColumns({
         {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, u"code"_s)); }, 96},
@@ -154,17 +154,17 @@ void AnimalsScreen::refresh()
     filter.species = AnimalFilter::speciesOfChoice(bar->filterValue(u"espece"_s));
     filter.status = AnimalFilter::statusOfChoice(bar->filterValue(u"statut"_s));
     filter.query = SearchQuery(bar->query());
-    const QList<qsizetype> kept = m_data.filtered(filter);
+    const QList<qsizetype> kept = m_data->filtered(filter);
     RecordList shown;
     shown.reserve(kept.size());
     for (qsizetype position : kept)
-        shown.append(m_data.animals().at(position));
-    m_page->setRecords(shown, m_data.animals().size());
+        shown.append(m_data->animals().at(position));
+    m_page->setRecords(shown, m_data->animals().size());
 }
 
 void AnimalsScreen::updateIndicators()
 {
-    const AnimalIndicators &indicators = m_data.indicators();
+    const AnimalIndicators &indicators = m_data->indicators();
     IndicatorRow *row = m_page->indicators();
     row->setValue(0, formatNumber(indicators.present, 0));
     row->setCaption(0, indicators.presentCaption());
@@ -179,7 +179,7 @@ void AnimalsScreen::showOutcome(const AnimalOutcome &outcome)
     m_page->message()->showMessage(outcome.message, outcome.saved() ? Tone::Success : Tone::Danger);
     if (!outcome.saved())
         return;
-    m_data.setAnimals(outcome.animals, outcome.animalId);
+    m_data->setAnimals(outcome.animals, outcome.animalId);
     updateIndicators();
     refresh();
     if (m_page->table()->recordModel()->rowOfId(outcome.animalId) >= 0) {
@@ -195,7 +195,7 @@ void AnimalsScreen::onAction(const QString &actionId, const QString &animalId)
     } else if (actionId == u"edit"_s) {
         openEditForm(animalId);
     } else if (actionId == u"exit"_s) {
-        const Record *animal = m_data.animal(animalId);
+        const Record *animal = m_data->animal(animalId);
         if (animal && isPresent(*animal))
             openExitForm(animalId);
         else
@@ -207,23 +207,23 @@ void AnimalsScreen::onAction(const QString &actionId, const QString &animalId)
 
 void AnimalsScreen::openNewForm()
 {
-    openForm(AnimalForm::blank(m_data.farms(), m_today), {});
+    openForm(AnimalForm::blank(m_data->farms(), m_today), {});
 }
 
 void AnimalsScreen::openEditForm(const QString &animalId)
 {
-    if (const Record *animal = m_data.animal(animalId))
+    if (const Record *animal = m_data->animal(animalId))
         openForm(AnimalForm::fromRecord(*animal), animalId);
 }
 
 void AnimalsScreen::openForm(const AnimalForm &form, const QString &editedId)
 {
-    auto *dialog = new AnimalFormDialog(this, m_data, form, editedId, m_today);
+    auto *dialog = new AnimalFormDialog(this, *m_data, form, editedId, m_today);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &FormDialog::submitted, this, [this, dialog] {
         const AnimalOutcome outcome
             = AnimalRegister(*m_context.store, *m_context.clock)
-                  .save(m_data.animals(), m_data.herds(), dialog->form(), dialog->editedId());
+                  .save(m_data->animals(), m_data->herds(), dialog->form(), dialog->editedId());
         if (!outcome.closesForm())
             dialog->setError(outcome.message);
         else
@@ -235,7 +235,7 @@ void AnimalsScreen::openForm(const AnimalForm &form, const QString &editedId)
 
 void AnimalsScreen::openFile(const QString &animalId)
 {
-    const std::optional<AnimalFile> file = AnimalFile::build(m_data, animalId, m_today);
+    const std::optional<AnimalFile> file = AnimalFile::build(*m_data, animalId, m_today);
     if (!file)
         return;
     auto *dialog = new AnimalFileDialog(this, *file);
@@ -251,7 +251,7 @@ void AnimalsScreen::openFile(const QString &animalId)
 
 void AnimalsScreen::openExitForm(const QString &animalId)
 {
-    const Record *animal = m_data.animal(animalId);
+    const Record *animal = m_data->animal(animalId);
     if (!animal)
         return;
     auto *dialog = new FormDialog(
@@ -279,8 +279,8 @@ void AnimalsScreen::openExitForm(const QString &animalId)
     connect(dialog, &FormDialog::submitted, this, [this, dialog, animalId] {
         const AnimalExit exit{dialog->value(u"statut"_s).toString(), dialog->value(u"date"_s).toString(),
                               dialog->value(u"details"_s).toString()};
-        const AnimalOutcome outcome
-            = AnimalRegister(*m_context.store, *m_context.clock).recordExit(m_data.animals(), animalId, exit);
+        const AnimalOutcome outcome = AnimalRegister(*m_context.store, *m_context.clock)
+                                          .recordExit(m_data->animals(), animalId, exit);
         if (!outcome.closesForm())
             dialog->setError(outcome.message);
         else
@@ -292,12 +292,12 @@ void AnimalsScreen::openExitForm(const QString &animalId)
 
 void AnimalsScreen::reenter(const QString &animalId)
 {
-    showOutcome(AnimalRegister(*m_context.store, *m_context.clock).reenter(m_data.animals(), animalId));
+    showOutcome(AnimalRegister(*m_context.store, *m_context.clock).reenter(m_data->animals(), animalId));
 }
 
 void AnimalsScreen::askDeletion(const QString &animalId)
 {
-    const Record *animal = m_data.animal(animalId);
+    const Record *animal = m_data->animal(animalId);
     if (!animal)
         return;
     const AnimalRegister operations(*m_context.store, *m_context.clock);
@@ -312,7 +312,7 @@ void AnimalsScreen::askDeletion(const QString &animalId)
     confirm->setObjectName(u"animalDeleteConfirm"_s);
     confirm->setAttribute(Qt::WA_DeleteOnClose);
     connect(confirm, &ConfirmDialog::confirmed, this, [this, animalId] {
-        showOutcome(AnimalRegister(*m_context.store, *m_context.clock).remove(m_data.animals(), animalId));
+        showOutcome(AnimalRegister(*m_context.store, *m_context.clock).remove(m_data->animals(), animalId));
     });
     confirm->open();
 }

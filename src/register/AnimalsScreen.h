@@ -23,7 +23,7 @@ public:
     explicit AnimalsScreen(const ScreenContext &context, QWidget *parent = nullptr);
 
     RegisterPage *page() const { return m_page; }
-    const AnimalRegisterData &data() const { return m_data; }
+    const AnimalRegisterData &data() const { return *m_data; }
 
 public slots:
     void openNewForm();
@@ -45,7 +45,7 @@ private:
 
     ScreenContext m_context;
     QString m_today;
-    AnimalRegisterData m_data;
+    std::shared_ptr<AnimalRegisterData> m_data;
     RegisterPage *m_page;
 };
 

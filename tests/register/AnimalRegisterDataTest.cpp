@@ -1,9 +1,15 @@
 #include "AnimalTestData.h"
 
+#include "core/Collections.h"
+#include "core/Keys.h"
+#include "core/MemoryStore.h"
+#include "core/SqliteStore.h"
 #include "register/AnimalDisplay.h"
 #include "register/AnimalFile.h"
 #include "register/AnimalIndicators.h"
 #include "register/AnimalRegisterData.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -425,4 +431,45 @@ TEST_F(AnimalData, ChangesGiveWhatAFreshReadGives)
         followed.setAnimals(now, id);
         expectSame(followed, now);
     }
+}
+
+// Opening the screen again reuses the grouped data while the store hands out
+// the same collections, follows the screen's own saves, and reads again when
+// anything else wrote one of them.
+TEST_F(AnimalData, OpeningAgainReusesTheDataUntilACollectionChanges)
+{
+    QTemporaryDir dir;
+    auto store = SqliteStore::open(dir.filePath(u"store.db"_s));
+    ASSERT_TRUE(store);
+    for (const auto &[key, list] :
+         {std::pair{Keys::animaux, animals}, std::pair{Keys::troupeaux, herds},
+          std::pair{Keys::pesees, weighings}, std::pair{Keys::sante, interventions}})
+        ASSERT_TRUE(writeCollection(*store, key, list));
+
+    const auto first = AnimalRegisterData::open(*store, farms);
+    const RecordList otherFarms = {farm(u"farm-2"_s, u"Élevage Souley"_s)};
+    const auto again = AnimalRegisterData::open(*store, otherFarms);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again->farm(u"farm-1"_s), nullptr); // the farms are the new ones
+    ASSERT_NE(again->farm(u"farm-2"_s), nullptr);
+
+    // The screen's own save: the data follows the written list.
+    RecordList saved = readCollection(*store, Keys::animaux);
+    saved[1].insert(u"nom"_s, u"Bouba"_s);
+    ASSERT_TRUE(writeCollection(*store, Keys::animaux, saved));
+    again->setAnimals(readCollection(*store, Keys::animaux), saved[1].value(u"id"_s).toString());
+    EXPECT_EQ(AnimalRegisterData::open(*store, farms), first);
+
+    // Another module writes the weighings: read again.
+    ASSERT_TRUE(writeCollection(*store, Keys::pesees, RecordList()));
+    const auto fresh = AnimalRegisterData::open(*store, farms);
+    EXPECT_NE(fresh, first);
+    EXPECT_TRUE(fresh->weighingsOf(u"kid"_s).isEmpty());
+    EXPECT_EQ(fresh->animal(u"kid"_s)->value(u"nom"_s).toString(), u"Bouba"_s);
+
+    // A store that parses on every read never hands out the same lists.
+    MemoryStore memory;
+    ASSERT_TRUE(writeCollection(memory, Keys::animaux, animals));
+    const auto fromMemory = AnimalRegisterData::open(memory, farms);
+    EXPECT_NE(AnimalRegisterData::open(memory, farms), fromMemory);
 }
