@@ -5,6 +5,7 @@
 #if defined(__linux__) && defined(__GLIBC__)
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #endif
@@ -50,19 +51,20 @@ void useLargePages(char **argv)
     }
     if (!grantedOnRequest())
         return;
-    const char *previous = std::getenv(kTunables);
-    if (previous
-        && (std::strstr(previous, "glibc.malloc.hugetlb") || std::strstr(previous, "glibc.malloc.top_pad")))
+    const char *current = std::getenv(kTunables);
+    if (current
+        && (std::strstr(current, "glibc.malloc.hugetlb") || std::strstr(current, "glibc.malloc.top_pad")))
         return; // the user chose already
-    const std::string saved = previous ? std::string("=") + previous : std::string("-");
-    const std::string tunables
-        = previous && *previous ? std::string(previous) + ':' + kHugePages : std::string(kHugePages);
+    // Copied: changing the environment may free the text getenv() answered.
+    const std::optional<std::string> previous = current ? std::optional<std::string>(current) : std::nullopt;
+    const std::string saved = previous ? '=' + *previous : std::string("-");
+    const std::string tunables = previous && !previous->empty() ? *previous + ':' + kHugePages : kHugePages;
     if (::setenv(kRestarted, saved.c_str(), 1) != 0 || ::setenv(kTunables, tunables.c_str(), 1) != 0)
         return;
     ::execv("/proc/self/exe", argv);
     // Not started again: go on as this process, with the environment as it was.
     if (previous)
-        ::setenv(kTunables, previous, 1);
+        ::setenv(kTunables, previous->c_str(), 1);
     else
         ::unsetenv(kTunables);
     ::unsetenv(kRestarted);
