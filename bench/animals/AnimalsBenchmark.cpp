@@ -154,6 +154,31 @@ void BM_SearchKeystroke(benchmark::State &state)
 }
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 
+// The first letter typed after the screen opened on a register just changed:
+// the search texts of every animal are made then.
+void BM_FirstSearchKeystroke(benchmark::State &state)
+{
+    Register &r = bigRegister();
+    RecordList herds = readCollection(*r.store, Keys::troupeaux);
+    int serial = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        herds[0].insert(QStringLiteral("observations"), QString::number(++serial));
+        if (!writeCollection(*r.store, Keys::troupeaux, herds))
+            state.SkipWithError("write failed");
+        auto screen = shownScreen(r);
+        QLineEdit *search = screen->page()->filterBar()->searchEdit();
+        state.ResumeTiming();
+        search->setText(QStringLiteral("n"));
+        settle();
+        state.PauseTiming();
+        screen.reset();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstSearchKeystroke)->Unit(benchmark::kMillisecond);
+
 // A search matching a herd name: every animal of the herds named so.
 void BM_SearchHerdName(benchmark::State &state)
 {

@@ -131,20 +131,20 @@ std::shared_ptr<AnimalRegisterData> AnimalRegisterData::open(const RecordStore &
 
 AnimalRegisterData::Row AnimalRegisterData::readRow(const Record &animal) const
 {
-    Row row{valueText(animal.value(u"id"_s)),
-            valueText(animal.value(u"espece"_s)),
-            valueText(animal.value(u"statut"_s)),
-            valueText(animal.value(u"sexe"_s)),
-            valueText(animal.value(u"mereId"_s)),
-            valueText(animal.value(u"pereId"_s)),
-            {}};
+    return Row{valueText(animal.value(u"id"_s)),     valueText(animal.value(u"espece"_s)),
+               valueText(animal.value(u"statut"_s)), valueText(animal.value(u"sexe"_s)),
+               valueText(animal.value(u"mereId"_s)), valueText(animal.value(u"pereId"_s))};
+}
+
+QString AnimalRegisterData::haystackOf(const Record &animal) const
+{
     const qsizetype herd = m_herdById.value(valueText(animal.value(u"troupeauId"_s)), -1);
     const QString fields[]
         = {valueText(animal.value(u"code"_s)),   valueText(animal.value(u"identifiant"_s)),
-           valueText(animal.value(u"nom"_s)),    row.espece,
-           valueText(animal.value(u"race"_s)),   row.sexe,
+           valueText(animal.value(u"nom"_s)),    valueText(animal.value(u"espece"_s)),
+           valueText(animal.value(u"race"_s)),   valueText(animal.value(u"sexe"_s)),
            valueText(animal.value(u"signes"_s)), herd < 0 ? QString() : m_herdNames.at(herd)};
-    // The register's search text: the fields joined by single spaces, lower-cased.
+    // The fields joined by single spaces, lower-cased.
     QString haystack;
     haystack.reserve(128);
     for (const QString &field : fields) {
@@ -152,8 +152,30 @@ AnimalRegisterData::Row AnimalRegisterData::readRow(const Record &animal) const
             haystack += QLatin1Char(' ');
         haystack += field;
     }
-    row.haystack = frenchLower(haystack);
-    return row;
+    return frenchLower(haystack);
+}
+
+void AnimalRegisterData::ensureHaystacks() const
+{
+    const qsizetype count = qsizetype(m_rows.size());
+    if (qsizetype(m_haystacks.size()) == count)
+        return;
+    std::vector<QString> haystacks(static_cast<size_t>(count));
+    const auto make = [this, &haystacks](qsizetype from, qsizetype to) {
+        for (qsizetype serial = from; serial < to; ++serial)
+            haystacks[size_t(serial)] = haystackOf(m_animals.at(positionOf(serial)));
+    };
+    // Two halves at once on large registers: nothing is written but the
+    // separate elements of the new list.
+    constexpr qsizetype kTwoHalvesFrom = 20000;
+    if (count >= kTwoHalvesFrom) {
+        auto secondHalf = std::async(std::launch::async, make, count / 2, count);
+        make(0, count / 2);
+        secondHalf.get();
+    } else {
+        make(0, count);
+    }
+    m_haystacks = std::move(haystacks);
 }
 
 void AnimalRegisterData::rebuild()
@@ -161,6 +183,7 @@ void AnimalRegisterData::rebuild()
     const qsizetype count = m_animals.size();
     m_withdrawalEnds.clear();
     m_rows.clear();
+    m_haystacks.clear();
     m_rows.reserve(size_t(count));
     m_serialById.clear();
     m_serialById.reserve(count);
@@ -206,6 +229,8 @@ void AnimalRegisterData::setAnimals(const RecordList &animals, const QString &ch
         && valueText(m_animals.first().value(u"id"_s)) == changedId) {
         // A new animal, put first.
         m_rows.push_back(readRow(m_animals.first()));
+        if (!m_haystacks.empty())
+            m_haystacks.push_back(haystackOf(m_animals.first()));
         index(qsizetype(m_rows.size()) - 1);
         countIndicators();
         return;
@@ -218,6 +243,8 @@ void AnimalRegisterData::setAnimals(const RecordList &animals, const QString &ch
             const bool sameParents
                 = row.mereId == m_rows[size_t(serial)].mereId && row.pereId == m_rows[size_t(serial)].pereId;
             m_rows[size_t(serial)] = std::move(row);
+            if (!m_haystacks.empty())
+                m_haystacks[size_t(serial)] = haystackOf(record);
             if (!sameParents) {
                 m_byMother = PositionChains();
                 m_byFather = PositionChains();
@@ -251,11 +278,17 @@ const Record *AnimalRegisterData::farm(const QString &id) const
 
 QList<qsizetype> AnimalRegisterData::filtered(const AnimalFilter &filter) const
 {
+    const bool searching = !filter.query.isEmpty();
+    if (searching)
+        ensureHaystacks();
+    static const QString noHaystack;
     QList<qsizetype> kept;
     const qsizetype count = m_animals.size();
     for (qsizetype position = 0; position < count; ++position) {
-        const Row &row = m_rows[size_t(serialOf(position))];
-        if (filter.matches(row.espece, row.statut == statusPresent, row.haystack))
+        const qsizetype serial = serialOf(position);
+        const Row &row = m_rows[size_t(serial)];
+        const QString &haystack = searching ? m_haystacks[size_t(serial)] : noHaystack;
+        if (filter.matches(row.espece, row.statut == statusPresent, haystack))
             kept.append(position);
     }
     return kept;

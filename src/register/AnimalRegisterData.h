@@ -81,10 +81,14 @@ private:
         QString sexe;
         QString mereId;
         QString pereId;
-        QString haystack; // search text, lower-cased
     };
 
     Row readRow(const Record &animal) const;
+    // The register's search text of an animal, lower-cased.
+    QString haystackOf(const Record &animal) const;
+    // Made on the first search: most openings never search, and the search
+    // texts cost as much to make as the rows.
+    void ensureHaystacks() const;
     void rebuild();
     void index(qsizetype serial);
     void countIndicators();
@@ -107,6 +111,7 @@ private:
     QStringList m_herdNames;
     QHash<QString, qsizetype> m_farmById;
     std::vector<Row> m_rows; // by serial
+    mutable std::vector<QString> m_haystacks; // by serial; empty until the first search
     PositionChains m_byMother; // serials
     PositionChains m_byFather;
     AnimalIndicators m_indicators;
