@@ -89,6 +89,16 @@ std::unique_ptr<AnimalsScreen> shownScreen(const Register &r)
     return screen;
 }
 
+// Another module's write of one of the screen's collections: the next
+// opening groups the register again.
+bool changeHerds(Register &r)
+{
+    static int serial = 0;
+    RecordList herds = readCollection(*r.store, Keys::troupeaux);
+    herds[0].insert(QStringLiteral("observations"), QString::number(++serial));
+    return writeCollection(*r.store, Keys::troupeaux, herds);
+}
+
 // The data part of opening the module: reading and grouping the collections.
 void BM_LoadData(benchmark::State &state)
 {
@@ -104,12 +114,9 @@ BENCHMARK(BM_LoadData)->Unit(benchmark::kMillisecond);
 void BM_BuildScreen(benchmark::State &state)
 {
     Register &r = bigRegister();
-    RecordList herds = readCollection(*r.store, Keys::troupeaux);
-    int serial = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        herds[0].insert(QStringLiteral("observations"), QString::number(++serial));
-        if (!writeCollection(*r.store, Keys::troupeaux, herds))
+        if (!changeHerds(r))
             state.SkipWithError("write failed");
         state.ResumeTiming();
         auto screen = shownScreen(r);
@@ -159,12 +166,9 @@ BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 void BM_FirstSearchKeystroke(benchmark::State &state)
 {
     Register &r = bigRegister();
-    RecordList herds = readCollection(*r.store, Keys::troupeaux);
-    int serial = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        herds[0].insert(QStringLiteral("observations"), QString::number(++serial));
-        if (!writeCollection(*r.store, Keys::troupeaux, herds))
+        if (!changeHerds(r))
             state.SkipWithError("write failed");
         auto screen = shownScreen(r);
         QLineEdit *search = screen->page()->filterBar()->searchEdit();
