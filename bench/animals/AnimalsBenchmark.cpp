@@ -212,20 +212,27 @@ void BM_FilterChange(benchmark::State &state)
 }
 BENCHMARK(BM_FilterChange)->Unit(benchmark::kMillisecond);
 
+// Opens a dialog of the screen and paints it, once per iteration; the dialogs
+// are closed outside the timing.
+template <typename Open> void timeDialogOpening(benchmark::State &state, AnimalsScreen &screen, Open open)
+{
+    for (auto _ : state) {
+        open();
+        settle();
+        state.PauseTiming();
+        for (OverlayDialog *dialog : screen.findChildren<OverlayDialog *>())
+            dialog->close();
+        settle();
+        state.ResumeTiming();
+    }
+}
+
 // The file of the animal with the most weighings, opened and painted.
 void BM_OpenAnimalFile(benchmark::State &state)
 {
     Register &r = bigRegister();
     auto screen = shownScreen(r);
-    for (auto _ : state) {
-        screen->openFile(r.richest);
-        settle();
-        state.PauseTiming();
-        for (OverlayDialog *dialog : screen->findChildren<OverlayDialog *>())
-            dialog->close();
-        settle();
-        state.ResumeTiming();
-    }
+    timeDialogOpening(state, *screen, [&] { screen->openFile(r.richest); });
 }
 BENCHMARK(BM_OpenAnimalFile)->Unit(benchmark::kMillisecond);
 
@@ -234,15 +241,7 @@ void BM_OpenNewForm(benchmark::State &state)
 {
     Register &r = bigRegister();
     auto screen = shownScreen(r);
-    for (auto _ : state) {
-        screen->openNewForm();
-        settle();
-        state.PauseTiming();
-        for (OverlayDialog *dialog : screen->findChildren<OverlayDialog *>())
-            dialog->close();
-        settle();
-        state.ResumeTiming();
-    }
+    timeDialogOpening(state, *screen, [&] { screen->openNewForm(); });
 }
 BENCHMARK(BM_OpenNewForm)->Unit(benchmark::kMillisecond);
 
