@@ -25,7 +25,7 @@ public:
     void reserve(qsizetype positions) { m_previous.reserve(size_t(positions)); }
 
 private:
-    QHash<QString, qsizetype> m_last;
+    QHash<QString, qsizetype> m_last; // last position of each key, plus one
     std::vector<qsizetype> m_previous;
 };
 

@@ -1,9 +1,10 @@
 #include "core/RecordRuns.h"
 
+#include "core/Parallel.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QThread>
 
 #include <algorithm>
 #include <cstring>
@@ -50,11 +51,11 @@ QList<RecordRun> packOnOneThread(const RecordList &records, qsizetype from, qsiz
 QList<RecordRun> pack(const RecordList &records, qsizetype from, qsizetype to)
 {
     const qsizetype count = to - from;
-    const int threads = count >= kParallelRecords ? threadCount() : 1;
+    const int threads = count >= kParallelRecords ? Parallel::threadCount() : 1;
     if (threads <= 1)
         return packOnOneThread(records, from, to);
     QList<QList<RecordRun>> parts(threads);
-    runOnThreads(threads, [&](int t) {
+    Parallel::runOnThreads(threads, [&](int t) {
         parts[t] = packOnOneThread(records, from + count * t / threads, from + count * (t + 1) / threads);
     });
     QList<RecordRun> runs;
@@ -88,23 +89,6 @@ bool parse(QByteArrayView text, RecordList &out, QByteArray &scratch)
         out.append(value.toObject());
     }
     return true;
-}
-
-int threadCount()
-{
-    return std::clamp(QThread::idealThreadCount(), 1, 4);
-}
-
-void runOnThreads(int threads, const std::function<void(int)> &job)
-{
-    std::vector<std::unique_ptr<QThread>> workers;
-    for (int t = 1; t < threads; ++t) {
-        workers.emplace_back(QThread::create(job, t));
-        workers.back()->start();
-    }
-    job(0);
-    for (const auto &worker : workers)
-        worker->wait();
 }
 
 } // namespace veldra::RecordRuns

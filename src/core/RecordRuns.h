@@ -34,13 +34,6 @@ QList<RecordRun> pack(const RecordList &records, qsizetype from, qsizetype to);
 // scratch is a buffer kept between calls.
 bool parse(QByteArrayView text, RecordList &out, QByteArray &scratch);
 
-// Number of threads worth using for one large read or write.
-int threadCount();
-
-// Calls job(0) on the calling thread and job(1) ... job(threads - 1) on
-// threads of their own, and returns when every call has returned.
-void runOnThreads(int threads, const std::function<void(int)> &job);
-
 } // namespace RecordRuns
 
 } // namespace veldra

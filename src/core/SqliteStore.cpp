@@ -1,5 +1,6 @@
 #include "core/SqliteStore.h"
 
+#include "core/Parallel.h"
 #include "core/ParsedCollections.h"
 #include "core/RecordRuns.h"
 #include "core/SqliteStatement.h"
@@ -127,7 +128,7 @@ int SqliteStore::openReaders(int wanted) const
     if (!m_readersTried && sqlite3_threadsafe() != 0) {
         m_readersTried = true;
         const QByteArray path = m_path.toUtf8();
-        for (int i = 0; i < RecordRuns::threadCount() - 1; ++i) {
+        for (int i = 0; i < Parallel::threadCount() - 1; ++i) {
             Reader reader;
             bool ok = sqlite3_open_v2(path.constData(), &reader.db,
                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)

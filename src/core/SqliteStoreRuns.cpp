@@ -1,6 +1,7 @@
 // SqliteStore: collections kept as rows of runs of records.
 #include "core/SqliteStore.h"
 
+#include "core/Parallel.h"
 #include "core/ParsedCollections.h"
 #include "core/RecordRuns.h"
 #include "core/SqliteStatement.h"
@@ -136,7 +137,7 @@ std::optional<SqliteStore::Cached> SqliteStore::readRecords(qint64 kid) const
     // rows are read on this one.
     int threads = 1;
     if (totalBytes >= kParallelReadBytes && sqlite3_get_autocommit(m_db))
-        threads += openReaders(RecordRuns::threadCount() - 1);
+        threads += openReaders(Parallel::threadCount() - 1);
 
     // Slices of rows of about equal size, taken in turn by the threads so
     // that a thread slowed down by other programs does not hold up the rest.
@@ -166,7 +167,7 @@ std::optional<SqliteStore::Cached> SqliteStore::readRecords(qint64 kid) const
     Run *const runData = runs.data();
     Slice *const sliceData = slices.data();
     std::atomic<qsizetype> nextSlice{0};
-    RecordRuns::runOnThreads(threads, [&](int thread) {
+    Parallel::runOnThreads(threads, [&](int thread) {
         sqlite3_stmt *stmt = thread == 0 ? statement(kSelectRun) : m_readers.at(thread - 1).range;
         QByteArray scratch;
         for (qsizetype s = nextSlice++; s < sliceCount; s = nextSlice++) {

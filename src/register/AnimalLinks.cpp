@@ -1,8 +1,11 @@
 #include "register/AnimalLinks.h"
 
+#include "core/Parallel.h"
+
 #include <QJsonValue>
 
 #include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -46,16 +49,31 @@ AnimalLinks::AnimalLinks(const RecordList &interventions, const RecordList &repr
     : m_interventions(interventions)
     , m_events(reproductionEvents)
 {
-    m_interventionsByAnimal.reserve(interventions.size());
-    m_interventionsByHerd.reserve(interventions.size());
-    for (qsizetype i = 0; i < m_interventions.size(); ++i) {
-        const Record &intervention = m_interventions.at(i);
-        const QString target = linkOf(intervention, u"cible"_s);
-        if (target == u"Animal"_s) {
-            m_interventionsByAnimal.add(linkOf(intervention, u"animalId"_s), i);
-        } else if (target == u"Troupeau"_s) {
-            m_interventionsByHerd.add(linkOf(intervention, u"troupeauId"_s), i);
+    // Each intervention's target is read on several threads (reaching the
+    // records is the slow part), then chained in order here.
+    struct Target
+    {
+        QString id;
+        PositionChains *chains = nullptr;
+    };
+    const qsizetype count = m_interventions.size();
+    std::vector<Target> targets(static_cast<size_t>(count));
+    Parallel::forSlices(count, [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const Record &intervention = m_interventions.at(i);
+            const QString target = linkOf(intervention, u"cible"_s);
+            if (target == u"Animal"_s)
+                targets[size_t(i)] = {linkOf(intervention, u"animalId"_s), &m_interventionsByAnimal};
+            else if (target == u"Troupeau"_s)
+                targets[size_t(i)] = {linkOf(intervention, u"troupeauId"_s), &m_interventionsByHerd};
         }
+    });
+    m_interventionsByAnimal.reserve(count);
+    m_interventionsByHerd.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        const Target &target = targets[size_t(i)];
+        if (target.chains)
+            target.chains->add(target.id, i);
     }
     for (qsizetype i = 0; i < m_events.size(); ++i) {
         const QString female = linkOf(m_events.at(i), u"femelleId"_s);
