@@ -7,6 +7,7 @@
 #include "core/Clock.h"
 #include "core/Collections.h"
 #include "core/Keys.h"
+#include "core/MemoryStore.h"
 #include "core/ShellState.h"
 #include "core/SqliteStore.h"
 #include "host/LargePages.h"
@@ -89,14 +90,15 @@ std::unique_ptr<AnimalsScreen> shownScreen(const Register &r)
     return screen;
 }
 
-// Another module's write of one of the screen's collections: the next
-// opening groups the register again.
-bool changeHerds(Register &r)
+// Another module's write of one of the screen's collections (a field that
+// nothing reads changes in its first record): the next opening makes again
+// what was made from that collection.
+bool touch(Register &r, const QString &key)
 {
     static int serial = 0;
-    RecordList herds = readCollection(*r.store, Keys::troupeaux);
-    herds[0].insert(QStringLiteral("observations"), QString::number(++serial));
-    return writeCollection(*r.store, Keys::troupeaux, herds);
+    RecordList records = readCollection(*r.store, key);
+    records[0].insert(QStringLiteral("observations"), QString::number(++serial));
+    return writeCollection(*r.store, key, records);
 }
 
 // The data part of opening the module: reading and grouping the collections.
@@ -108,16 +110,18 @@ void BM_LoadData(benchmark::State &state)
 }
 BENCHMARK(BM_LoadData)->Unit(benchmark::kMillisecond);
 
-// Opening the module after another module wrote one of its collections (here
-// the herds): reading the collections, grouping them, filtering and painting
-// the first rows.
-void BM_BuildScreen(benchmark::State &state)
+// Opening the module after another module wrote one of its collections:
+// reading the collections, grouping what changed, filtering and painting the
+// first rows.
+void BM_OpenAfterWrite(benchmark::State &state, const QString &key)
 {
     Register &r = bigRegister();
+    shownScreen(r).reset();
     for (auto _ : state) {
         state.PauseTiming();
-        if (!changeHerds(r))
+        if (!touch(r, key))
             state.SkipWithError("write failed");
+        settle();
         state.ResumeTiming();
         auto screen = shownScreen(r);
         state.PauseTiming();
@@ -126,7 +130,40 @@ void BM_BuildScreen(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_BuildScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenAfterWrite, herds, Keys::troupeaux)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenAfterWrite, animals, Keys::animaux)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenAfterWrite, weighings, Keys::pesees)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenAfterWrite, interventions, Keys::sante)->Unit(benchmark::kMillisecond);
+
+// The first opening of a session: the store has just been opened and the
+// shell has read its lists, so the screen reads the weighings and the other
+// collections it alone uses from the disk before grouping everything.
+void BM_FirstOpening(benchmark::State &state)
+{
+    Register &r = bigRegister();
+    const QString path = r.dir.filePath(QStringLiteral("bench.db"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The previous opening's data is let go first, as in a new session.
+        AnimalRegisterData::open(MemoryStore(), RecordList());
+        auto store = SqliteStore::open(path);
+        ShellState shell(*store, r.clock);
+        shell.start();
+        ScreenContext context = r.context;
+        context.store = store.get();
+        context.shell = &shell;
+        state.ResumeTiming();
+        auto screen = std::make_unique<AnimalsScreen>(context);
+        screen->resize(1440, 900);
+        screen->show();
+        settle();
+        state.PauseTiming();
+        screen.reset();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstOpening)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Opening the module again with nothing changed meanwhile: the grouped data
 // of the previous opening is taken again.
@@ -168,7 +205,7 @@ void BM_FirstSearchKeystroke(benchmark::State &state)
     Register &r = bigRegister();
     for (auto _ : state) {
         state.PauseTiming();
-        if (!changeHerds(r))
+        if (!touch(r, Keys::animaux))
             state.SkipWithError("write failed");
         auto screen = shownScreen(r);
         QLineEdit *search = screen->page()->filterBar()->searchEdit();

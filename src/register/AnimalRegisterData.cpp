@@ -3,12 +3,12 @@
 #include "core/Collections.h"
 #include "core/Keys.h"
 #include "core/Numbers.h"
+#include "core/Parallel.h"
 #include "core/Search.h"
 #include "core/Species.h"
 
 #include <algorithm>
 #include <future>
-#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -26,15 +26,6 @@ QHash<QString, qsizetype> byId(const RecordList &records)
     return positions;
 }
 
-QStringList herdNames(const RecordList &herds)
-{
-    QStringList names;
-    names.reserve(herds.size());
-    for (const Record &herd : herds)
-        names.append(valueText(herd.value(u"nom"_s)));
-    return names;
-}
-
 const Record *lookUp(const RecordList &records, const QHash<QString, qsizetype> &positions, const QString &id)
 {
     if (id.isEmpty())
@@ -42,57 +33,6 @@ const Record *lookUp(const RecordList &records, const QHash<QString, qsizetype> 
     const auto it = positions.constFind(id);
     return it == positions.constEnd() ? nullptr : &records.at(it.value());
 }
-
-} // namespace
-
-AnimalRegisterData::AnimalRegisterData(const RecordList &animals, const RecordList &herds,
-                                       const RecordList &farms, const RecordList &weighings,
-                                       const RecordList &interventions, const RecordList &reproductionEvents,
-                                       const RecordList &production)
-    : m_animals(animals)
-    , m_sources{herds, weighings, interventions, reproductionEvents, production}
-    , m_herds(herds)
-    , m_farms(farms)
-    , m_herdById(byId(herds))
-    , m_herdNames(herdNames(herds))
-    , m_farmById(byId(farms))
-{
-    // The weighings and the history are grouped on two more threads while
-    // the rows are read here: they share nothing but records read on every
-    // side, which Qt's shared data allows.
-    auto weighingGroups
-        = std::async(std::launch::async, [&weighings] { return WeighingsByAnimal(weighings); });
-    auto historyGroups = std::async(std::launch::async, [&interventions, &reproductionEvents, &production] {
-        return AnimalLinks(interventions, reproductionEvents, production);
-    });
-    rebuild();
-    m_weighings = weighingGroups.get();
-    m_links = historyGroups.get();
-}
-
-AnimalRegisterData AnimalRegisterData::load(const RecordStore &store, const RecordList &farms)
-{
-    return AnimalRegisterData(readCollection(store, Keys::animaux), readCollection(store, Keys::troupeaux),
-                              farms, readCollection(store, Keys::pesees), readCollection(store, Keys::sante),
-                              readCollection(store, Keys::reproduction),
-                              readLooseCollection(store, Keys::production).records);
-}
-
-namespace {
-
-// The collections the register is made from, as the store gives them now.
-struct Sources
-{
-    RecordList animals;
-    QList<RecordList> others; // herds, weighings, interventions, reproduction, production
-
-    explicit Sources(const RecordStore &store)
-        : animals(readCollection(store, Keys::animaux))
-        , others{readCollection(store, Keys::troupeaux), readCollection(store, Keys::pesees),
-                 readCollection(store, Keys::sante), readCollection(store, Keys::reproduction),
-                 readLooseCollection(store, Keys::production).records}
-    { }
-};
 
 // The same list object, not only equal records: stores that keep parsed
 // collections hand out the same list until the key is written again.
@@ -103,33 +43,170 @@ bool sameList(const RecordList &a, const RecordList &b)
 
 } // namespace
 
-bool AnimalRegisterData::madeFrom(const QList<RecordList> &sources) const
+AnimalRegisterData::Sources AnimalRegisterData::Sources::read(const RecordStore &store)
 {
-    return std::equal(sources.begin(), sources.end(), m_sources.begin(), m_sources.end(), sameList);
+    return Sources{
+        readCollection(store, Keys::animaux),      readCollection(store, Keys::troupeaux),
+        readCollection(store, Keys::pesees),       readCollection(store, Keys::sante),
+        readCollection(store, Keys::reproduction), readLooseCollection(store, Keys::production).records};
+}
+
+AnimalRegisterData::AnimalIndex::AnimalIndex(const RecordList &list)
+    : animals(list)
+{
+    const qsizetype count = animals.size();
+    rows.resize(size_t(count));
+    // Reaching the records is the slow part: they are read on several
+    // threads, each writing the rows of its own slice.
+    Parallel::forSlices(count, [this](qsizetype from, qsizetype to) {
+        for (qsizetype serial = from; serial < to; ++serial)
+            rows[size_t(serial)] = readRow(animals.at(positionOf(serial)));
+    });
+    serialById.reserve(count);
+    for (qsizetype serial = 0; serial < count; ++serial)
+        serialById.insert(rows[size_t(serial)].id, serial);
+    indexParents();
+    countIndicators();
+}
+
+void AnimalRegisterData::AnimalIndex::index(qsizetype serial)
+{
+    const Row &row = rows[size_t(serial)];
+    // Later serials are earlier in the list: the first record of an id wins, as findById does.
+    serialById.insert(row.id, serial);
+    byMother.add(row.mereId, serial);
+    if (row.pereId != row.mereId)
+        byFather.add(row.pereId, serial);
+}
+
+void AnimalRegisterData::AnimalIndex::indexParents()
+{
+    byMother = PositionChains();
+    byFather = PositionChains();
+    byMother.reserve(animals.size());
+    byFather.reserve(animals.size());
+    for (qsizetype serial = 0; serial < qsizetype(rows.size()); ++serial) {
+        const Row &row = rows[size_t(serial)];
+        byMother.add(row.mereId, serial);
+        if (row.pereId != row.mereId)
+            byFather.add(row.pereId, serial);
+    }
+}
+
+void AnimalRegisterData::AnimalIndex::countIndicators()
+{
+    indicators = AnimalIndicators();
+    for (const Row &row : rows)
+        indicators.add(row.statut, row.espece, row.sexe);
+    indicators.finish();
+}
+
+AnimalRegisterData::HerdIndex::HerdIndex(const RecordList &list)
+    : herds(list)
+    , byId(veldra::byId(list))
+{
+    names.reserve(list.size());
+    for (const Record &herd : list)
+        names.append(valueText(herd.value(u"nom"_s)));
+}
+
+AnimalRegisterData::AnimalRegisterData()
+    : AnimalRegisterData(Sources(), RecordList(), nullptr)
+{ }
+
+AnimalRegisterData::AnimalRegisterData(const RecordList &animals, const RecordList &herds,
+                                       const RecordList &farms, const RecordList &weighings,
+                                       const RecordList &interventions, const RecordList &reproductionEvents,
+                                       const RecordList &production)
+    : AnimalRegisterData(Sources{animals, herds, weighings, interventions, reproductionEvents, production},
+                         farms, nullptr)
+{ }
+
+AnimalRegisterData::AnimalRegisterData(const Sources &sources, const RecordList &farms,
+                                       const AnimalRegisterData *previous)
+{
+    // The groups of weighings and of the history of large registers are
+    // made on threads of their own while the animals are read here: they
+    // share nothing but records read on every side, which Qt's shared data
+    // allows. Small ones are made here when they are asked for.
+    const auto policy = [](qsizetype size) {
+        return size >= Parallel::kParallelFrom ? std::launch::async : std::launch::deferred;
+    };
+    std::future<std::shared_ptr<const WeighingGroups>> weighings;
+    if (previous && sameList(previous->m_weighings->weighings, sources.weighings)) {
+        m_weighings = previous->m_weighings;
+    } else {
+        weighings = std::async(policy(sources.weighings.size()), [&sources] {
+            return std::make_shared<const WeighingGroups>(
+                WeighingGroups{sources.weighings, WeighingsByAnimal(sources.weighings)});
+        });
+    }
+    std::future<std::shared_ptr<const HistoryGroups>> history;
+    if (previous && sameList(previous->m_history->interventions, sources.interventions)
+        && sameList(previous->m_history->events, sources.events)
+        && sameList(previous->m_history->production, sources.production)) {
+        m_history = previous->m_history;
+    } else {
+        history = std::async(
+            policy(sources.interventions.size() + sources.events.size() + sources.production.size()),
+            [&sources] {
+                return std::make_shared<const HistoryGroups>(
+                    HistoryGroups{sources.interventions, sources.events, sources.production,
+                                  AnimalLinks(sources.interventions, sources.events, sources.production)});
+            });
+    }
+
+    const bool sameAnimals = previous && sameList(previous->m_index->animals, sources.animals);
+    m_index = sameAnimals ? previous->m_index : std::make_shared<AnimalIndex>(sources.animals);
+    const bool sameHerds = previous && sameList(previous->m_herds->herds, sources.herds);
+    m_herds = sameHerds ? previous->m_herds : std::make_shared<const HerdIndex>(sources.herds);
+    if (sameAnimals && sameHerds)
+        m_haystacks = previous->m_haystacks;
+    setFarms(farms);
+
+    if (weighings.valid())
+        m_weighings = weighings.get();
+    if (history.valid())
+        m_history = history.get();
+}
+
+AnimalRegisterData AnimalRegisterData::load(const RecordStore &store, const RecordList &farms)
+{
+    return AnimalRegisterData(Sources::read(store), farms, nullptr);
+}
+
+bool AnimalRegisterData::madeFrom(const Sources &sources) const
+{
+    return sameList(m_index->animals, sources.animals) && sameList(m_herds->herds, sources.herds)
+        && sameList(m_weighings->weighings, sources.weighings)
+        && sameList(m_history->interventions, sources.interventions)
+        && sameList(m_history->events, sources.events) && sameList(m_history->production, sources.production);
+}
+
+void AnimalRegisterData::setFarms(const RecordList &farms)
+{
+    m_farms = farms;
+    m_farmById = byId(farms);
 }
 
 std::shared_ptr<AnimalRegisterData> AnimalRegisterData::open(const RecordStore &store,
                                                              const RecordList &farms)
 {
     // Grouping a large register takes a moment: re-opening the screen
-    // without a change in between reuses the previous grouping. The data
-    // follows the screen's own saves (setAnimals), so its animals are the
-    // stored ones as long as nothing else wrote them.
+    // reuses the previous grouping of every collection that has not been
+    // written since. The data follows the screen's own saves (setAnimals),
+    // so its animals are the stored ones as long as nothing else wrote them.
     static std::shared_ptr<AnimalRegisterData> last;
-    const Sources sources(store);
-    if (last && sameList(last->m_animals, sources.animals) && last->madeFrom(sources.others)) {
-        last->m_farms = farms;
-        last->m_farmById = byId(farms);
+    const Sources sources = Sources::read(store);
+    if (last && last->madeFrom(sources)) {
+        last->setFarms(farms);
         return last;
     }
-    last.reset(); // its memory is free before the new data is made
-    const QList<RecordList> &o = sources.others;
-    last = std::make_shared<AnimalRegisterData>(sources.animals, o.at(0), farms, o.at(1), o.at(2), o.at(3),
-                                                o.at(4));
+    last.reset(new AnimalRegisterData(sources, farms, last.get()));
     return last;
 }
 
-AnimalRegisterData::Row AnimalRegisterData::readRow(const Record &animal) const
+AnimalRegisterData::Row AnimalRegisterData::readRow(const Record &animal)
 {
     return Row{valueText(animal.value(u"id"_s)),     valueText(animal.value(u"espece"_s)),
                valueText(animal.value(u"statut"_s)), valueText(animal.value(u"sexe"_s)),
@@ -138,12 +215,12 @@ AnimalRegisterData::Row AnimalRegisterData::readRow(const Record &animal) const
 
 QString AnimalRegisterData::haystackOf(const Record &animal) const
 {
-    const qsizetype herd = m_herdById.value(valueText(animal.value(u"troupeauId"_s)), -1);
+    const qsizetype herd = m_herds->byId.value(valueText(animal.value(u"troupeauId"_s)), -1);
     const QString fields[]
         = {valueText(animal.value(u"code"_s)),   valueText(animal.value(u"identifiant"_s)),
            valueText(animal.value(u"nom"_s)),    valueText(animal.value(u"espece"_s)),
            valueText(animal.value(u"race"_s)),   valueText(animal.value(u"sexe"_s)),
-           valueText(animal.value(u"signes"_s)), herd < 0 ? QString() : m_herdNames.at(herd)};
+           valueText(animal.value(u"signes"_s)), herd < 0 ? QString() : m_herds->names.at(herd)};
     // The fields joined by single spaces, lower-cased.
     QString haystack;
     haystack.reserve(128);
@@ -157,118 +234,73 @@ QString AnimalRegisterData::haystackOf(const Record &animal) const
 
 void AnimalRegisterData::ensureHaystacks() const
 {
-    const qsizetype count = qsizetype(m_rows.size());
-    if (qsizetype(m_haystacks.size()) == count)
+    if (m_haystacks)
         return;
-    std::vector<QString> haystacks(static_cast<size_t>(count));
-    const auto make = [this, &haystacks](qsizetype from, qsizetype to) {
+    const AnimalIndex &index = *m_index;
+    auto haystacks = std::make_shared<std::vector<QString>>(index.rows.size());
+    Parallel::forSlices(qsizetype(index.rows.size()), [&](qsizetype from, qsizetype to) {
         for (qsizetype serial = from; serial < to; ++serial)
-            haystacks[size_t(serial)] = haystackOf(m_animals.at(positionOf(serial)));
-    };
-    // Two halves at once on large registers: nothing is written but the
-    // separate elements of the new list.
-    constexpr qsizetype kTwoHalvesFrom = 20000;
-    if (count >= kTwoHalvesFrom) {
-        auto secondHalf = std::async(std::launch::async, make, count / 2, count);
-        make(0, count / 2);
-        secondHalf.get();
-    } else {
-        make(0, count);
-    }
+            (*haystacks)[size_t(serial)] = haystackOf(index.animals.at(index.positionOf(serial)));
+    });
     m_haystacks = std::move(haystacks);
-}
-
-void AnimalRegisterData::rebuild()
-{
-    const qsizetype count = m_animals.size();
-    m_withdrawalEnds.clear();
-    m_rows.clear();
-    m_haystacks.clear();
-    m_rows.reserve(size_t(count));
-    m_serialById.clear();
-    m_serialById.reserve(count);
-    m_byMother = PositionChains();
-    m_byFather = PositionChains();
-    m_byMother.reserve(count);
-    m_byFather.reserve(count);
-    // Everything is read in one walk over the animals: reaching a record
-    // costs more than reading its fields.
-    for (qsizetype serial = 0; serial < count; ++serial) {
-        m_rows.push_back(readRow(m_animals.at(positionOf(serial))));
-        index(serial);
-    }
-    countIndicators();
-}
-
-void AnimalRegisterData::index(qsizetype serial)
-{
-    const Row &row = m_rows[size_t(serial)];
-    // Later serials are earlier in the list: the first record of an id wins, as findById does.
-    m_serialById.insert(row.id, serial);
-    m_byMother.add(row.mereId, serial);
-    if (row.pereId != row.mereId)
-        m_byFather.add(row.pereId, serial);
-}
-
-void AnimalRegisterData::countIndicators()
-{
-    m_indicators = AnimalIndicators();
-    for (const Row &row : m_rows)
-        m_indicators.add(row.statut, row.espece, row.sexe);
-    m_indicators.finish();
 }
 
 void AnimalRegisterData::setAnimals(const RecordList &animals, const QString &changedId)
 {
-    const RecordList previous = m_animals;
-    m_animals = animals;
+    // Parts still shared with other data are copied before they change.
+    if (m_index.use_count() > 1)
+        m_index = std::make_shared<AnimalIndex>(*m_index);
+    if (m_haystacks && m_haystacks.use_count() > 1)
+        m_haystacks = std::make_shared<std::vector<QString>>(*m_haystacks);
+    AnimalIndex &index = *m_index;
+    const RecordList previous = index.animals;
+    index.animals = animals;
     m_withdrawalEnds.remove(changedId);
-    const qsizetype serial = changedId.isEmpty() ? -1 : m_serialById.value(changedId, -1);
+    const qsizetype serial = changedId.isEmpty() ? -1 : index.serialById.value(changedId, -1);
 
     if (!changedId.isEmpty() && serial < 0 && animals.size() == previous.size() + 1
-        && valueText(m_animals.first().value(u"id"_s)) == changedId) {
+        && valueText(animals.first().value(u"id"_s)) == changedId) {
         // A new animal, put first.
-        m_rows.push_back(readRow(m_animals.first()));
-        if (!m_haystacks.empty())
-            m_haystacks.push_back(haystackOf(m_animals.first()));
-        index(qsizetype(m_rows.size()) - 1);
-        countIndicators();
+        index.rows.push_back(readRow(animals.first()));
+        if (m_haystacks)
+            m_haystacks->push_back(haystackOf(animals.first()));
+        index.index(qsizetype(index.rows.size()) - 1);
+        index.countIndicators();
         return;
     }
     if (serial >= 0 && animals.size() == previous.size()) {
-        const Record &record = m_animals.at(positionOf(serial));
+        const Record &record = animals.at(index.positionOf(serial));
         if (valueText(record.value(u"id"_s)) == changedId) {
             // The same animal changed in place.
             Row row = readRow(record);
-            const bool sameParents
-                = row.mereId == m_rows[size_t(serial)].mereId && row.pereId == m_rows[size_t(serial)].pereId;
-            m_rows[size_t(serial)] = std::move(row);
-            if (!m_haystacks.empty())
-                m_haystacks[size_t(serial)] = haystackOf(record);
-            if (!sameParents) {
-                m_byMother = PositionChains();
-                m_byFather = PositionChains();
-                for (qsizetype s = 0; s < qsizetype(m_rows.size()); ++s)
-                    index(s);
-            }
-            countIndicators();
+            Row &stored = index.rows[size_t(serial)];
+            const bool sameParents = row.mereId == stored.mereId && row.pereId == stored.pereId;
+            stored = std::move(row);
+            if (m_haystacks)
+                (*m_haystacks)[size_t(serial)] = haystackOf(record);
+            if (!sameParents)
+                index.indexParents();
+            index.countIndicators();
             return;
         }
     }
-    rebuild();
+    m_index = std::make_shared<AnimalIndex>(animals);
+    m_haystacks.reset();
+    m_withdrawalEnds.clear();
 }
 
 const Record *AnimalRegisterData::animal(const QString &id) const
 {
     if (id.isEmpty())
         return nullptr;
-    const auto it = m_serialById.constFind(id);
-    return it == m_serialById.constEnd() ? nullptr : &m_animals.at(positionOf(it.value()));
+    const auto it = m_index->serialById.constFind(id);
+    return it == m_index->serialById.constEnd() ? nullptr
+                                                : &m_index->animals.at(m_index->positionOf(it.value()));
 }
 
 const Record *AnimalRegisterData::herd(const QString &id) const
 {
-    return lookUp(m_herds, m_herdById, id);
+    return lookUp(m_herds->herds, m_herds->byId, id);
 }
 
 const Record *AnimalRegisterData::farm(const QString &id) const
@@ -282,12 +314,13 @@ QList<qsizetype> AnimalRegisterData::filtered(const AnimalFilter &filter) const
     if (searching)
         ensureHaystacks();
     static const QString noHaystack;
+    const AnimalIndex &index = *m_index;
     QList<qsizetype> kept;
-    const qsizetype count = m_animals.size();
+    const qsizetype count = index.animals.size();
     for (qsizetype position = 0; position < count; ++position) {
-        const qsizetype serial = serialOf(position);
-        const Row &row = m_rows[size_t(serial)];
-        const QString &haystack = searching ? m_haystacks[size_t(serial)] : noHaystack;
+        const qsizetype serial = index.serialOf(position);
+        const Row &row = index.rows[size_t(serial)];
+        const QString &haystack = searching ? (*m_haystacks)[size_t(serial)] : noHaystack;
         if (filter.matches(row.espece, row.statut == statusPresent, haystack))
             kept.append(position);
     }
@@ -297,12 +330,13 @@ QList<qsizetype> AnimalRegisterData::filtered(const AnimalFilter &filter) const
 RecordList AnimalRegisterData::parentCandidates(const QString &species, const QString &sex,
                                                 const QString &editedId) const
 {
+    const AnimalIndex &index = *m_index;
     RecordList candidates;
-    const qsizetype count = m_animals.size();
+    const qsizetype count = index.animals.size();
     for (qsizetype position = 0; position < count; ++position) {
-        const Row &row = m_rows[size_t(serialOf(position))];
+        const Row &row = index.rows[size_t(index.serialOf(position))];
         if (row.espece == species && row.sexe == sex && (editedId.isEmpty() || row.id != editedId))
-            candidates.append(m_animals.at(position));
+            candidates.append(index.animals.at(position));
     }
     return candidates;
 }
@@ -310,9 +344,9 @@ RecordList AnimalRegisterData::parentCandidates(const QString &species, const QS
 QList<qsizetype> AnimalRegisterData::descendantsOf(const QString &animalId) const
 {
     QList<qsizetype> positions;
-    for (const PositionChains *chains : {&m_byMother, &m_byFather}) {
+    for (const PositionChains *chains : {&m_index->byMother, &m_index->byFather}) {
         for (qsizetype serial : chains->of(animalId))
-            positions.append(positionOf(serial));
+            positions.append(m_index->positionOf(serial));
     }
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
@@ -321,12 +355,12 @@ QList<qsizetype> AnimalRegisterData::descendantsOf(const QString &animalId) cons
 
 RecordList AnimalRegisterData::weighingsOf(const QString &animalId) const
 {
-    return m_weighings.weighingsOf(animalId);
+    return m_weighings->groups.weighingsOf(animalId);
 }
 
 GrowthSummary AnimalRegisterData::growthOf(const QString &animalId) const
 {
-    return m_weighings.summaryFor(animalId);
+    return m_weighings->groups.summaryFor(animalId);
 }
 
 QString AnimalRegisterData::withdrawalEnd(const Record &animal, const QString &reference) const
@@ -339,7 +373,7 @@ QString AnimalRegisterData::withdrawalEnd(const Record &animal, const QString &r
     const auto cached = m_withdrawalEnds.constFind(id);
     if (cached != m_withdrawalEnds.constEnd())
         return cached.value();
-    const QString end = withdrawalEndDate(animal, m_links.interventionsAimedAt(animal), reference);
+    const QString end = withdrawalEndDate(animal, m_history->links.interventionsAimedAt(animal), reference);
     m_withdrawalEnds.insert(id, end);
     return end;
 }

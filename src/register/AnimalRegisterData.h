@@ -27,7 +27,7 @@ namespace veldra {
 class AnimalRegisterData
 {
 public:
-    AnimalRegisterData() = default;
+    AnimalRegisterData();
     AnimalRegisterData(const RecordList &animals, const RecordList &herds, const RecordList &farms,
                        const RecordList &weighings, const RecordList &interventions,
                        const RecordList &reproductionEvents, const RecordList &production);
@@ -35,14 +35,15 @@ public:
     // Reads the animals, herds, weighings, health interventions, reproduction
     // events and production records; the farms come from the shell.
     static AnimalRegisterData load(const RecordStore &store, const RecordList &farms);
-    // The same for a screen being opened: the data of the screen opened
-    // before, kept while the collections it was made from are still the
-    // store's own (the farms are taken anew), otherwise read again. Shared
-    // with that screen: only the interface's thread may use it.
+    // The same for a screen being opened. The data of the screen opened
+    // before is kept while the collections it was made from are still the
+    // store's own (the farms are taken anew); otherwise only what was made
+    // from the collections written since is made again. Shared with that
+    // screen: only the interface's thread may use it.
     static std::shared_ptr<AnimalRegisterData> open(const RecordStore &store, const RecordList &farms);
 
-    const RecordList &animals() const { return m_animals; }
-    const RecordList &herds() const { return m_herds; }
+    const RecordList &animals() const { return m_index->animals; }
+    const RecordList &herds() const { return m_herds->herds; }
     const RecordList &farms() const { return m_farms; }
     // Takes the list an operation wrote, in which only the animal with that
     // id was created, changed or removed (any other change: pass no id).
@@ -55,7 +56,7 @@ public:
 
     // Positions of the animals the filter keeps, in stored order.
     QList<qsizetype> filtered(const AnimalFilter &filter) const;
-    const AnimalIndicators &indicators() const { return m_indicators; }
+    const AnimalIndicators &indicators() const { return m_index->indicators; }
     // The parents the form offers: every animal (any status) of the species
     // and sex ("Femelle" for mothers, "Mâle" for fathers) other than the one
     // being edited, in stored order.
@@ -69,9 +70,21 @@ public:
     // withdrawalEndDate of the animal at the reference date, over the
     // interventions aimed at it or at its herd.
     QString withdrawalEnd(const Record &animal, const QString &reference) const;
-    const AnimalLinks &links() const { return m_links; }
+    const AnimalLinks &links() const { return m_history->links; }
 
 private:
+    // The collections the data is made from.
+    struct Sources
+    {
+        RecordList animals;
+        RecordList herds;
+        RecordList weighings;
+        RecordList interventions;
+        RecordList events;
+        RecordList production;
+
+        static Sources read(const RecordStore &store);
+    };
     // What the register needs of one animal, read once.
     struct Row
     {
@@ -82,41 +95,72 @@ private:
         QString mereId;
         QString pereId;
     };
+    // Everything made from the animals alone.
+    struct AnimalIndex
+    {
+        RecordList animals;
+        std::vector<Row> rows; // by serial
+        QHash<QString, qsizetype> serialById;
+        PositionChains byMother; // serials
+        PositionChains byFather;
+        AnimalIndicators indicators;
 
-    Row readRow(const Record &animal) const;
+        explicit AnimalIndex(const RecordList &list);
+        // New records go first in the list, so rows are kept by their place
+        // counted from the end, which an insertion leaves unchanged.
+        qsizetype serialOf(qsizetype position) const { return animals.size() - 1 - position; }
+        qsizetype positionOf(qsizetype serial) const { return animals.size() - 1 - serial; }
+        void index(qsizetype serial);
+        void indexParents();
+        void countIndicators();
+    };
+    struct HerdIndex
+    {
+        RecordList herds;
+        QHash<QString, qsizetype> byId;
+        QStringList names;
+
+        explicit HerdIndex(const RecordList &list);
+    };
+    struct WeighingGroups
+    {
+        RecordList weighings;
+        WeighingsByAnimal groups;
+    };
+    struct HistoryGroups
+    {
+        RecordList interventions;
+        RecordList events;
+        RecordList production;
+        AnimalLinks links;
+    };
+
+    // Makes the data from the sources, taking from `previous` (if any) each
+    // part made from lists that have not changed since.
+    AnimalRegisterData(const Sources &sources, const RecordList &farms, const AnimalRegisterData *previous);
+    // Whether every list this data was made from is, object for object, the
+    // one in the sources.
+    bool madeFrom(const Sources &sources) const;
+    void setFarms(const RecordList &farms);
+
+    static Row readRow(const Record &animal);
     // The register's search text of an animal, lower-cased.
     QString haystackOf(const Record &animal) const;
     // Made on the first search: most openings never search, and the search
     // texts cost as much to make as the rows.
     void ensureHaystacks() const;
-    void rebuild();
-    void index(qsizetype serial);
-    void countIndicators();
-    // New records go first in the list, so rows are kept by their place
-    // counted from the end, which an insertion leaves unchanged.
-    qsizetype serialOf(qsizetype position) const { return m_animals.size() - 1 - position; }
-    qsizetype positionOf(qsizetype serial) const { return m_animals.size() - 1 - serial; }
 
-    // Whether the lists this data was made from are, object for object, the
-    // ones the store gives now.
-    bool madeFrom(const QList<RecordList> &sources) const;
-
-    RecordList m_animals;
-    // The other lists as they were read, to tell whether they changed since.
-    QList<RecordList> m_sources;
-    RecordList m_herds;
+    // Parts made from one or a few collections each, shared with the data
+    // they were taken from until one of them changes (the animal index by
+    // the screen's saves, which copy it first if it is still shared).
+    std::shared_ptr<AnimalIndex> m_index;
+    std::shared_ptr<const HerdIndex> m_herds;
+    std::shared_ptr<const WeighingGroups> m_weighings;
+    std::shared_ptr<const HistoryGroups> m_history;
+    // Search texts by serial; null until the first search.
+    mutable std::shared_ptr<std::vector<QString>> m_haystacks;
     RecordList m_farms;
-    QHash<QString, qsizetype> m_serialById;
-    QHash<QString, qsizetype> m_herdById;
-    QStringList m_herdNames;
     QHash<QString, qsizetype> m_farmById;
-    std::vector<Row> m_rows; // by serial
-    mutable std::vector<QString> m_haystacks; // by serial; empty until the first search
-    PositionChains m_byMother; // serials
-    PositionChains m_byFather;
-    AnimalIndicators m_indicators;
-    WeighingsByAnimal m_weighings;
-    AnimalLinks m_links;
     // Withdrawal end of each animal shown so far, by reference date and id.
     mutable QHash<QString, QString> m_withdrawalEnds;
     mutable QString m_withdrawalReference;

@@ -114,6 +114,34 @@ protected:
         return AnimalRegisterData(animals, herds, farms, weighings, interventions, events, production);
     }
 
+    // Every question the screen asks gets the same answer from both.
+    static void expectSameAnswers(const AnimalRegisterData &followed, const AnimalRegisterData &fresh)
+    {
+        AnimalFilter all;
+        all.status = AnimalFilter::Status::All;
+        for (const QString &query : {u""_s, u"baaba"_s, u"laitières"_s, u"ne-00"_s, u"puits"_s}) {
+            all.query = SearchQuery(query);
+            EXPECT_EQ(followed.filtered(all), fresh.filtered(all)) << qPrintable(query);
+        }
+        EXPECT_EQ(followed.filtered(AnimalFilter()), fresh.filtered(AnimalFilter()));
+        EXPECT_EQ(followed.indicators().exitsCaption(), fresh.indicators().exitsCaption());
+        EXPECT_EQ(followed.indicators().present, fresh.indicators().present);
+        EXPECT_EQ(followed.indicators().presentFemales, fresh.indicators().presentFemales);
+        ASSERT_EQ(followed.animals(), fresh.animals());
+        for (const Record &animal : fresh.animals()) {
+            const QString id = animal.value(u"id"_s).toString();
+            ASSERT_TRUE(followed.animal(id));
+            EXPECT_EQ(*followed.animal(id), *fresh.animal(id));
+            EXPECT_EQ(followed.descendantsOf(id), fresh.descendantsOf(id)) << qPrintable(id);
+            EXPECT_EQ(followed.withdrawalEnd(animal, u"2025-06-15"_s),
+                      fresh.withdrawalEnd(animal, u"2025-06-15"_s));
+            EXPECT_EQ(followed.weighingsOf(id), fresh.weighingsOf(id));
+            EXPECT_EQ(followed.links().interventionsFor(animal), fresh.links().interventionsFor(animal));
+            EXPECT_EQ(followed.links().reproductionEventsOf(id), fresh.links().reproductionEventsOf(id));
+            EXPECT_EQ(AnimalDisplay::herdName(followed, animal), AnimalDisplay::herdName(fresh, animal));
+        }
+    }
+
     RecordList animals, herds, farms, weighings, interventions, events, production;
 };
 
@@ -359,25 +387,8 @@ TEST_F(AnimalData, FileOfAnAnimalThatLeft)
 TEST_F(AnimalData, ChangesGiveWhatAFreshReadGives)
 {
     const auto expectSame = [this](const AnimalRegisterData &followed, const RecordList &now) {
-        const AnimalRegisterData fresh(now, herds, farms, weighings, interventions, events, production);
-        AnimalFilter all;
-        all.status = AnimalFilter::Status::All;
-        for (const QString &query : {u""_s, u"baaba"_s, u"laitières"_s, u"ne-00"_s}) {
-            all.query = SearchQuery(query);
-            EXPECT_EQ(followed.filtered(all), fresh.filtered(all)) << qPrintable(query);
-        }
-        EXPECT_EQ(followed.filtered(AnimalFilter()), fresh.filtered(AnimalFilter()));
-        EXPECT_EQ(followed.indicators().exitsCaption(), fresh.indicators().exitsCaption());
-        EXPECT_EQ(followed.indicators().present, fresh.indicators().present);
-        EXPECT_EQ(followed.indicators().presentFemales, fresh.indicators().presentFemales);
-        for (const Record &animal : now) {
-            const QString id = animal.value(u"id"_s).toString();
-            ASSERT_TRUE(followed.animal(id));
-            EXPECT_EQ(*followed.animal(id), *fresh.animal(id));
-            EXPECT_EQ(followed.descendantsOf(id), fresh.descendantsOf(id)) << qPrintable(id);
-            EXPECT_EQ(followed.withdrawalEnd(animal, u"2025-06-15"_s),
-                      fresh.withdrawalEnd(animal, u"2025-06-15"_s));
-        }
+        expectSameAnswers(
+            followed, AnimalRegisterData(now, herds, farms, weighings, interventions, events, production));
     };
 
     AnimalRegisterData followed = data();
@@ -434,16 +445,17 @@ TEST_F(AnimalData, ChangesGiveWhatAFreshReadGives)
 }
 
 // Opening the screen again reuses the grouped data while the store hands out
-// the same collections, follows the screen's own saves, and reads again when
-// anything else wrote one of them.
+// the same collections, follows the screen's own saves, and makes again what
+// was made from a collection that anything else wrote, leaving the data
+// handed out before as it was.
 TEST_F(AnimalData, OpeningAgainReusesTheDataUntilACollectionChanges)
 {
     QTemporaryDir dir;
     auto store = SqliteStore::open(dir.filePath(u"store.db"_s));
     ASSERT_TRUE(store);
-    for (const auto &[key, list] :
-         {std::pair{Keys::animaux, animals}, std::pair{Keys::troupeaux, herds},
-          std::pair{Keys::pesees, weighings}, std::pair{Keys::sante, interventions}})
+    for (const auto &[key, list] : {std::pair{Keys::animaux, animals}, std::pair{Keys::troupeaux, herds},
+                                    std::pair{Keys::pesees, weighings}, std::pair{Keys::sante, interventions},
+                                    std::pair{Keys::reproduction, events}})
         ASSERT_TRUE(writeCollection(*store, key, list));
 
     const auto first = AnimalRegisterData::open(*store, farms);
@@ -460,12 +472,58 @@ TEST_F(AnimalData, OpeningAgainReusesTheDataUntilACollectionChanges)
     again->setAnimals(readCollection(*store, Keys::animaux), saved[1].value(u"id"_s).toString());
     EXPECT_EQ(AnimalRegisterData::open(*store, farms), first);
 
-    // Another module writes the weighings: read again.
-    ASSERT_TRUE(writeCollection(*store, Keys::pesees, RecordList()));
-    const auto fresh = AnimalRegisterData::open(*store, farms);
-    EXPECT_NE(fresh, first);
-    EXPECT_TRUE(fresh->weighingsOf(u"kid"_s).isEmpty());
-    EXPECT_EQ(fresh->animal(u"kid"_s)->value(u"nom"_s).toString(), u"Bouba"_s);
+    // Other modules write one collection after another: each opening answers
+    // as a fresh read does.
+    const struct
+    {
+        const char *name;
+        QString key;
+        std::function<void(RecordList &)> change;
+    } writes[] = {
+        {"herd renamed", Keys::troupeaux,
+         [](RecordList &list) {
+             list[1].insert(u"nom"_s, u"Béliers"_s);
+         }},
+        {"weighings removed", Keys::pesees,
+         [](RecordList &list) {
+             list.clear();
+         }},
+        {"intervention aimed elsewhere", Keys::sante,
+         [](RecordList &list) {
+             list[0].insert(u"animalId"_s, u"mum"_s);
+         }},
+        {"event removed", Keys::reproduction,
+         [](RecordList &list) {
+             list.removeFirst();
+         }},
+        {"animal moved by another module", Keys::animaux,
+         [](RecordList &list) {
+             list[1].insert(u"troupeauId"_s, u"flock"_s);
+         }},
+    };
+    std::shared_ptr<AnimalRegisterData> previous = first;
+    for (const auto &w : writes) {
+        SCOPED_TRACE(w.name);
+        const RecordList before = previous->animals();
+        RecordList list = readCollection(*store, w.key);
+        w.change(list);
+        ASSERT_TRUE(writeCollection(*store, w.key, list));
+        const auto opened = AnimalRegisterData::open(*store, farms);
+        EXPECT_NE(opened, previous);
+        expectSameAnswers(*opened, AnimalRegisterData::load(*store, farms));
+        EXPECT_EQ(previous->animals(), before); // the screen still showing it sees no change
+        previous = opened;
+    }
+
+    // A save on the new data leaves the data it was taken from as it was.
+    const auto opened = AnimalRegisterData::open(*store, farms);
+    ASSERT_TRUE(writeCollection(*store, Keys::troupeaux, RecordList()));
+    const auto reopened = AnimalRegisterData::open(*store, farms);
+    RecordList edited = reopened->animals();
+    edited[0].insert(u"nom"_s, u"Ladde"_s);
+    reopened->setAnimals(edited, edited[0].value(u"id"_s).toString());
+    EXPECT_EQ(reopened->animal(u"young"_s)->value(u"nom"_s).toString(), u"Ladde"_s);
+    EXPECT_NE(opened->animal(u"young"_s)->value(u"nom"_s).toString(), u"Ladde"_s);
 
     // A store that parses on every read never hands out the same lists.
     MemoryStore memory;
