@@ -198,14 +198,15 @@ void BM_SearchKeystroke(benchmark::State &state)
 }
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 
-// The first letter typed after the screen opened on a register just changed:
-// the search texts of every animal are made then.
+// The first letter typed after the screen opened on a register whose herds
+// just changed (their names are searched too): the search texts of every
+// animal are made then.
 void BM_FirstSearchKeystroke(benchmark::State &state)
 {
     Register &r = bigRegister();
     for (auto _ : state) {
         state.PauseTiming();
-        if (!touch(r, Keys::animaux))
+        if (!touch(r, Keys::troupeaux))
             state.SkipWithError("write failed");
         auto screen = shownScreen(r);
         QLineEdit *search = screen->page()->filterBar()->searchEdit();
@@ -315,7 +316,7 @@ void BM_TakeSavedList(benchmark::State &state)
         Record edited = current.at(middle);
         edited.insert(QStringLiteral("nom"), QStringLiteral("Baaba %1").arg(i++));
         current.replace(middle, edited);
-        data.setAnimals(current, edited.value(QStringLiteral("id")).toString());
+        data.setAnimals(current);
     }
 }
 BENCHMARK(BM_TakeSavedList)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // SqliteStore: collections kept as rows of runs of records.
 #include "core/SqliteStore.h"
 
+#include "core/ListDiff.h"
 #include "core/Parallel.h"
 #include "core/ParsedCollections.h"
 #include "core/RecordRuns.h"
@@ -252,15 +253,11 @@ SqliteStore::Update SqliteStore::updateRuns(qint64 kid, const Cached &old, const
     if (runs.isEmpty() || oldCount == 0)
         return Update::Rewrite;
 
-    const qsizetype limit = std::min(oldCount, newCount);
-    qsizetype prefix = 0;
-    while (prefix < limit && before.at(prefix) == records.at(prefix))
-        ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < limit - prefix && before.at(oldCount - 1 - suffix) == records.at(newCount - 1 - suffix))
-        ++suffix;
-    const qsizetype removed = oldCount - prefix - suffix;
-    const qsizetype added = newCount - prefix - suffix;
+    const ListDiff diff = ListDiff::between(before, records);
+    const qsizetype prefix = diff.prefix;
+    const qsizetype suffix = diff.suffix;
+    const qsizetype removed = diff.removed;
+    const qsizetype added = diff.added;
     if (removed == 0 && added == 0) {
         next.runs = runs;
         next.parsed = makeParsed(records, afterChange(*old.parsed, true));

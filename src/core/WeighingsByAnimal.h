@@ -18,15 +18,27 @@ public:
     WeighingsByAnimal() = default;
     explicit WeighingsByAnimal(const RecordList &weighings);
 
+    // Takes a later version of the list. Weighings put in front of it or
+    // replaced in place under the same animal cost only their own reading;
+    // any other change groups the whole list again.
+    void update(const RecordList &weighings);
+
+    const RecordList &weighings() const { return m_weighings; }
     // The animal's weighings in their stored order.
     RecordList weighingsOf(const QString &animalId) const;
     // Same result as growthSummary(weighingsOf(animalId)).
     GrowthSummary summaryFor(const QString &animalId) const;
 
 private:
+    void group();
+    void add(const Record &weighing, qsizetype serial);
+    // New weighings go first in the list, so they are grouped by their place
+    // counted from the end, which an insertion leaves unchanged.
+    qsizetype positionOf(qsizetype serial) const { return m_weighings.size() - 1 - serial; }
+
     RecordList m_weighings;
-    PositionChains m_byAnimal;
-    QList<qsizetype> m_emptyId; // weighings whose animalId is an empty text
+    PositionChains m_byAnimal; // serials
+    QList<qsizetype> m_emptyId; // serials of the weighings whose animalId is an empty text
     mutable QHash<QString, GrowthSummary> m_summaries;
 };
 

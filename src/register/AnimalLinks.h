@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Record.h"
 #include "core/PositionChains.h"
+#include "core/Record.h"
 
 #include <QHash>
 #include <QList>
@@ -20,6 +20,16 @@ public:
     AnimalLinks(const RecordList &interventions, const RecordList &reproductionEvents,
                 const RecordList &production);
 
+    // Takes later versions of the lists. Records put in front of a list or
+    // changed in place without changing the animal or herd they name cost
+    // only their own reading; any other change groups that list again.
+    void update(const RecordList &interventions, const RecordList &reproductionEvents,
+                const RecordList &production);
+
+    const RecordList &interventions() const { return m_interventions; }
+    const RecordList &reproductionEvents() const { return m_events; }
+    const RecordList &production() const { return m_production; }
+
     // Health interventions aimed at the animal or at the herd it is in now
     // (any status), latest date first.
     RecordList interventionsFor(const Record &animal) const;
@@ -31,11 +41,21 @@ public:
     int productionCount(const QString &animalId) const;
 
 private:
+    void groupInterventions();
+    void addIntervention(qsizetype position);
+    void groupEvents();
+    void addEvent(qsizetype position);
+    void countProduction();
     QList<qsizetype> interventionPositions(const Record &animal) const;
+    // Positions of the serials of a chain, ascending. New records go first in
+    // the lists, so they are grouped by their place counted from the end,
+    // which an insertion leaves unchanged.
+    static QList<qsizetype> positionsOf(const RecordList &records, const QList<qsizetype> &serials);
 
     RecordList m_interventions;
     RecordList m_events;
-    PositionChains m_interventionsByAnimal;
+    RecordList m_production;
+    PositionChains m_interventionsByAnimal; // serials
     PositionChains m_interventionsByHerd;
     PositionChains m_eventsByFemale;
     PositionChains m_eventsByMale;

@@ -2,6 +2,7 @@
 
 #include "core/Collections.h"
 #include "core/Keys.h"
+#include "core/ListDiff.h"
 #include "core/Numbers.h"
 #include "core/Parallel.h"
 #include "core/Search.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <future>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -54,19 +56,56 @@ AnimalRegisterData::Sources AnimalRegisterData::Sources::read(const RecordStore 
 AnimalRegisterData::AnimalIndex::AnimalIndex(const RecordList &list)
     : animals(list)
 {
+    readRows();
+}
+
+void AnimalRegisterData::AnimalIndex::readRows()
+{
     const qsizetype count = animals.size();
-    rows.resize(size_t(count));
+    rows.assign(size_t(count), Row());
     // Reaching the records is the slow part: they are read on several
     // threads, each writing the rows of its own slice.
     Parallel::forSlices(count, [this](qsizetype from, qsizetype to) {
         for (qsizetype serial = from; serial < to; ++serial)
             rows[size_t(serial)] = readRow(animals.at(positionOf(serial)));
     });
+    serialById.clear();
     serialById.reserve(count);
     for (qsizetype serial = 0; serial < count; ++serial)
         serialById.insert(rows[size_t(serial)].id, serial);
     indexParents();
     countIndicators();
+}
+
+std::optional<QList<qsizetype>> AnimalRegisterData::AnimalIndex::update(const RecordList &list)
+{
+    const RecordList before = std::exchange(animals, list);
+    QList<qsizetype> changed;
+    bool sameParents = true;
+    const bool followed = followGrouped(
+        before, list, [](const Record &animal) { return valueText(animal.value(u"id"_s)); },
+        [&](qsizetype position) {
+            rows.push_back(readRow(list.at(position)));
+            changed.append(qsizetype(rows.size()) - 1);
+            index(changed.last());
+        },
+        [&](qsizetype position) {
+            const qsizetype serial = serialOf(position);
+            Row row = readRow(list.at(position));
+            Row &stored = rows[size_t(serial)];
+            sameParents = sameParents && row.mereId == stored.mereId && row.pereId == stored.pereId;
+            stored = std::move(row);
+            changed.append(serial);
+        });
+    if (!followed) {
+        readRows();
+        return std::nullopt;
+    }
+    if (!sameParents)
+        indexParents();
+    if (!changed.isEmpty())
+        countIndicators();
+    return changed;
 }
 
 void AnimalRegisterData::AnimalIndex::index(qsizetype serial)
@@ -122,52 +161,83 @@ AnimalRegisterData::AnimalRegisterData(const RecordList &animals, const RecordLi
                          farms, nullptr)
 { }
 
-AnimalRegisterData::AnimalRegisterData(const Sources &sources, const RecordList &farms,
-                                       const AnimalRegisterData *previous)
+namespace {
+
+// A part of the previous data to bring up to date: taken over when nothing
+// else holds it, else copied.
+template <typename Part> std::shared_ptr<Part> takeOrCopy(std::shared_ptr<Part> &part, bool mayTake)
 {
-    // The groups of weighings and of the history of large registers are
-    // made on threads of their own while the animals are read here: they
-    // share nothing but records read on every side, which Qt's shared data
-    // allows. Small ones are made here when they are asked for.
+    if (mayTake && part.use_count() == 1)
+        return std::move(part);
+    return std::make_shared<Part>(*part);
+}
+
+} // namespace
+
+AnimalRegisterData::AnimalRegisterData(const Sources &sources, const RecordList &farms,
+                                       std::shared_ptr<AnimalRegisterData> previous)
+{
+    // Parts of the data held by nothing but the previous data can be changed
+    // in place.
+    const bool mayTake = previous && previous.use_count() == 1;
+    // The weighings and the history of large registers are grouped on
+    // threads of their own while the animals are read here: they share
+    // nothing but records read on every side, which Qt's shared data allows.
+    // Small ones are grouped here when they are asked for.
     const auto policy = [](qsizetype size) {
         return size >= Parallel::kParallelFrom ? std::launch::async : std::launch::deferred;
     };
-    std::future<std::shared_ptr<const WeighingGroups>> weighings;
-    if (previous && sameList(previous->m_weighings->weighings, sources.weighings)) {
+    std::future<std::shared_ptr<WeighingsByAnimal>> weighings;
+    if (!previous) {
+        weighings = std::async(policy(sources.weighings.size()),
+                               [&sources] { return std::make_shared<WeighingsByAnimal>(sources.weighings); });
+    } else if (sameList(previous->m_weighings->weighings(), sources.weighings)) {
         m_weighings = previous->m_weighings;
     } else {
-        weighings = std::async(policy(sources.weighings.size()), [&sources] {
-            return std::make_shared<const WeighingGroups>(
-                WeighingGroups{sources.weighings, WeighingsByAnimal(sources.weighings)});
+        weighings = std::async(policy(sources.weighings.size()),
+                               [&sources, part = takeOrCopy(previous->m_weighings, mayTake)] {
+                                   part->update(sources.weighings);
+                                   return part;
+                               });
+    }
+    const qsizetype historySize
+        = sources.interventions.size() + sources.events.size() + sources.production.size();
+    std::future<std::shared_ptr<AnimalLinks>> links;
+    if (!previous) {
+        links = std::async(policy(historySize), [&sources] {
+            return std::make_shared<AnimalLinks>(sources.interventions, sources.events, sources.production);
+        });
+    } else if (sameList(previous->m_links->interventions(), sources.interventions)
+               && sameList(previous->m_links->reproductionEvents(), sources.events)
+               && sameList(previous->m_links->production(), sources.production)) {
+        m_links = previous->m_links;
+    } else {
+        links = std::async(policy(historySize), [&sources, part = takeOrCopy(previous->m_links, mayTake)] {
+            part->update(sources.interventions, sources.events, sources.production);
+            return part;
         });
     }
-    std::future<std::shared_ptr<const HistoryGroups>> history;
-    if (previous && sameList(previous->m_history->interventions, sources.interventions)
-        && sameList(previous->m_history->events, sources.events)
-        && sameList(previous->m_history->production, sources.production)) {
-        m_history = previous->m_history;
-    } else {
-        history = std::async(
-            policy(sources.interventions.size() + sources.events.size() + sources.production.size()),
-            [&sources] {
-                return std::make_shared<const HistoryGroups>(
-                    HistoryGroups{sources.interventions, sources.events, sources.production,
-                                  AnimalLinks(sources.interventions, sources.events, sources.production)});
-            });
-    }
 
-    const bool sameAnimals = previous && sameList(previous->m_index->animals, sources.animals);
-    m_index = sameAnimals ? previous->m_index : std::make_shared<AnimalIndex>(sources.animals);
     const bool sameHerds = previous && sameList(previous->m_herds->herds, sources.herds);
     m_herds = sameHerds ? previous->m_herds : std::make_shared<const HerdIndex>(sources.herds);
-    if (sameAnimals && sameHerds)
-        m_haystacks = previous->m_haystacks;
+    if (!previous) {
+        m_index = std::make_shared<AnimalIndex>(sources.animals);
+    } else if (sameList(previous->m_index->animals, sources.animals)) {
+        m_index = previous->m_index;
+        if (sameHerds)
+            m_haystacks = previous->m_haystacks;
+    } else {
+        m_index = takeOrCopy(previous->m_index, mayTake);
+        if (sameHerds && previous->m_haystacks)
+            m_haystacks = takeOrCopy(previous->m_haystacks, mayTake);
+        followAnimals(m_index->update(sources.animals));
+    }
     setFarms(farms);
 
     if (weighings.valid())
         m_weighings = weighings.get();
-    if (history.valid())
-        m_history = history.get();
+    if (links.valid())
+        m_links = links.get();
 }
 
 AnimalRegisterData AnimalRegisterData::load(const RecordStore &store, const RecordList &farms)
@@ -178,9 +248,10 @@ AnimalRegisterData AnimalRegisterData::load(const RecordStore &store, const Reco
 bool AnimalRegisterData::madeFrom(const Sources &sources) const
 {
     return sameList(m_index->animals, sources.animals) && sameList(m_herds->herds, sources.herds)
-        && sameList(m_weighings->weighings, sources.weighings)
-        && sameList(m_history->interventions, sources.interventions)
-        && sameList(m_history->events, sources.events) && sameList(m_history->production, sources.production);
+        && sameList(m_weighings->weighings(), sources.weighings)
+        && sameList(m_links->interventions(), sources.interventions)
+        && sameList(m_links->reproductionEvents(), sources.events)
+        && sameList(m_links->production(), sources.production);
 }
 
 void AnimalRegisterData::setFarms(const RecordList &farms)
@@ -202,7 +273,7 @@ std::shared_ptr<AnimalRegisterData> AnimalRegisterData::open(const RecordStore &
         last->setFarms(farms);
         return last;
     }
-    last.reset(new AnimalRegisterData(sources, farms, last.get()));
+    last.reset(new AnimalRegisterData(sources, farms, std::exchange(last, nullptr)));
     return last;
 }
 
@@ -245,48 +316,31 @@ void AnimalRegisterData::ensureHaystacks() const
     m_haystacks = std::move(haystacks);
 }
 
-void AnimalRegisterData::setAnimals(const RecordList &animals, const QString &changedId)
+void AnimalRegisterData::setAnimals(const RecordList &animals)
 {
     // Parts still shared with other data are copied before they change.
     if (m_index.use_count() > 1)
         m_index = std::make_shared<AnimalIndex>(*m_index);
     if (m_haystacks && m_haystacks.use_count() > 1)
         m_haystacks = std::make_shared<std::vector<QString>>(*m_haystacks);
-    AnimalIndex &index = *m_index;
-    const RecordList previous = index.animals;
-    index.animals = animals;
-    m_withdrawalEnds.remove(changedId);
-    const qsizetype serial = changedId.isEmpty() ? -1 : index.serialById.value(changedId, -1);
+    followAnimals(m_index->update(animals));
+}
 
-    if (!changedId.isEmpty() && serial < 0 && animals.size() == previous.size() + 1
-        && valueText(animals.first().value(u"id"_s)) == changedId) {
-        // A new animal, put first.
-        index.rows.push_back(readRow(animals.first()));
-        if (m_haystacks)
-            m_haystacks->push_back(haystackOf(animals.first()));
-        index.index(qsizetype(index.rows.size()) - 1);
-        index.countIndicators();
+void AnimalRegisterData::followAnimals(const std::optional<QList<qsizetype>> &changed)
+{
+    if (!changed) {
+        m_haystacks.reset();
+        m_withdrawalEnds.clear();
         return;
     }
-    if (serial >= 0 && animals.size() == previous.size()) {
-        const Record &record = animals.at(index.positionOf(serial));
-        if (valueText(record.value(u"id"_s)) == changedId) {
-            // The same animal changed in place.
-            Row row = readRow(record);
-            Row &stored = index.rows[size_t(serial)];
-            const bool sameParents = row.mereId == stored.mereId && row.pereId == stored.pereId;
-            stored = std::move(row);
-            if (m_haystacks)
-                (*m_haystacks)[size_t(serial)] = haystackOf(record);
-            if (!sameParents)
-                index.indexParents();
-            index.countIndicators();
-            return;
-        }
+    const AnimalIndex &index = *m_index;
+    if (m_haystacks)
+        m_haystacks->resize(index.rows.size());
+    for (qsizetype serial : *changed) {
+        if (m_haystacks)
+            (*m_haystacks)[size_t(serial)] = haystackOf(index.animals.at(index.positionOf(serial)));
+        m_withdrawalEnds.remove(index.rows[size_t(serial)].id);
     }
-    m_index = std::make_shared<AnimalIndex>(animals);
-    m_haystacks.reset();
-    m_withdrawalEnds.clear();
 }
 
 const Record *AnimalRegisterData::animal(const QString &id) const
@@ -355,12 +409,12 @@ QList<qsizetype> AnimalRegisterData::descendantsOf(const QString &animalId) cons
 
 RecordList AnimalRegisterData::weighingsOf(const QString &animalId) const
 {
-    return m_weighings->groups.weighingsOf(animalId);
+    return m_weighings->weighingsOf(animalId);
 }
 
 GrowthSummary AnimalRegisterData::growthOf(const QString &animalId) const
 {
-    return m_weighings->groups.summaryFor(animalId);
+    return m_weighings->summaryFor(animalId);
 }
 
 QString AnimalRegisterData::withdrawalEnd(const Record &animal, const QString &reference) const
@@ -373,7 +427,7 @@ QString AnimalRegisterData::withdrawalEnd(const Record &animal, const QString &r
     const auto cached = m_withdrawalEnds.constFind(id);
     if (cached != m_withdrawalEnds.constEnd())
         return cached.value();
-    const QString end = withdrawalEndDate(animal, m_history->links.interventionsAimedAt(animal), reference);
+    const QString end = withdrawalEndDate(animal, m_links->interventionsAimedAt(animal), reference);
     m_withdrawalEnds.insert(id, end);
     return end;
 }

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace veldra {
@@ -45,9 +46,9 @@ public:
     const RecordList &animals() const { return m_index->animals; }
     const RecordList &herds() const { return m_herds->herds; }
     const RecordList &farms() const { return m_farms; }
-    // Takes the list an operation wrote, in which only the animal with that
-    // id was created, changed or removed (any other change: pass no id).
-    void setAnimals(const RecordList &animals, const QString &changedId = QString());
+    // Takes the list an operation wrote: animals put first or changed in
+    // place cost only their own reading, any other change reads them all.
+    void setAnimals(const RecordList &animals);
 
     // Look-ups by id; null when absent or the id is empty.
     const Record *animal(const QString &id) const;
@@ -70,7 +71,7 @@ public:
     // withdrawalEndDate of the animal at the reference date, over the
     // interventions aimed at it or at its herd.
     QString withdrawalEnd(const Record &animal, const QString &reference) const;
-    const AnimalLinks &links() const { return m_history->links; }
+    const AnimalLinks &links() const { return *m_links; }
 
 private:
     // The collections the data is made from.
@@ -106,10 +107,14 @@ private:
         AnimalIndicators indicators;
 
         explicit AnimalIndex(const RecordList &list);
+        // Takes a later version of the list; answers the serials of the rows
+        // read again, or no value when every row was.
+        std::optional<QList<qsizetype>> update(const RecordList &list);
         // New records go first in the list, so rows are kept by their place
         // counted from the end, which an insertion leaves unchanged.
         qsizetype serialOf(qsizetype position) const { return animals.size() - 1 - position; }
         qsizetype positionOf(qsizetype serial) const { return animals.size() - 1 - serial; }
+        void readRows();
         void index(qsizetype serial);
         void indexParents();
         void countIndicators();
@@ -122,26 +127,18 @@ private:
 
         explicit HerdIndex(const RecordList &list);
     };
-    struct WeighingGroups
-    {
-        RecordList weighings;
-        WeighingsByAnimal groups;
-    };
-    struct HistoryGroups
-    {
-        RecordList interventions;
-        RecordList events;
-        RecordList production;
-        AnimalLinks links;
-    };
-
     // Makes the data from the sources, taking from `previous` (if any) each
-    // part made from lists that have not changed since.
-    AnimalRegisterData(const Sources &sources, const RecordList &farms, const AnimalRegisterData *previous);
+    // part made from lists that have not changed since, and bringing up to
+    // date the others (taken over when nothing else holds them, else copied).
+    AnimalRegisterData(const Sources &sources, const RecordList &farms,
+                       std::shared_ptr<AnimalRegisterData> previous);
     // Whether every list this data was made from is, object for object, the
     // one in the sources.
     bool madeFrom(const Sources &sources) const;
     void setFarms(const RecordList &farms);
+    // Brings the search texts and the withdrawal ends up to date after the
+    // animal index changed: `changed` as AnimalIndex::update answers it.
+    void followAnimals(const std::optional<QList<qsizetype>> &changed);
 
     static Row readRow(const Record &animal);
     // The register's search text of an animal, lower-cased.
@@ -151,12 +148,12 @@ private:
     void ensureHaystacks() const;
 
     // Parts made from one or a few collections each, shared with the data
-    // they were taken from until one of them changes (the animal index by
-    // the screen's saves, which copy it first if it is still shared).
+    // they were taken from until one of them changes; a change copies a
+    // part that is still shared.
     std::shared_ptr<AnimalIndex> m_index;
     std::shared_ptr<const HerdIndex> m_herds;
-    std::shared_ptr<const WeighingGroups> m_weighings;
-    std::shared_ptr<const HistoryGroups> m_history;
+    std::shared_ptr<WeighingsByAnimal> m_weighings;
+    std::shared_ptr<AnimalLinks> m_links;
     // Search texts by serial; null until the first search.
     mutable std::shared_ptr<std::vector<QString>> m_haystacks;
     RecordList m_farms;

@@ -179,7 +179,7 @@ void AnimalsScreen::showOutcome(const AnimalOutcome &outcome)
     m_page->message()->showMessage(outcome.message, outcome.saved() ? Tone::Success : Tone::Danger);
     if (!outcome.saved())
         return;
-    m_data->setAnimals(outcome.animals, outcome.animalId);
+    m_data->setAnimals(outcome.animals);
     updateIndicators();
     refresh();
     if (m_page->table()->recordModel()->rowOfId(outcome.animalId) >= 0) {

@@ -7,6 +7,9 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace veldra;
@@ -66,6 +69,28 @@ struct Fixture
     }
 };
 
+// The groups answer for every animal what the plain operations give on the list.
+void expectWeighingsOf(const WeighingsByAnimal &byAnimal, const RecordList &weighings,
+                       const RecordList &animals)
+{
+    for (const Record &animal : animals) {
+        const QString id = animal.value(u"id"_s).toString();
+        RecordList own;
+        for (const Record &w : weighings) {
+            if (w.value(u"animalId"_s).isString() && w.value(u"animalId"_s).toString() == id)
+                own.append(w);
+        }
+        const GrowthSummary expected = growthSummary(own);
+        for (int pass = 0; pass < 2; ++pass) { // the second pass answers from the cache
+            const GrowthSummary actual = byAnimal.summaryFor(id);
+            EXPECT_EQ(actual.last, expected.last) << id.toStdString();
+            EXPECT_EQ(actual.recentGainGPerDay, expected.recentGainGPerDay) << id.toStdString();
+            EXPECT_EQ(actual.overallGainGPerDay, expected.overallGainGPerDay) << id.toStdString();
+        }
+        EXPECT_EQ(byAnimal.weighingsOf(id), own);
+    }
+}
+
 } // namespace
 
 TEST(SharedIndexes, GiveTheSameAnswersAsThePlainOperations)
@@ -74,23 +99,10 @@ TEST(SharedIndexes, GiveTheSameAnswersAsThePlainOperations)
         const Fixture data(seed);
 
         const WeighingsByAnimal byAnimal(data.weighings);
+        expectWeighingsOf(byAnimal, data.weighings, data.animals);
         const WithdrawalIndex withdrawals(data.interventions);
         for (const Record &animal : data.animals) {
             const QString id = animal.value(u"id"_s).toString();
-            RecordList own;
-            for (const Record &w : data.weighings) {
-                if (w.value(u"animalId"_s).isString() && w.value(u"animalId"_s).toString() == id)
-                    own.append(w);
-            }
-            const GrowthSummary expected = growthSummary(own);
-            for (int pass = 0; pass < 2; ++pass) { // the second pass answers from the cache
-                const GrowthSummary actual = byAnimal.summaryFor(id);
-                EXPECT_EQ(actual.last, expected.last) << id.toStdString();
-                EXPECT_EQ(actual.recentGainGPerDay, expected.recentGainGPerDay) << id.toStdString();
-                EXPECT_EQ(actual.overallGainGPerDay, expected.overallGainGPerDay) << id.toStdString();
-            }
-            EXPECT_EQ(byAnimal.weighingsOf(id), own);
-
             for (int offset = 0; offset < 160; offset += 9) {
                 const QString reference = addDays(u"2024-03-01"_s, offset);
                 EXPECT_EQ(withdrawals.endFor(animal, reference),
@@ -105,5 +117,63 @@ TEST(SharedIndexes, GiveTheSameAnswersAsThePlainOperations)
             EXPECT_EQ(units.unitsFor(herds), herdLivestockUnits(herds, data.animals));
         }
         EXPECT_EQ(units.unitsOf(u"h1"_s), herdLivestockUnits({u"h1"_s}, data.animals));
+    }
+}
+
+// The weighings follow each later version of their list, figures kept from
+// before included, as if grouped again.
+TEST(SharedIndexes, WeighingsFollowLaterLists)
+{
+    const Fixture data(4);
+    const auto weighing = [](const QString &id, const QJsonValue &animal, double kg) {
+        return Record{{u"id"_s, id}, {u"animalId"_s, animal}, {u"date"_s, u"2024-08-01"_s}, {u"poids"_s, kg}};
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void(RecordList &)> change;
+    } changes[] = {
+        {"one weighing put first",
+         [&](RecordList &l) {
+             l.prepend(weighing(u"n1"_s, u"a1"_s, 410));
+         }},
+        {"three put first, one without a text animal",
+         [&](RecordList &l) {
+             l.prepend(weighing(u"n2"_s, u"a2"_s, 300));
+             l.prepend(weighing(u"n3"_s, 12, 300));
+             l.prepend(weighing(u"n4"_s, u""_s, 300));
+         }},
+        {"last weight of a1 corrected in place",
+         [](RecordList &l) {
+             l[3].insert(u"poids"_s, 999.5);
+         }},
+        {"weighing moved to another animal",
+         [](RecordList &l) {
+             l[20].insert(u"animalId"_s, u"a3"_s);
+         }},
+        {"weighing that named no animal now names one",
+         [](RecordList &l) {
+             l[0].insert(u"animalId"_s, u"a5"_s);
+         }},
+        {"weighing deleted",
+         [](RecordList &l) {
+             l.removeAt(30);
+         }},
+        {"order reversed",
+         [](RecordList &l) {
+             std::reverse(l.begin(), l.end());
+         }},
+        {"nothing changed",
+         [](RecordList &) {
+         }},
+    };
+    WeighingsByAnimal followed(data.weighings);
+    RecordList now = data.weighings;
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.name);
+        expectWeighingsOf(followed, now, data.animals); // fills the figures a change must correct
+        c.change(now);
+        followed.update(now);
+        expectWeighingsOf(followed, now, data.animals);
     }
 }

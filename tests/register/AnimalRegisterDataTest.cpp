@@ -138,6 +138,7 @@ protected:
             EXPECT_EQ(followed.weighingsOf(id), fresh.weighingsOf(id));
             EXPECT_EQ(followed.links().interventionsFor(animal), fresh.links().interventionsFor(animal));
             EXPECT_EQ(followed.links().reproductionEventsOf(id), fresh.links().reproductionEventsOf(id));
+            EXPECT_EQ(followed.links().productionCount(id), fresh.links().productionCount(id));
             EXPECT_EQ(AnimalDisplay::herdName(followed, animal), AnimalDisplay::herdName(fresh, animal));
         }
     }
@@ -396,50 +397,62 @@ TEST_F(AnimalData, ChangesGiveWhatAFreshReadGives)
     // Warm the caches that a change must correct.
     for (const Record &animal : now)
         followed.withdrawalEnd(animal, u"2025-06-15"_s);
+    AnimalFilter searching;
+    searching.query = SearchQuery(u"ne"_s);
+    followed.filtered(searching);
 
     const struct
     {
         const char *name;
-        std::function<QString(RecordList &)> change; // returns the changed id, "" for a general change
+        std::function<void(RecordList &)> change;
     } changes[] = {
         {"new animal first",
          [](RecordList &list) {
              list.prepend(animal(u"new"_s, u"NE-0100"_s, u"Bovin"_s, u"Femelle"_s,
                                  {{u"mereId"_s, u"kid"_s}, {u"nom"_s, u"Wodeeji"_s}}));
-             return u"new"_s;
+         }},
+        {"two newborns first",
+         [](RecordList &list) {
+             list.prepend(
+                 animal(u"twin-1"_s, u"NE-0101"_s, u"Bovin"_s, u"Mâle"_s, {{u"mereId"_s, u"new"_s}}));
+             list.prepend(
+                 animal(u"twin-2"_s, u"NE-0102"_s, u"Bovin"_s, u"Femelle"_s, {{u"mereId"_s, u"new"_s}}));
          }},
         {"name changed",
          [](RecordList &list) {
              list[3].insert(u"nom"_s, u"Ladde"_s);
-             return list[3].value(u"id"_s).toString();
          }},
         {"mother changed and herd left",
          [](RecordList &list) {
              list[2].insert(u"mereId"_s, u"grandma"_s);
              list[2].insert(u"troupeauId"_s, u""_s);
-             return list[2].value(u"id"_s).toString();
+         }},
+        {"two animals far apart moved to a herd",
+         [](RecordList &list) {
+             list[1].insert(u"troupeauId"_s, u"flock"_s);
+             list[list.size() - 2].insert(u"troupeauId"_s, u"herd-1"_s);
          }},
         {"exit",
          [](RecordList &list) {
              list[1].insert(u"statut"_s, u"Mort"_s);
-             return list[1].value(u"id"_s).toString();
+         }},
+        {"id changed in place",
+         [](RecordList &list) {
+             list[4].insert(u"id"_s, u"renamed"_s);
          }},
         {"deletion",
          [](RecordList &list) {
-             const QString id = list[0].value(u"id"_s).toString();
              list.removeFirst();
-             return id;
          }},
         {"general",
          [](RecordList &list) {
              std::reverse(list.begin(), list.end());
-             return QString();
          }},
     };
     for (const auto &c : changes) {
         SCOPED_TRACE(c.name);
-        const QString id = c.change(now);
-        followed.setAnimals(now, id);
+        c.change(now);
+        followed.setAnimals(now);
         expectSame(followed, now);
     }
 }
@@ -453,9 +466,10 @@ TEST_F(AnimalData, OpeningAgainReusesTheDataUntilACollectionChanges)
     QTemporaryDir dir;
     auto store = SqliteStore::open(dir.filePath(u"store.db"_s));
     ASSERT_TRUE(store);
-    for (const auto &[key, list] : {std::pair{Keys::animaux, animals}, std::pair{Keys::troupeaux, herds},
-                                    std::pair{Keys::pesees, weighings}, std::pair{Keys::sante, interventions},
-                                    std::pair{Keys::reproduction, events}})
+    for (const auto &[key, list] :
+         {std::pair{Keys::animaux, animals}, std::pair{Keys::troupeaux, herds},
+          std::pair{Keys::pesees, weighings}, std::pair{Keys::sante, interventions},
+          std::pair{Keys::reproduction, events}, std::pair{Keys::production, production}})
         ASSERT_TRUE(writeCollection(*store, key, list));
 
     const auto first = AnimalRegisterData::open(*store, farms);
@@ -469,7 +483,7 @@ TEST_F(AnimalData, OpeningAgainReusesTheDataUntilACollectionChanges)
     RecordList saved = readCollection(*store, Keys::animaux);
     saved[1].insert(u"nom"_s, u"Bouba"_s);
     ASSERT_TRUE(writeCollection(*store, Keys::animaux, saved));
-    again->setAnimals(readCollection(*store, Keys::animaux), saved[1].value(u"id"_s).toString());
+    again->setAnimals(readCollection(*store, Keys::animaux));
     EXPECT_EQ(AnimalRegisterData::open(*store, farms), first);
 
     // Other modules write one collection after another: each opening answers
@@ -484,21 +498,55 @@ TEST_F(AnimalData, OpeningAgainReusesTheDataUntilACollectionChanges)
          [](RecordList &list) {
              list[1].insert(u"nom"_s, u"Béliers"_s);
          }},
+        {"weighing put first", Keys::pesees,
+         [](RecordList &list) {
+             list.prepend(weighing(u"w5"_s, u"kid"_s, u"2025-06-01"_s, 162));
+         }},
+        {"weight corrected", Keys::pesees,
+         [](RecordList &list) {
+             list[0].insert(u"poids"_s, 171);
+         }},
         {"weighings removed", Keys::pesees,
          [](RecordList &list) {
              list.clear();
          }},
+        {"treatment of the herd put first", Keys::sante,
+         [](RecordList &list) {
+             list.prepend(Record{{u"id"_s, u"s4"_s},
+                                 {u"date"_s, u"2025-06-12"_s},
+                                 {u"statut"_s, u"Réalisé"_s},
+                                 {u"cible"_s, u"Troupeau"_s},
+                                 {u"troupeauId"_s, u"flock"_s},
+                                 {u"delaiAttenteJours"_s, 30}});
+         }},
+        {"withdrawal lengthened", Keys::sante,
+         [](RecordList &list) {
+             list[1].insert(u"delaiAttenteJours"_s, 40);
+         }},
         {"intervention aimed elsewhere", Keys::sante,
          [](RecordList &list) {
-             list[0].insert(u"animalId"_s, u"mum"_s);
+             list[1].insert(u"animalId"_s, u"mum"_s);
+         }},
+        {"event put first", Keys::reproduction,
+         [](RecordList &list) {
+             list.prepend(
+                 Record{{u"id"_s, u"r2"_s}, {u"femelleId"_s, u"mum"_s}, {u"dateSaillie"_s, u"2025-05-01"_s}});
          }},
         {"event removed", Keys::reproduction,
          [](RecordList &list) {
-             list.removeFirst();
+             list.removeAt(1);
+         }},
+        {"production recorded", Keys::production,
+         [](RecordList &list) {
+             list.prepend(Record{{u"id"_s, u"p3"_s}, {u"animalId"_s, u"mum"_s}});
          }},
         {"animal moved by another module", Keys::animaux,
          [](RecordList &list) {
              list[1].insert(u"troupeauId"_s, u"flock"_s);
+         }},
+        {"birth recorded by another module", Keys::animaux,
+         [](RecordList &list) {
+             list.prepend(animal(u"calf"_s, u"NE-0010"_s, u"Bovin"_s, u"Mâle"_s, {{u"mereId"_s, u"kid"_s}}));
          }},
     };
     std::shared_ptr<AnimalRegisterData> previous = first;
@@ -520,8 +568,11 @@ TEST_F(AnimalData, OpeningAgainReusesTheDataUntilACollectionChanges)
     ASSERT_TRUE(writeCollection(*store, Keys::troupeaux, RecordList()));
     const auto reopened = AnimalRegisterData::open(*store, farms);
     RecordList edited = reopened->animals();
-    edited[0].insert(u"nom"_s, u"Ladde"_s);
-    reopened->setAnimals(edited, edited[0].value(u"id"_s).toString());
+    const auto young = std::find_if(edited.begin(), edited.end(),
+                                    [](const Record &r) { return r.value(u"id"_s) == u"young"_s; });
+    ASSERT_NE(young, edited.end());
+    young->insert(u"nom"_s, u"Ladde"_s);
+    reopened->setAnimals(edited);
     EXPECT_EQ(reopened->animal(u"young"_s)->value(u"nom"_s).toString(), u"Ladde"_s);
     EXPECT_NE(opened->animal(u"young"_s)->value(u"nom"_s).toString(), u"Ladde"_s);
 
