@@ -103,8 +103,11 @@ void MainWindow::start(bool withSplash)
     refreshAlerts();
     if (m_startupWork)
         m_startupWork();
-    if (m_splash)
+    if (m_splash) {
+        // The user waits for the splash screen anyway.
+        m_screens.prepare(screenContext());
         m_splash->startupLaunched();
+    }
 }
 
 void MainWindow::restart()

@@ -30,7 +30,8 @@ public:
     // Work launched once the lists are read (the daily automatic backup).
     void setStartupWork(std::function<void()> work) { m_startupWork = std::move(work); }
     // Reads the lists, opens the dashboard and launches the start-up work,
-    // behind the splash screen unless it is skipped.
+    // behind the splash screen unless it is skipped; behind the splash, the
+    // screens' preparations are done too.
     void start(bool withSplash = true);
     // Reads every list again and shows the dashboard, as after a restore.
     void restart();

@@ -17,6 +17,12 @@ QWidget *ModuleScreens::create(const QString &moduleId, const ScreenContext &con
     return it == m_factories.constEnd() ? nullptr : (*it)(context, parent);
 }
 
+void ModuleScreens::prepare(const ScreenContext &context) const
+{
+    for (const Preparation &preparation : m_preparations)
+        preparation(context);
+}
+
 ModuleScreens ModuleScreens::standard(BackupRunner &backups)
 {
     ModuleScreens screens = standard();
@@ -38,6 +44,9 @@ ModuleScreens ModuleScreens::standard()
     screens.add(QStringLiteral("elevages"), createFarmsScreen);
     screens.add(QStringLiteral("troupeaux"), createHerdsScreen);
     screens.add(QStringLiteral("animaux"), createAnimalsScreen);
+    // The largest register: 100 000 animals and their weighings and history
+    // take about a second to read and group the first time.
+    screens.addPreparation(prepareAnimalsScreen);
     screens.add(QStringLiteral("finances"), createFinancesScreen);
     return screens;
 }

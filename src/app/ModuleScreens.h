@@ -3,6 +3,7 @@
 #include "ui/ScreenContext.h"
 
 #include <QHash>
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -17,8 +18,13 @@ class ModuleScreens
 {
 public:
     using Factory = std::function<QWidget *(const ScreenContext &, QWidget *parent)>;
+    using Preparation = std::function<void(const ScreenContext &)>;
 
     void add(const QString &moduleId, Factory factory) { m_factories.insert(moduleId, std::move(factory)); }
+    // Work that makes a screen's first opening quick, done once at start
+    // while the splash screen shows.
+    void addPreparation(Preparation preparation) { m_preparations.append(std::move(preparation)); }
+    void prepare(const ScreenContext &context) const;
     bool has(const QString &moduleId) const { return m_factories.contains(moduleId); }
     // A new screen for the module, or null when it has none.
     QWidget *create(const QString &moduleId, const ScreenContext &context, QWidget *parent) const;
@@ -31,6 +37,7 @@ public:
 
 private:
     QHash<QString, Factory> m_factories;
+    QList<Preparation> m_preparations;
 };
 
 } // namespace veldra

@@ -322,4 +322,9 @@ QWidget *createAnimalsScreen(const ScreenContext &context, QWidget *parent)
     return new AnimalsScreen(context, parent);
 }
 
+void prepareAnimalsScreen(const ScreenContext &context)
+{
+    AnimalRegisterData::open(*context.store, farmsOf(context));
+}
+
 } // namespace veldra

@@ -208,6 +208,29 @@ TEST_F(ShellWindow, TheSidebarNarrowsUnder1150Pixels)
     EXPECT_EQ(m_window.minimumSize(), QSize(1000, 700));
 }
 
+// The screens' preparations are done once, behind the splash screen only.
+TEST(ShellWindowPreparations, RunBehindTheSplashOnly)
+{
+    for (const bool withSplash : {true, false}) {
+        MemoryStore store;
+        FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::LocalTime));
+        FakePlatform platform;
+        HostService host(platform);
+        ModuleScreens screens = ModuleScreens::standard();
+        int prepared = 0;
+        const RecordStore *seen = nullptr;
+        screens.addPreparation([&](const ScreenContext &context) {
+            ++prepared;
+            seen = context.store;
+        });
+        MainWindow window(store, clock, host, screens);
+        window.start(withSplash);
+        EXPECT_EQ(prepared, withSplash ? 1 : 0);
+        if (withSplash)
+            EXPECT_EQ(seen, &store);
+    }
+}
+
 // Going to another module and back to the animals does not make the animal
 // register again: the switch leaves the store's collections as they were.
 TEST(ShellWindowOnDisk, ReturningToTheAnimalsReusesTheirRegister)
