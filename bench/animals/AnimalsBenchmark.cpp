@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -198,18 +199,20 @@ void BM_SearchKeystroke(benchmark::State &state)
 }
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 
-// The first letter typed after the screen opened on a register whose herds
-// just changed (their names are searched too): the search texts of every
-// animal are made then.
+// The first letter typed, at once or after a pause, after the screen opened
+// on a register whose herds just changed (their names are searched too): the
+// search texts of every animal are made again, starting when the screen shows.
 void BM_FirstSearchKeystroke(benchmark::State &state)
 {
     Register &r = bigRegister();
+    const int pauseMs = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         if (!touch(r, Keys::troupeaux))
             state.SkipWithError("write failed");
         auto screen = shownScreen(r);
         QLineEdit *search = screen->page()->filterBar()->searchEdit();
+        QThread::msleep(pauseMs);
         state.ResumeTiming();
         search->setText(QStringLiteral("n"));
         settle();
@@ -219,7 +222,7 @@ void BM_FirstSearchKeystroke(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FirstSearchKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstSearchKeystroke)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond);
 
 // A search matching a herd name: every animal of the herds named so.
 void BM_SearchHerdName(benchmark::State &state)

@@ -9,6 +9,8 @@
 #include "core/Species.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <utility>
 
@@ -44,6 +46,65 @@ bool sameList(const RecordList &a, const RecordList &b)
 }
 
 } // namespace
+
+// The search texts of every animal, made slice by slice by whoever asks: a
+// thread started ahead, and the interface's thread when a search comes
+// before that thread is done. It holds what it reads until it is let go.
+class AnimalRegisterData::SearchTexts
+{
+public:
+    SearchTexts(std::shared_ptr<const AnimalIndex> index, std::shared_ptr<const HerdIndex> herds)
+        : m_index(std::move(index))
+        , m_herds(std::move(herds))
+        , m_texts(std::make_shared<std::vector<QString>>(m_index->rows.size()))
+    { }
+    ~SearchTexts()
+    {
+        // Nothing more is started; the slice in hand is finished.
+        m_next = qsizetype(m_texts->size());
+        if (m_ahead.valid())
+            m_ahead.wait();
+    }
+
+    void startAhead()
+    {
+        m_ahead = std::async(std::launch::async, [this] { work(); });
+    }
+    // Whether every text is made.
+    bool done() const
+    {
+        return m_next.load() >= qsizetype(m_texts->size())
+            && (!m_ahead.valid() || m_ahead.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+    }
+    // Makes what is left, waits for the thread started ahead, and gives the texts.
+    std::shared_ptr<std::vector<QString>> finish()
+    {
+        work();
+        if (m_ahead.valid())
+            m_ahead.get();
+        return m_texts;
+    }
+
+private:
+    static constexpr qsizetype kSlice = 4096;
+
+    void work()
+    {
+        const qsizetype count = qsizetype(m_texts->size());
+        for (qsizetype from = m_next.fetch_add(kSlice); from < count; from = m_next.fetch_add(kSlice)) {
+            const qsizetype to = std::min(from + kSlice, count);
+            for (qsizetype serial = from; serial < to; ++serial)
+                (*m_texts)[size_t(serial)]
+                    = haystackOf(*m_herds, m_index->animals.at(m_index->positionOf(serial)));
+        }
+    }
+
+    std::shared_ptr<const AnimalIndex> m_index;
+    std::shared_ptr<const HerdIndex> m_herds;
+    std::shared_ptr<std::vector<QString>> m_texts;
+    std::atomic<qsizetype> m_next{0};
+    std::future<void> m_ahead;
+};
 
 AnimalRegisterData::Sources AnimalRegisterData::Sources::read(const RecordStore &store)
 {
@@ -179,6 +240,13 @@ AnimalRegisterData::AnimalRegisterData(const Sources &sources, const RecordList 
 {
     // Parts of the data held by nothing but the previous data can be changed
     // in place.
+    if (previous) {
+        // Search texts still being made are let go rather than waited for:
+        // the new screen makes its own.
+        if (previous->m_searchTexts && previous->m_searchTexts->done())
+            previous->settleSearch();
+        previous->m_searchTexts.reset();
+    }
     const bool mayTake = previous && previous.use_count() == 1;
     // The weighings and the history of large registers are grouped on
     // threads of their own while the animals are read here: they share
@@ -284,14 +352,14 @@ AnimalRegisterData::Row AnimalRegisterData::readRow(const Record &animal)
                valueText(animal.value(u"mereId"_s)), valueText(animal.value(u"pereId"_s))};
 }
 
-QString AnimalRegisterData::haystackOf(const Record &animal) const
+QString AnimalRegisterData::haystackOf(const HerdIndex &herds, const Record &animal)
 {
-    const qsizetype herd = m_herds->byId.value(valueText(animal.value(u"troupeauId"_s)), -1);
+    const qsizetype herd = herds.byId.value(valueText(animal.value(u"troupeauId"_s)), -1);
     const QString fields[]
         = {valueText(animal.value(u"code"_s)),   valueText(animal.value(u"identifiant"_s)),
            valueText(animal.value(u"nom"_s)),    valueText(animal.value(u"espece"_s)),
            valueText(animal.value(u"race"_s)),   valueText(animal.value(u"sexe"_s)),
-           valueText(animal.value(u"signes"_s)), herd < 0 ? QString() : m_herds->names.at(herd)};
+           valueText(animal.value(u"signes"_s)), herd < 0 ? QString() : herds.names.at(herd)};
     // The fields joined by single spaces, lower-cased.
     QString haystack;
     haystack.reserve(128);
@@ -303,21 +371,35 @@ QString AnimalRegisterData::haystackOf(const Record &animal) const
     return frenchLower(haystack);
 }
 
+void AnimalRegisterData::prepareSearch() const
+{
+    if (m_haystacks || m_searchTexts)
+        return;
+    m_searchTexts = std::make_shared<SearchTexts>(m_index, m_herds);
+    // Small registers are quicker to make when searched.
+    if (m_index->rows.size() >= size_t(Parallel::kParallelFrom))
+        m_searchTexts->startAhead();
+}
+
 void AnimalRegisterData::ensureHaystacks() const
 {
     if (m_haystacks)
         return;
-    const AnimalIndex &index = *m_index;
-    auto haystacks = std::make_shared<std::vector<QString>>(index.rows.size());
-    Parallel::forSlices(qsizetype(index.rows.size()), [&](qsizetype from, qsizetype to) {
-        for (qsizetype serial = from; serial < to; ++serial)
-            (*haystacks)[size_t(serial)] = haystackOf(index.animals.at(index.positionOf(serial)));
-    });
-    m_haystacks = std::move(haystacks);
+    prepareSearch();
+    settleSearch();
+}
+
+void AnimalRegisterData::settleSearch() const
+{
+    if (!m_searchTexts)
+        return;
+    m_haystacks = m_searchTexts->finish();
+    m_searchTexts.reset();
 }
 
 void AnimalRegisterData::setAnimals(const RecordList &animals)
 {
+    settleSearch();
     // Parts still shared with other data are copied before they change.
     if (m_index.use_count() > 1)
         m_index = std::make_shared<AnimalIndex>(*m_index);
@@ -338,7 +420,7 @@ void AnimalRegisterData::followAnimals(const std::optional<QList<qsizetype>> &ch
         m_haystacks->resize(index.rows.size());
     for (qsizetype serial : *changed) {
         if (m_haystacks)
-            (*m_haystacks)[size_t(serial)] = haystackOf(index.animals.at(index.positionOf(serial)));
+            (*m_haystacks)[size_t(serial)] = haystackOf(*m_herds, index.animals.at(index.positionOf(serial)));
         m_withdrawalEnds.remove(index.rows[size_t(serial)].id);
     }
 }

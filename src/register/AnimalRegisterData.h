@@ -57,6 +57,9 @@ public:
 
     // Positions of the animals the filter keeps, in stored order.
     QList<qsizetype> filtered(const AnimalFilter &filter) const;
+    // Starts making the search texts on a thread of their own, for a search
+    // likely to come; a search that comes first helps finish them.
+    void prepareSearch() const;
     const AnimalIndicators &indicators() const { return m_index->indicators; }
     // The parents the form offers: every animal (any status) of the species
     // and sex ("Femelle" for mothers, "Mâle" for fathers) other than the one
@@ -142,10 +145,14 @@ private:
 
     static Row readRow(const Record &animal);
     // The register's search text of an animal, lower-cased.
-    QString haystackOf(const Record &animal) const;
-    // Made on the first search: most openings never search, and the search
-    // texts cost as much to make as the rows.
+    static QString haystackOf(const HerdIndex &herds, const Record &animal);
+    class SearchTexts;
+    // Made for the first search, or ahead by prepareSearch: the search texts
+    // cost as much to make as the rows.
     void ensureHaystacks() const;
+    // Finishes the search texts being made, before anything they are made
+    // from changes.
+    void settleSearch() const;
 
     // Parts made from one or a few collections each, shared with the data
     // they were taken from until one of them changes; a change copies a
@@ -161,6 +168,9 @@ private:
     // Withdrawal end of each animal shown so far, by reference date and id.
     mutable QHash<QString, QString> m_withdrawalEnds;
     mutable QString m_withdrawalReference;
+    // Search texts being made; last, so that its thread has stopped before
+    // anything else is let go.
+    mutable std::shared_ptr<SearchTexts> m_searchTexts;
 };
 
 } // namespace veldra

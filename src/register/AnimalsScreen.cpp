@@ -27,6 +27,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -66,6 +67,8 @@ AnimalsScreen::AnimalsScreen(const ScreenContext &context, QWidget *parent)
     setUpPage();
     updateIndicators();
     refresh();
+    // Searching is the likely next step: its texts are made meanwhile.
+    QTimer::singleShot(0, this, [this] { m_data->prepareSearch(); });
 }
 
 void AnimalsScreen::setUpPage()
@@ -324,7 +327,7 @@ QWidget *createAnimalsScreen(const ScreenContext &context, QWidget *parent)
 
 void prepareAnimalsScreen(const ScreenContext &context)
 {
-    AnimalRegisterData::open(*context.store, farmsOf(context));
+    AnimalRegisterData::open(*context.store, farmsOf(context))->prepareSearch();
 }
 
 } // namespace veldra

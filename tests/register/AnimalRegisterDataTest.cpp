@@ -582,3 +582,37 @@ TEST_F(AnimalData, OpeningAgainReusesTheDataUntilACollectionChanges)
     const auto fromMemory = AnimalRegisterData::open(memory, farms);
     EXPECT_NE(AnimalRegisterData::open(memory, farms), fromMemory);
 }
+
+// On a large register the search texts are made ahead on a thread of their
+// own; a save, a search or the end of the data while they are being made
+// gives what making them at once gives.
+TEST_F(AnimalData, SearchTextsMadeAheadOnALargeRegister)
+{
+    RecordList many;
+    for (int i = 0; i < 21000; ++i) // above the size made ahead
+        many.append(animal(u"a%1"_s.arg(i), u"NE-%1"_s.arg(i, 5, 10, QLatin1Char('0')), u"Ovin"_s,
+                           i % 2 ? u"Mâle"_s : u"Femelle"_s,
+                           {{u"troupeauId"_s, i % 3 ? u"flock"_s : u"herd-1"_s}}));
+    AnimalFilter search;
+    search.status = AnimalFilter::Status::All;
+    search.query = SearchQuery(u"ne-2099"_s);
+
+    AnimalRegisterData fresh(many, herds, farms, {}, {}, {}, {});
+    const QList<qsizetype> expected = fresh.filtered(search);
+    EXPECT_EQ(expected.size(), 10);
+
+    AnimalRegisterData searched(many, herds, farms, {}, {}, {}, {});
+    searched.prepareSearch();
+    EXPECT_EQ(searched.filtered(search), expected);
+
+    AnimalRegisterData saved(many, herds, farms, {}, {}, {}, {});
+    saved.prepareSearch();
+    RecordList edited = many;
+    edited[0].insert(u"identifiant"_s, u"NE-29999-B"_s);
+    saved.setAnimals(edited);
+    search.query = SearchQuery(u"29999-b"_s);
+    EXPECT_EQ(saved.filtered(search), QList<qsizetype>{0});
+
+    AnimalRegisterData dropped(many, herds, farms, {}, {}, {}, {});
+    dropped.prepareSearch(); // let go while being made
+}
