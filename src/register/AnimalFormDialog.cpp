@@ -2,10 +2,10 @@
 
 #include "core/Livestock.h"
 #include "core/Numbers.h"
+#include "core/Parallel.h"
 #include "core/Species.h"
 #include "register/AnimalRegisterData.h"
 
-#include <QComboBox>
 #include <QJsonObject>
 
 using namespace Qt::StringLiterals;
@@ -29,11 +29,14 @@ QList<FieldChoice> farmChoices(const RecordList &farms)
 
 QList<FieldChoice> animalChoices(const QString &unknown, const RecordList &animals)
 {
-    QList<FieldChoice> choices;
-    choices.reserve(animals.size() + 1);
-    choices.append({unknown, QString()});
-    for (const Record &animal : animals)
-        choices.append({animalLabel(animal), valueText(animal.value(u"id"_s))});
+    QList<FieldChoice> choices(animals.size() + 1);
+    choices[0] = {unknown, QString()};
+    // Thousands of labels on large registers: made on several threads.
+    FieldChoice *entries = choices.data() + 1;
+    Parallel::forSlices(animals.size(), [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i)
+            entries[i] = {animalLabel(animals.at(i)), valueText(animals.at(i).value(u"id"_s))};
+    });
     return choices;
 }
 
@@ -92,12 +95,6 @@ AnimalFormDialog::AnimalFormDialog(QWidget *host, const AnimalRegisterData &data
     values.insert(u"race"_s, initial.race);
     setValues(values);
 
-    // Parents run to thousands of entries: measuring each of them to size
-    // the lists would stall the opening, and the grid sets their width anyway.
-    for (const QString &name : {u"mereIdCombo"_s, u"pereIdCombo"_s}) {
-        if (auto *combo = findChild<QComboBox *>(name))
-            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    }
     if (data.farms().isEmpty()) {
         setWarning(u"Créez d’abord un élevage dans le module Élevages."_s);
         setSubmitEnabled(false);

@@ -1,5 +1,6 @@
 #include "ui/FormDialog.h"
 
+#include "ui/ChoiceListModel.h"
 #include "ui/DateEdit.h"
 #include "ui/DecimalText.h"
 
@@ -45,11 +46,20 @@ QString suffix(FieldSpec::Kind kind)
     }
 }
 
+ChoiceListModel *choicesOf(QComboBox *combo)
+{
+    return static_cast<ChoiceListModel *>(combo->model());
+}
+
+// Long lists (parents, farms, herds of a large register) are not measured
+// entry by entry to size their field: that would stall the opening, and the
+// form's grid sets the width anyway.
 void fillChoices(QComboBox *combo, const QList<FieldChoice> &choices)
 {
-    combo->clear();
-    for (const FieldChoice &c : choices)
-        combo->addItem(c.label, c.value);
+    constexpr qsizetype kMeasuredChoices = 100;
+    if (choices.size() > kMeasuredChoices)
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    choicesOf(combo)->setChoices(choices);
 }
 
 // Numbers are shown with the French decimal comma; both separators are read.
@@ -130,6 +140,7 @@ FormDialog::FormDialog(QWidget *host, const QList<FieldSpec> &fields)
         }
         case FieldSpec::Kind::Choice:
             field->combo = new QComboBox;
+            field->combo->setModel(new ChoiceListModel(field->combo));
             fillChoices(field->combo, spec.choices);
             field->input = field->combo;
             connect(field->combo, &QComboBox::currentIndexChanged, this,
@@ -301,7 +312,7 @@ void FormDialog::setValue(const QString &key, const QJsonValue &value)
     case FieldSpec::Kind::Choice: {
         int index = f->combo->findData(text);
         if (index < 0) {
-            f->combo->addItem(text.isEmpty() ? QStringLiteral("—") : text, text);
+            choicesOf(f->combo)->append({text.isEmpty() ? QStringLiteral("—") : text, text});
             index = f->combo->count() - 1;
         }
         f->combo->setCurrentIndex(index);
