@@ -86,7 +86,7 @@ public:
     }
 
 private:
-    static constexpr qsizetype kSlice = 4096;
+    static constexpr qsizetype kSlice = 1024;
 
     void work()
     {
