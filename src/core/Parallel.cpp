@@ -3,7 +3,7 @@
 #include <QThread>
 
 #include <algorithm>
-#include <memory>
+#include <thread>
 #include <vector>
 
 namespace veldra::Parallel {
@@ -15,14 +15,14 @@ int threadCount()
 
 void runOnThreads(int threads, const std::function<void(int)> &job)
 {
-    std::vector<std::unique_ptr<QThread>> workers;
-    for (int t = 1; t < threads; ++t) {
-        workers.emplace_back(QThread::create(job, t));
-        workers.back()->start();
-    }
+    // Plain threads, joined: the end of each job is seen by the caller (and
+    // by thread checkers) before it goes on.
+    std::vector<std::thread> workers;
+    for (int t = 1; t < threads; ++t)
+        workers.emplace_back(job, t);
     job(0);
-    for (const auto &worker : workers)
-        worker->wait();
+    for (std::thread &worker : workers)
+        worker.join();
 }
 
 void forSlices(qsizetype count, const std::function<void(qsizetype, qsizetype)> &job)
