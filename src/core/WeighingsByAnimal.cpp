@@ -43,27 +43,26 @@ void WeighingsByAnimal::group()
     m_emptyId.clear();
     m_summaries.clear();
     m_byAnimal.reserve(count);
-    for (qsizetype serial = 0; serial < count; ++serial) {
-        const std::optional<QString> &id = ids[size_t(serial)];
-        if (!id)
-            continue;
-        if (id->isEmpty())
-            m_emptyId.append(serial);
-        else
-            m_byAnimal.add(*id, serial);
-    }
+    for (qsizetype serial = 0; serial < count; ++serial)
+        place(ids[size_t(serial)], serial);
+}
+
+void WeighingsByAnimal::place(const std::optional<QString> &animalId, qsizetype serial)
+{
+    if (!animalId)
+        return;
+    if (animalId->isEmpty())
+        m_emptyId.append(serial);
+    else
+        m_byAnimal.add(*animalId, serial);
 }
 
 void WeighingsByAnimal::add(const Record &weighing, qsizetype serial)
 {
     const std::optional<QString> id = animalOf(weighing);
-    if (!id)
-        return;
-    if (id->isEmpty())
-        m_emptyId.append(serial);
-    else
-        m_byAnimal.add(*id, serial);
-    m_summaries.remove(*id);
+    place(id, serial);
+    if (id)
+        m_summaries.remove(*id);
 }
 
 void WeighingsByAnimal::update(const RecordList &weighings)

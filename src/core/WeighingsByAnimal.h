@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QString>
 
+#include <optional>
+
 namespace veldra {
 
 // The weighings of a register grouped by `animalId`, for screens and checks
@@ -31,6 +33,8 @@ public:
 
 private:
     void group();
+    // Puts a weighing naming that animal (no value: a non-text animalId) in its group.
+    void place(const std::optional<QString> &animalId, qsizetype serial);
     void add(const Record &weighing, qsizetype serial);
     // New weighings go first in the list, so they are grouped by their place
     // counted from the end, which an insertion leaves unchanged.

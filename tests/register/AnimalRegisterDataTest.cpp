@@ -20,6 +20,17 @@ using namespace veldra::testing;
 
 namespace {
 
+// A treatment given to a whole herd, with its withdrawal period in days.
+Record herdTreatment(const QString &id, const QString &date, const QString &herd, int withdrawalDays)
+{
+    return Record{{u"id"_s, id},
+                  {u"date"_s, date},
+                  {u"statut"_s, u"Réalisé"_s},
+                  {u"cible"_s, u"Troupeau"_s},
+                  {u"troupeauId"_s, herd},
+                  {u"delaiAttenteJours"_s, withdrawalDays}};
+}
+
 QList<qsizetype> positions(std::initializer_list<qsizetype> list)
 {
     return QList<qsizetype>(list);
@@ -261,12 +272,7 @@ TEST_F(AnimalData, RowTexts)
 
     // The grouped figures agree with the shared operations over whole registers.
     RecordList withHerdTreatment = interventions;
-    withHerdTreatment.append(Record{{u"id"_s, u"s4"_s},
-                                    {u"date"_s, u"2025-06-01"_s},
-                                    {u"statut"_s, u"Réalisé"_s},
-                                    {u"cible"_s, u"Troupeau"_s},
-                                    {u"troupeauId"_s, u"herd-1"_s},
-                                    {u"delaiAttenteJours"_s, 30}});
+    withHerdTreatment.append(herdTreatment(u"s4"_s, u"2025-06-01"_s, u"herd-1"_s, 30));
     const AnimalRegisterData treated(animals, herds, farms, weighings, withHerdTreatment, events, production);
     for (const Record &animal : animals) {
         for (const QString &day : {u"2025-06-15"_s, u"2025-06-25"_s, u"2025-07-02"_s})
@@ -512,12 +518,7 @@ TEST_F(AnimalData, OpeningAgainReusesTheDataUntilACollectionChanges)
          }},
         {"treatment of the herd put first", Keys::sante,
          [](RecordList &list) {
-             list.prepend(Record{{u"id"_s, u"s4"_s},
-                                 {u"date"_s, u"2025-06-12"_s},
-                                 {u"statut"_s, u"Réalisé"_s},
-                                 {u"cible"_s, u"Troupeau"_s},
-                                 {u"troupeauId"_s, u"flock"_s},
-                                 {u"delaiAttenteJours"_s, 30}});
+             list.prepend(herdTreatment(u"s4"_s, u"2025-06-12"_s, u"flock"_s, 30));
          }},
         {"withdrawal lengthened", Keys::sante,
          [](RecordList &list) {
