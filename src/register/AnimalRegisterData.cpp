@@ -171,9 +171,14 @@ std::optional<QList<qsizetype>> AnimalRegisterData::AnimalIndex::update(const Re
 
 void AnimalRegisterData::AnimalIndex::index(qsizetype serial)
 {
-    const Row &row = rows[size_t(serial)];
     // Later serials are earlier in the list: the first record of an id wins, as findById does.
-    serialById.insert(row.id, serial);
+    serialById.insert(rows[size_t(serial)].id, serial);
+    chainParents(serial);
+}
+
+void AnimalRegisterData::AnimalIndex::chainParents(qsizetype serial)
+{
+    const Row &row = rows[size_t(serial)];
     byMother.add(row.mereId, serial);
     if (row.pereId != row.mereId)
         byFather.add(row.pereId, serial);
@@ -185,12 +190,8 @@ void AnimalRegisterData::AnimalIndex::indexParents()
     byFather = PositionChains();
     byMother.reserve(animals.size());
     byFather.reserve(animals.size());
-    for (qsizetype serial = 0; serial < qsizetype(rows.size()); ++serial) {
-        const Row &row = rows[size_t(serial)];
-        byMother.add(row.mereId, serial);
-        if (row.pereId != row.mereId)
-            byFather.add(row.pereId, serial);
-    }
+    for (qsizetype serial = 0; serial < qsizetype(rows.size()); ++serial)
+        chainParents(serial);
 }
 
 void AnimalRegisterData::AnimalIndex::countIndicators()
@@ -238,8 +239,6 @@ template <typename Part> std::shared_ptr<Part> takeOrCopy(std::shared_ptr<Part> 
 AnimalRegisterData::AnimalRegisterData(const Sources &sources, const RecordList &farms,
                                        std::shared_ptr<AnimalRegisterData> previous)
 {
-    // Parts of the data held by nothing but the previous data can be changed
-    // in place.
     if (previous) {
         // Search texts still being made are let go rather than waited for:
         // the new screen makes its own.
@@ -247,6 +246,8 @@ AnimalRegisterData::AnimalRegisterData(const Sources &sources, const RecordList 
             previous->settleSearch();
         previous->m_searchTexts.reset();
     }
+    // Parts of the data held by nothing but the previous data can be changed
+    // in place.
     const bool mayTake = previous && previous.use_count() == 1;
     // The weighings and the history of large registers are grouped on
     // threads of their own while the animals are read here: they share

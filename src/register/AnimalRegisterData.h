@@ -119,6 +119,7 @@ private:
         qsizetype positionOf(qsizetype serial) const { return animals.size() - 1 - serial; }
         void readRows();
         void index(qsizetype serial);
+        void chainParents(qsizetype serial);
         void indexParents();
         void countIndicators();
     };
