@@ -238,66 +238,58 @@ void BM_ReadWarm(benchmark::State &state)
         benchmark::DoNotOptimize(readCollection(*fixture.store, Keys::animaux).size());
 }
 
-// One animal added end to end: read the collection, put the record first, write it.
-void BM_AddOneRecord(benchmark::State &state)
+// Times one change of the animals end to end, once per iteration: read the
+// collection, change the list (given a number that differs each time), write it.
+template <typename Change> void timeAnimalWrites(benchmark::State &state, Change change)
 {
     const demo::Collections &data = dataFor(int(state.range(0)));
     Fixture fixture(data.value(Keys::animaux));
     int serial = 0;
     for (auto _ : state) {
         RecordList list = readCollection(*fixture.store, Keys::animaux);
-        list.prepend(demo::extraAnimal(data, ++serial));
+        change(data, list, ++serial);
         if (!writeCollection(*fixture.store, Keys::animaux, list))
             state.SkipWithError("write failed");
     }
 }
 
+// One animal added end to end: read the collection, put the record first, write it.
+void BM_AddOneRecord(benchmark::State &state)
+{
+    timeAnimalWrites(state, [](const demo::Collections &data, RecordList &list, int serial) {
+        list.prepend(demo::extraAnimal(data, serial));
+    });
+}
+
 // One record of the middle of the collection edited end to end.
 void BM_EditOneRecord(benchmark::State &state)
 {
-    const demo::Collections &data = dataFor(int(state.range(0)));
-    Fixture fixture(data.value(Keys::animaux));
-    int serial = 0;
-    for (auto _ : state) {
-        RecordList list = readCollection(*fixture.store, Keys::animaux);
+    timeAnimalWrites(state, [](const demo::Collections &, RecordList &list, int serial) {
         const qsizetype at = list.size() / 2;
         Record record = list.at(at);
-        record.insert(QStringLiteral("observations"), QStringLiteral("Pesée de contrôle %1").arg(++serial));
+        record.insert(QStringLiteral("observations"), QStringLiteral("Pesée de contrôle %1").arg(serial));
         list[at] = record;
-        if (!writeCollection(*fixture.store, Keys::animaux, list))
-            state.SkipWithError("write failed");
-    }
+    });
 }
 
 // One animal put first and another edited in the same write, as a birth
 // records the young and updates its mother.
 void BM_AddOneEditAnother(benchmark::State &state)
 {
-    const demo::Collections &data = dataFor(int(state.range(0)));
-    Fixture fixture(data.value(Keys::animaux));
-    int serial = 0;
-    for (auto _ : state) {
-        RecordList list = readCollection(*fixture.store, Keys::animaux);
+    timeAnimalWrites(state, [](const demo::Collections &data, RecordList &list, int serial) {
         const qsizetype at = list.size() * 2 / 3;
         Record mother = list.at(at);
-        mother.insert(QStringLiteral("observations"), QStringLiteral("Mise bas %1").arg(++serial));
+        mother.insert(QStringLiteral("observations"), QStringLiteral("Mise bas %1").arg(serial));
         list[at] = mother;
         list.prepend(demo::extraAnimal(data, serial));
-        if (!writeCollection(*fixture.store, Keys::animaux, list))
-            state.SkipWithError("write failed");
-    }
+    });
 }
 
 // Five records spread over the collection changed in one write, as a sale
 // marks its animals sold.
 void BM_EditFiveScatteredRecords(benchmark::State &state)
 {
-    const demo::Collections &data = dataFor(int(state.range(0)));
-    Fixture fixture(data.value(Keys::animaux));
-    int serial = 0;
-    for (auto _ : state) {
-        RecordList list = readCollection(*fixture.store, Keys::animaux);
-        ++serial;
+    timeAnimalWrites(state, [](const demo::Collections &, RecordList &list, int serial) {
         for (int i = 0; i < 5; ++i) {
             const qsizetype at = (list.size() - 1) * i / 4;
             Record record = list.at(at);
@@ -305,9 +297,7 @@ void BM_EditFiveScatteredRecords(benchmark::State &state)
                           serial % 2 ? QStringLiteral("Vendu") : QStringLiteral("Présent"));
             list[at] = record;
         }
-        if (!writeCollection(*fixture.store, Keys::animaux, list))
-            state.SkipWithError("write failed");
-    }
+    });
 }
 
 // The text of the collection, as a backup reads it.
