@@ -31,20 +31,20 @@ FinanceForm FinanceForm::fromEntry(const Record &entry)
     return form;
 }
 
-FinanceForm FinanceForm::fromValues(const QJsonObject &values)
+FinanceForm FinanceForm::fromValues(const Record &values)
 {
     return fromEntry(values);
 }
 
-QJsonObject FinanceForm::values() const
+Record FinanceForm::values() const
 {
-    return QJsonObject{{QLatin1String("type"), type},
-                       {QLatin1String("dateOperation"), dateOperation},
-                       {QLatin1String("libelle"), libelle},
-                       {QLatin1String("categorie"), categorie},
-                       {QLatin1String("montant"), montant},
-                       {QLatin1String("modePaiement"), modePaiement},
-                       {QLatin1String("observations"), observations}};
+    return Record{{QLatin1String("type"), type},
+                  {QLatin1String("dateOperation"), dateOperation},
+                  {QLatin1String("libelle"), libelle},
+                  {QLatin1String("categorie"), categorie},
+                  {QLatin1String("montant"), montant},
+                  {QLatin1String("modePaiement"), modePaiement},
+                  {QLatin1String("observations"), observations}};
 }
 
 bool FinanceForm::isComplete() const

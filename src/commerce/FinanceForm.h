@@ -3,7 +3,6 @@
 #include "core/Clock.h"
 #include "core/Record.h"
 
-#include <QJsonObject>
 #include <QString>
 
 namespace veldra {
@@ -25,9 +24,9 @@ struct FinanceForm
     static FinanceForm fromEntry(const Record &entry);
 
     // From the dialog's values (texts; the amount as a number, or null when left empty).
-    static FinanceForm fromValues(const QJsonObject &values);
+    static FinanceForm fromValues(const Record &values);
     // The values to put into the dialog, keyed by field name.
-    QJsonObject values() const;
+    Record values() const;
 
     // The dialog submits only with a date, a label and a whole amount of at least 0.
     bool isComplete() const;

@@ -41,13 +41,11 @@ bool FinanceProtection::isValidPayment(const Record &payment)
 
 bool FinanceProtection::isProtected(const Record &entry) const
 {
-    const auto origine = entry.constFind(QLatin1String("origine"));
-    if (origine != entry.constEnd() && origine->isString() && !origine->toString().isEmpty())
+    if (entry.hasText(QLatin1String("origine")))
         return true;
     if (m_paymentFinanceIds.isEmpty())
         return false;
-    const auto id = entry.constFind(QLatin1String("id"));
-    return id != entry.constEnd() && id->isString() && m_paymentFinanceIds.contains(id->toString());
+    return entry.isText(QLatin1String("id")) && m_paymentFinanceIds.contains(entry.text(QLatin1String("id")));
 }
 
 qsizetype FinanceProtection::protectedCount(const RecordList &entries) const

@@ -21,11 +21,7 @@ QString FinanceSearchIndex::haystack(const Record &entry)
     QString joined;
     joined.reserve(160);
     for (const QLatin1String key : keys) {
-        // constFind reads the text in place, without copying the value first.
-        const auto it = entry.constFind(key);
-        if (it == entry.constEnd())
-            continue;
-        const QString text = it->isString() ? it->toString() : valueText(it.value());
+        const QString text = valueText(entry, key);
         if (text.isEmpty())
             continue;
         if (!joined.isEmpty())

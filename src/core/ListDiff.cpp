@@ -10,10 +10,10 @@ ListDiff ListDiff::between(const RecordList &before, const RecordList &after)
     const qsizetype newCount = after.size();
     const qsizetype limit = std::min(oldCount, newCount);
     ListDiff diff;
-    while (diff.prefix < limit && before.at(diff.prefix) == after.at(diff.prefix))
+    while (diff.prefix < limit && before.at(diff.prefix).sameText(after.at(diff.prefix)))
         ++diff.prefix;
     while (diff.suffix < limit - diff.prefix
-           && before.at(oldCount - 1 - diff.suffix) == after.at(newCount - 1 - diff.suffix))
+           && before.at(oldCount - 1 - diff.suffix).sameText(after.at(newCount - 1 - diff.suffix)))
         ++diff.suffix;
     diff.removed = oldCount - diff.prefix - diff.suffix;
     diff.added = newCount - diff.prefix - diff.suffix;

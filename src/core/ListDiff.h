@@ -7,8 +7,8 @@ namespace veldra {
 // How a later version of a record list differs from an earlier one: the
 // records equal in both at the start and at the end, and between them the
 // records taken out of the earlier list and put into the later one. Records
-// an operation kept are the same shared objects in both lists, and compare
-// at once.
+// compare by their stored text; those an operation kept share it, and
+// compare at once.
 struct ListDiff
 {
     qsizetype prefix = 0; // equal records at the start
@@ -49,7 +49,7 @@ bool followGrouped(const RecordList &before, const RecordList &after, KeyOf keyO
     if (!diff.replacedInPlace())
         return false;
     for (qsizetype position = diff.prefix; position < diff.prefix + diff.added; ++position) {
-        if (before.at(position) == after.at(position))
+        if (before.at(position).sameText(after.at(position)))
             continue;
         if (keyOf(before.at(position)) != keyOf(after.at(position)))
             return false;

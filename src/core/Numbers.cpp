@@ -191,6 +191,34 @@ double numberOr0(const QJsonValue &value)
     return readNumber(value).value_or(0.0);
 }
 
+std::optional<double> readNumber(const Record &record, QAnyStringView key)
+{
+    const QByteArrayView raw = record.rawValue(key);
+    if (raw.isEmpty())
+        return std::nullopt;
+    switch (raw.front()) {
+    case '"':
+        return readNumber(record.text(key));
+    case 't':
+        return 1.0;
+    case 'f':
+    case 'n':
+        return 0.0;
+    case '[':
+    case '{':
+        return std::nullopt;
+    default: {
+        const std::optional<double> number = record.number(key);
+        return number && std::isfinite(*number) ? number : std::nullopt;
+    }
+    }
+}
+
+double numberOr0(const Record &record, QAnyStringView key)
+{
+    return readNumber(record, key).value_or(0.0);
+}
+
 double roundHalfUp(double value)
 {
     if (!std::isfinite(value))
@@ -292,6 +320,35 @@ QString formatNumber(double value, int maxDecimals)
         out += QLatin1String(fraction.data(), qsizetype(fraction.size()));
     }
     return out;
+}
+
+QString valueText(const Record &record, QAnyStringView key)
+{
+    const QByteArrayView raw = record.rawValue(key);
+    if (raw.isEmpty())
+        return QString();
+    switch (raw.front()) {
+    case '"':
+        return record.text(key);
+    case 't':
+        return QStringLiteral("true");
+    case 'f':
+        return QStringLiteral("false");
+    case 'n':
+    case '[':
+    case '{':
+        return QString();
+    default:
+        return numberText(record.number(key).value_or(0.0));
+    }
+}
+
+QString formatNumber(const Record &record, QAnyStringView key, int maxDecimals)
+{
+    if (record.rawValue(key).isEmpty())
+        return formatNumber(0.0, maxDecimals);
+    const std::optional<double> number = readNumber(record, key);
+    return number ? formatNumber(*number, maxDecimals) : QStringLiteral("—");
 }
 
 QString formatNumber(const QJsonValue &value, int maxDecimals)

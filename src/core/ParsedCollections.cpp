@@ -6,7 +6,7 @@ namespace veldra {
 
 bool hasTextId(const Record &record)
 {
-    return record.value(QLatin1String("id")).isString();
+    return record.hasTextId();
 }
 
 ParsedCollectionPtr makeParsed(RecordList objects, std::optional<bool> allHaveId)

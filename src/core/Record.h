@@ -1,14 +1,178 @@
 #pragma once
 
+#include <QAnyStringView>
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+#include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace veldra {
 
-// A stored record is a flat JSON object; a collection is the ordered list of
-// its records (newest first). QJsonObject is implicitly shared, so copying a
-// list or a record is cheap and an unchanged record keeps its identity.
-using Record = QJsonObject;
-using RecordList = QList<QJsonObject>;
+struct RecordData;
+struct RecordFields;
+
+// A stored record: a flat JSON object kept as its compact UTF-8 text, exactly
+// as the store holds it. Member order, members the program does not know and
+// the texts of numbers stay as they were read; a record nobody changed is
+// written back byte for byte. Copies share the text (copying is one atomic
+// increment); a change makes a new text for the changed copy only.
+//
+// Members are found through a small table of their positions, made the first
+// time a member is looked for and shared by the copies (any thread may make
+// it). A member that appears twice reads as its last value, as JSON.parse
+// reads it.
+class Record
+{
+public:
+    // The empty object {}.
+    Record() noexcept;
+    // The members in the given order; a key given twice keeps its first place
+    // and its last value.
+    Record(std::initializer_list<std::pair<QString, QJsonValue>> members);
+    Record(const Record &other) noexcept;
+    Record(Record &&other) noexcept;
+    Record &operator=(const Record &other) noexcept;
+    Record &operator=(Record &&other) noexcept
+    {
+        std::swap(d, other.d);
+        return *this;
+    }
+    ~Record();
+
+    // The record of a JSON object text (blanks allowed around and between
+    // its tokens); no value when the text is not exactly one JSON object.
+    static std::optional<Record> fromJson(QByteArrayView utf8);
+    // The members of a Qt JSON object, in its (alphabetical) order.
+    static Record fromJsonObject(const QJsonObject &object);
+    // The same, for code written with Qt's JSON objects (forms, tests).
+    Record(const QJsonObject &object); // NOLINT(google-explicit-constructor)
+    QJsonObject toJsonObject() const;
+
+    // The compact text: {"key":value,...}.
+    QByteArrayView json() const;
+    QByteArray toJson() const { return json().toByteArray(); }
+
+    // Number of distinct members.
+    qsizetype size() const;
+    qsizetype count() const { return size(); }
+    bool isEmpty() const;
+    bool contains(QAnyStringView key) const;
+    // The members' keys in their order.
+    QStringList keys() const;
+    // The member's value; Undefined when absent.
+    QJsonValue value(QAnyStringView key) const;
+    QJsonValue operator[](QAnyStringView key) const { return value(key); }
+
+    // Typed readers, following the JSON types: a number stored as a text is
+    // a text, not a number.
+    // The member's text; "" when absent or not a JSON string.
+    QString text(QAnyStringView key) const;
+    bool isText(QAnyStringView key) const;
+    // Whether the member is a non-empty JSON string.
+    bool hasText(QAnyStringView key) const;
+    // Whether the member is a JSON string equal to the given text.
+    bool textEquals(QAnyStringView key, QStringView expected) const;
+    // The member's value when it is a JSON number.
+    std::optional<double> number(QAnyStringView key) const;
+    // The member's value when it is true or false.
+    std::optional<bool> flag(QAnyStringView key) const;
+    // The JSON text of the member's value as stored; empty when absent.
+    QByteArrayView rawValue(QAnyStringView key) const;
+
+    // Sets a member: in its place when present (a repeated member keeps its
+    // first place), else last. An Undefined value removes it, as QJsonObject
+    // does.
+    void insert(QAnyStringView key, const QJsonValue &value);
+    void insert(QAnyStringView key, QStringView text);
+    void insert(QAnyStringView key, const QString &text) { insert(key, QStringView(text)); }
+    void insert(QAnyStringView key, QLatin1StringView text) { insert(key, QString(text)); }
+    void insert(QAnyStringView key, const char16_t *text) { insert(key, QStringView(text)); }
+    template <typename T>
+    requires std::is_arithmetic_v<T>
+    void insert(QAnyStringView key, T value)
+    {
+        if constexpr (std::is_same_v<T, bool>)
+            insertFlag(key, value);
+        else
+            insertNumber(key, double(value));
+    }
+    // A text in an 8-bit encoding is ambiguous: say which with a view.
+    void insert(QAnyStringView key, const char *) = delete;
+    void remove(QAnyStringView key);
+    // Sets every member of the other record, values as stored there.
+    void merge(const Record &other);
+
+    // The same members with the same values, in any order (numbers compare
+    // as numbers, texts as texts), as QJsonObject compares.
+    bool operator==(const Record &other) const;
+    bool operator!=(const Record &other) const { return !(*this == other); }
+    // The same stored text, byte for byte (at once when the text is shared).
+    bool sameText(const Record &other) const;
+    // The text is shared with the other record: one was copied from the other.
+    bool sharesTextWith(const Record &other) const { return d == other.d; }
+
+    // Members in their order, for merging one record into another.
+    class const_iterator
+    {
+    public:
+        QString key() const;
+        QJsonValue value() const;
+        QByteArrayView rawValue() const;
+        const_iterator &operator++()
+        {
+            ++m_index;
+            return *this;
+        }
+        bool operator==(const const_iterator &other) const { return m_index == other.m_index; }
+        bool operator!=(const const_iterator &other) const { return m_index != other.m_index; }
+
+    private:
+        friend class Record;
+        const_iterator(const Record *record, qsizetype index)
+            : m_record(record)
+            , m_index(index)
+        { }
+        const Record *m_record;
+        qsizetype m_index;
+    };
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const;
+    const_iterator constBegin() const { return begin(); }
+    const_iterator constEnd() const { return end(); }
+
+    // For the store's reader: a record from the compact text of one object
+    // already checked, whose "id" member was found to be a text or not.
+    static Record fromCheckedCompact(QByteArrayView compact, bool idIsText);
+    // Whether the record's "id" is a JSON string; known at once for the
+    // records the store read.
+    bool hasTextId() const;
+
+private:
+    explicit Record(RecordData *data) noexcept
+        : d(data)
+    { }
+    const RecordFields &fields() const;
+    // Position in the table of the member, the last one when repeated; -1
+    // when absent.
+    qsizetype find(QAnyStringView key) const;
+    void insertNumber(QAnyStringView key, double number);
+    void insertFlag(QAnyStringView key, bool flag);
+    // Sets the member to the JSON text of a value; an empty text removes it.
+    void replaceMember(QAnyStringView key, QByteArrayView json);
+
+    RecordData *d;
+};
+
+using RecordList = QList<Record>;
 
 } // namespace veldra
+
+Q_DECLARE_TYPEINFO(veldra::Record, Q_RELOCATABLE_TYPE);

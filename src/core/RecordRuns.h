@@ -5,8 +5,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
-#include <functional>
-
 namespace veldra {
 
 // A run of consecutive records of a collection as the SQLite store keeps it
@@ -24,15 +22,14 @@ namespace RecordRuns {
 // little, large enough that a collection is a few thousand rows at most.
 constexpr qsizetype kTargetBytes = 32 * 1024;
 
-// The compact JSON texts of records [from, to), cut into runs of about
-// kTargetBytes (a run holds at least one record). Large ranges are written
-// on several threads.
+// The texts of records [from, to) joined into runs of about kTargetBytes (a
+// run holds at least one record).
 QList<RecordRun> pack(const RecordList &records, qsizetype from, qsizetype to);
 
-// Parses the text of a run and appends its records to out. False when the
-// text is not a non-empty list of JSON objects (out is then left as it was).
-// scratch is a buffer kept between calls.
-bool parse(QByteArrayView text, RecordList &out, QByteArray &scratch);
+// Reads the records of a run and appends them to out. False when the text is
+// not one or more JSON objects joined by commas (out is then left as it
+// was). allHaveId, when given, is cleared when a record has no text id.
+bool parse(QByteArrayView text, RecordList &out, bool *allHaveId = nullptr);
 
 } // namespace RecordRuns
 

@@ -1,8 +1,6 @@
 #include "core/RecordStore.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonParseError>
+#include "core/RecordTexts.h"
 
 namespace veldra {
 
@@ -34,20 +32,7 @@ StoreChange StoreChange::writeRecords(QString key, RecordList records)
 
 QString recordsToJson(const RecordList &records)
 {
-    // The compact form of an array is its elements' compact forms joined by
-    // commas, which lets stores keep records one by one and rebuild the text.
-    QByteArray text;
-    text.reserve(records.size() * 256 + 2);
-    text.append('[');
-    bool first = true;
-    for (const Record &record : records) {
-        if (!first)
-            text.append(',');
-        first = false;
-        text.append(QJsonDocument(record).toJson(QJsonDocument::Compact));
-    }
-    text.append(']');
-    return QString::fromUtf8(text);
+    return QString::fromUtf8(RecordTexts::arrayText(records));
 }
 
 ParsedCollection parseCollection(const std::optional<QString> &text)
@@ -63,28 +48,16 @@ ParsedCollection parseCollectionUtf8(const QByteArray &utf8)
     if (utf8.isEmpty())
         return result;
     result.empty = false;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(utf8, &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray()) {
+    const RecordTexts::Read read = RecordTexts::readArray(utf8, result.objects);
+    if (!read.ok) {
         result.unreadable = true;
         return result;
     }
-    const QJsonArray array = document.array();
-    result.objects.reserve(array.size());
-    bool allHaveId = true;
-    for (const QJsonValue &value : array) {
-        if (!value.isObject())
-            continue;
-        QJsonObject object = value.toObject();
-        if (!object.value(QLatin1String("id")).isString())
-            allHaveId = false;
-        result.objects.append(std::move(object));
-    }
-    if (allHaveId) {
+    if (read.allHaveId) {
         result.withId = result.objects;
     } else {
         for (const Record &object : std::as_const(result.objects)) {
-            if (object.value(QLatin1String("id")).isString())
+            if (object.hasTextId())
                 result.withId.append(object);
         }
     }

@@ -170,7 +170,6 @@ std::optional<SqliteStore::Cached> SqliteStore::readRecords(qint64 kid) const
     std::atomic<qsizetype> nextSlice{0};
     Parallel::runOnThreads(threads, [&](int thread) {
         sqlite3_stmt *stmt = thread == 0 ? statement(kSelectRun) : m_readers.at(thread - 1).range;
-        QByteArray scratch;
         for (qsizetype s = nextSlice++; s < sliceCount; s = nextSlice++) {
             Slice &slice = sliceData[s];
             if (slice.first == slice.end) {
@@ -187,15 +186,13 @@ std::optional<SqliteStore::Cached> SqliteStore::readRecords(qint64 kid) const
             int rc;
             while ((rc = st.step()) == SQLITE_ROW && at < slice.end) {
                 const qsizetype before = slice.objects.size();
-                if (!RecordRuns::parse(st.view(0), slice.objects, scratch)) {
+                if (!RecordRuns::parse(st.view(0), slice.objects, &slice.allHaveId)) {
                     slice.damaged = true;
                     break;
                 }
                 runData[at++].count = slice.objects.size() - before;
             }
             slice.done = rc == SQLITE_DONE && at == slice.end;
-            for (qsizetype i = 0; slice.done && slice.allHaveId && i < slice.objects.size(); ++i)
-                slice.allHaveId = hasTextId(slice.objects.at(i));
         }
     });
 
@@ -283,7 +280,7 @@ SqliteStore::Update SqliteStore::updateRuns(qint64 kid, const Cached &old, const
         // Records replaced one for one (edits, status changes): only the rows
         // that hold a changed record, however far apart.
         for (qsizetype i = prefix; i < prefix + removed; ++i) {
-            if (before.at(i) == records.at(i))
+            if (before.at(i).sameText(records.at(i)))
                 continue;
             changedHaveId = changedHaveId && hasTextId(records.at(i));
             const qsizetype row = rowOf(i);
@@ -307,9 +304,10 @@ SqliteStore::Update SqliteStore::updateRuns(qint64 kid, const Cached &old, const
         QList<qsizetype> edited; // positions in the old list, each replaced by one record
         qsizetype low = prefix;
         while (low < oldEnd && low < newEnd) {
-            if (before.at(low) == records.at(low)) {
+            if (before.at(low).sameText(records.at(low))) {
                 ++low;
-            } else if (low + 1 < oldEnd && low + 1 < newEnd && before.at(low + 1) == records.at(low + 1)) {
+            } else if (low + 1 < oldEnd && low + 1 < newEnd
+                       && before.at(low + 1).sameText(records.at(low + 1))) {
                 edited.append(low);
                 low += 2;
             } else {
@@ -318,10 +316,10 @@ SqliteStore::Update SqliteStore::updateRuns(qint64 kid, const Cached &old, const
         }
         qsizetype high = oldEnd - 1; // the block ends after it in the old list
         while (high >= low && high + delta >= low) {
-            if (before.at(high) == records.at(high + delta)) {
+            if (before.at(high).sameText(records.at(high + delta))) {
                 --high;
             } else if (high - 1 >= low && high - 1 + delta >= low
-                       && before.at(high - 1) == records.at(high - 1 + delta)) {
+                       && before.at(high - 1).sameText(records.at(high - 1 + delta))) {
                 edited.append(high);
                 high -= 2;
             } else {

@@ -1,10 +1,10 @@
 #include "reports/BackupChecker.h"
 
+#include "core/JsonScanner.h"
+#include "core/JsonStringCodec.h"
 #include "host/HostService.h"
 #include "reports/BackupFormat.h"
 #include "reports/BackupTexts.h"
-#include "reports/JsonScanner.h"
-#include "reports/JsonStringCodec.h"
 #include "reports/Sha256.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "reports/BackupDocument.h"
 
 #include "core/Clock.h"
+#include "core/JsonStringCodec.h"
 #include "reports/BackupFormat.h"
-#include "reports/JsonStringCodec.h"
 #include "reports/Sha256.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "reports/BackupFormat.h"
 
+#include "core/JsonScanner.h"
 #include "core/Keys.h"
-#include "reports/JsonScanner.h"
 
 #include <algorithm>
 #include <optional>

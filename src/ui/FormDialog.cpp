@@ -336,15 +336,15 @@ void FormDialog::setValue(const QString &key, const QJsonValue &value)
     m_updating = wasUpdating;
 }
 
-QJsonObject FormDialog::values() const
+Record FormDialog::values() const
 {
-    QJsonObject o;
+    Record o;
     for (const auto &f : m_fields)
         o.insert(f->spec.key, value(f->spec.key));
     return o;
 }
 
-void FormDialog::setValues(const QJsonObject &values)
+void FormDialog::setValues(const Record &values)
 {
     for (auto it = values.begin(); it != values.end(); ++it)
         setValue(it.key(), it.value());

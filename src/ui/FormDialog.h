@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/Record.h"
 #include "ui/FieldSpec.h"
 #include "ui/OverlayDialog.h"
 
-#include <QJsonObject>
 #include <QJsonValue>
 
 #include <memory>
@@ -55,9 +55,10 @@ public:
     // A choice value that is not among the entries is added as an entry
     // showing the value itself, so that saving never changes it silently.
     void setValue(const QString &key, const QJsonValue &value);
-    QJsonObject values() const;
+    // Every field's value, in the order of the fields.
+    Record values() const;
     // Sets the fields named in the object; others keep their value.
-    void setValues(const QJsonObject &values);
+    void setValues(const Record &values);
     // Replaces the entries of a drop-down; the current value is kept when
     // still offered, otherwise the first entry is chosen.
     void setChoices(const QString &key, const QList<FieldChoice> &choices);

@@ -58,11 +58,7 @@ TEST(FarmRegistry, NewFormTakesTheNewestBreederAndTheStructuresPlace)
     EXPECT_EQ(form.value("superficie"_L1).toDouble(-1), 0);
     EXPECT_EQ(form.value("region"_L1).toString(), u"Maradi"_s);
     EXPECT_EQ(form.value("commune"_L1).toString(), u"Dakoro"_s);
-    EXPECT_EQ(form.keys(), [] {
-        QStringList keys = FarmRegistry::formKeys();
-        keys.sort();
-        return keys;
-    }());
+    EXPECT_EQ(form.keys(), FarmRegistry::formKeys()); // in the form's order
     EXPECT_EQ(FarmRegistry::newForm(profile, {}).value("eleveurId"_L1).toString(), QString());
 }
 

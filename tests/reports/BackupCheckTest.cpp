@@ -1,8 +1,8 @@
 #include "BackupFixture.h"
 
+#include "core/JsonStringCodec.h"
 #include "reports/BackupChecker.h"
 #include "reports/BackupTexts.h"
-#include "reports/JsonStringCodec.h"
 
 #include <QCryptographicHash>
 

@@ -1,5 +1,5 @@
-#include "reports/JsonScanner.h"
-#include "reports/JsonStringCodec.h"
+#include "core/JsonScanner.h"
+#include "core/JsonStringCodec.h"
 
 #include <QString>
 

@@ -7,12 +7,14 @@
 
 namespace veldra {
 
-// A strict reader of JSON text in UTF-8, accepting exactly what JSON.parse
+// The one reader of JSON text in UTF-8 of the program (stored values,
+// records, backups). It is strict: it accepts exactly what JSON.parse
 // accepts (RFC 8259: blanks are space, tab, line feed and carriage return;
-// strings are valid UTF-8 without raw control characters). It checks every
-// byte it passes and builds nothing: the caller walks the document level and
-// skips the rest. Nesting is followed with a stack of bits instead of
-// recursion, so no input can exhaust the call stack.
+// strings are valid UTF-8 without raw control characters; \u escapes may
+// stand for unpaired surrogates). It checks every byte it passes and builds
+// nothing: the caller walks the level it wants and skips the rest, and
+// member order is the text's own. Nesting is followed with a stack of bits
+// instead of recursion, so no input can exhaust the call stack.
 class JsonScanner
 {
 public:
@@ -29,18 +31,24 @@ public:
     // JSON.stringify writes too (\" \\ \b \f \n \r \t), so that the raw bytes
     // are already the stringified form of the value.
     bool readString(QByteArrayView *raw, bool *stringified = nullptr);
+
+    // What skipValue saw of the value it passed.
+    struct ValueFacts
+    {
+        qsizetype start = 0; // position of its first byte
+        bool compact = true; // no blank between its tokens
+        // For an object: its last member "id" is a JSON string.
+        bool idIsText = false;
+    };
     // Skips one value of any kind, checking all of it.
-    bool skipValue();
+    bool skipValue(ValueFacts *facts = nullptr);
     // Only blanks remain.
     bool atEnd();
+    qsizetype position() const { return m_pos; }
 
 private:
     bool skipString(bool *stringified = nullptr);
-    bool skipNumber();
-    bool skipWord(QByteArrayView word);
-    bool skipKeyAndColon();
-    // Skips values until the containers above `base` are closed.
-    bool skipNested(size_t base);
+    bool skipNested(size_t base, ValueFacts *facts);
 
     QByteArrayView m_text;
     qsizetype m_pos = 0;
@@ -50,5 +58,9 @@ private:
 // Number of elements when the whole text is one JSON array; none otherwise
 // (not JSON, or another kind of value).
 std::optional<qint64> jsonArrayLength(QByteArrayView text);
+
+// The compact form of a checked JSON value: its text without the blanks
+// between tokens.
+QByteArray compactJson(QByteArrayView checked);
 
 } // namespace veldra

@@ -1,6 +1,6 @@
-#include "reports/JsonStringCodec.h"
+#include "core/JsonStringCodec.h"
 
-#include "reports/JsonBytes.h"
+#include "core/JsonBytes.h"
 
 #include <algorithm>
 #include <array>
