@@ -69,8 +69,10 @@ qsizetype utf8SequenceLength(const uchar *p, const uchar *end)
 
 // Checks a string whose opening quote is at p; the position after its
 // closing quote, or null. `onlyShortEscapes`, when given, tells whether every
-// escape is one that JSON.stringify writes.
-const char *scanString(const char *p, const char *end, bool *onlyShortEscapes = nullptr)
+// escape is one that JSON.stringify writes; `anyEscape` is set when the
+// string holds an escape.
+const char *scanString(const char *p, const char *end, bool *onlyShortEscapes = nullptr,
+                       bool *anyEscape = nullptr)
 {
     ++p; // the opening quote
     for (;;) {
@@ -85,6 +87,8 @@ const char *scanString(const char *p, const char *end, bool *onlyShortEscapes = 
         if (c == '\\') {
             if (end - p < 2)
                 return nullptr;
+            if (anyEscape)
+                *anyEscape = true;
             switch (p[1]) {
             case '"':
             case '\\':
@@ -223,8 +227,14 @@ bool JsonScanner::skipValue(ValueFacts *facts)
 {
     const size_t base = m_open.size();
     peek();
-    if (facts)
-        *facts = ValueFacts{m_pos, true, false};
+    if (facts) {
+        facts->start = m_pos;
+        facts->compact = true;
+        facts->idIsText = false;
+        facts->escapedKeys = false;
+        if (facts->valueStarts)
+            facts->valueStarts->clear();
+    }
     const bool ok = skipNested(base, facts);
     if (!ok)
         m_open.resize(base);
@@ -238,7 +248,11 @@ bool JsonScanner::skipNested(size_t base, ValueFacts *facts)
     const char *p = begin + m_pos;
     bool compact = true;
     bool idIsText = false;
-    bool idComing = false; // the value about to be read is the "id" of the outer object
+    bool escapedKeys = false;
+    bool memberComing = false; // the value about to be read is a member of the outer object
+    bool idComing = false; // ... and its key is "id"
+    std::vector<quint32> *valueStarts = facts ? facts->valueStarts : nullptr;
+    const char *start = p;
     const size_t outer = base + 1;
     auto skipBlanks = [&] {
         if (p < end && isBlank(*p)) {
@@ -254,11 +268,19 @@ bool JsonScanner::skipNested(size_t base, ValueFacts *facts)
         if (p == end || *p != '"')
             return false;
         const char *keyStart = p + 1;
-        p = scanString(p, end);
-        if (!p)
-            return false;
-        if (m_open.size() == outer)
+        if (m_open.size() == outer) {
+            bool escaped = false;
+            p = scanString(p, end, nullptr, &escaped);
+            if (!p)
+                return false;
+            escapedKeys = escapedKeys || escaped;
+            memberComing = true;
             idComing = isIdKey(keyStart, p - 1);
+        } else {
+            p = scanString(p, end);
+            if (!p)
+                return false;
+        }
         skipBlanks();
         if (p == end || *p != ':')
             return false;
@@ -275,8 +297,12 @@ bool JsonScanner::skipNested(size_t base, ValueFacts *facts)
         skipBlanks();
         if (p == end)
             return fail();
-        if (idComing) {
-            idIsText = *p == '"';
+        if (memberComing) {
+            if (valueStarts)
+                valueStarts->push_back(quint32(p - start));
+            if (idComing)
+                idIsText = *p == '"';
+            memberComing = false;
             idComing = false;
         }
         bool closed = true; // the value just read is complete
@@ -330,6 +356,7 @@ bool JsonScanner::skipNested(size_t base, ValueFacts *facts)
                 if (facts) {
                     facts->compact = compact;
                     facts->idIsText = idIsText;
+                    facts->escapedKeys = escapedKeys;
                 }
                 return true;
             }

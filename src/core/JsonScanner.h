@@ -37,8 +37,13 @@ public:
     {
         qsizetype start = 0; // position of its first byte
         bool compact = true; // no blank between its tokens
-        // For an object: its last member "id" is a JSON string.
+        // For an object: its last member "id" is a JSON string, and some key
+        // holds an escape.
         bool idIsText = false;
+        bool escapedKeys = false;
+        // For an object, when given: where each member's value starts,
+        // counted from `start` (meaningful when the value is compact).
+        std::vector<quint32> *valueStarts = nullptr;
     };
     // Skips one value of any kind, checking all of it.
     bool skipValue(ValueFacts *facts = nullptr);

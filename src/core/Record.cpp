@@ -4,11 +4,12 @@
 #include "core/JsonScanner.h"
 #include "core/JsonStringCodec.h"
 #include "core/Numbers.h"
+#include "core/PageMemory.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -16,86 +17,95 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <vector>
 
 namespace veldra {
 
-// The shared text of a record. `text` holds `size` bytes: a compact JSON
-// object, checked before it was put here, never changed afterwards.
+// A block of a RecordArena. `live` counts the records placed in it that are
+// still in use, plus one while the arena may place more.
+struct RecordArena::Block
+{
+    std::atomic<qsizetype> live{1};
+    std::size_t bytes = 0;
+};
+
+// The shared text of a record: `size` bytes of a checked compact JSON
+// object, never changed once made, followed by the table of where each of
+// its `count` members' values starts (16-bit positions, 32-bit ones when the
+// text is 64 KiB or more).
 struct RecordData
 {
     std::atomic<int> ref; // -1: the shared empty record, never freed
     quint32 size;
-    quint8 idState; // IdState
-    std::atomic<const RecordFields *> fields;
+    quint32 count;
+    quint8 flags;
+    RecordArena::Block *block; // the arena block holding it; null when allocated alone
     char text[1];
-};
-
-// Positions of the members in a record's text, made the first time a member
-// is looked for: for member i, the opening quote of its key and the first
-// byte of its value. Its value ends one byte before the next member's key
-// (the comma), the last one before the closing brace; keyAt(count) is the
-// text's size so that both read alike.
-struct RecordFields
-{
-    quint32 count = 0;
-    bool wide = false; // 32-bit positions (texts of 64 KiB and more)
-    bool escapedKeys = false; // some key holds an escape and must be decoded to compare
-
-    qsizetype keyAt(qsizetype i) const { return position(i); }
-    qsizetype valueAt(qsizetype i) const { return position(count + 1 + i); }
-
-    qsizetype position(qsizetype slot) const
-    {
-        const auto *table = reinterpret_cast<const char *>(this + 1);
-        if (wide)
-            return reinterpret_cast<const quint32 *>(table)[slot];
-        return reinterpret_cast<const quint16 *>(table)[slot];
-    }
-    void setPosition(qsizetype slot, qsizetype value)
-    {
-        auto *table = reinterpret_cast<char *>(this + 1);
-        if (wide)
-            reinterpret_cast<quint32 *>(table)[slot] = quint32(value);
-        else
-            reinterpret_cast<quint16 *>(table)[slot] = quint16(value);
-    }
 };
 
 namespace {
 
-enum IdState : quint8 { IdUnknown, IdText, IdNotText };
+enum Flag : quint8 {
+    Wide = 1, // 32-bit positions
+    EscapedKeys = 2, // some key holds an escape: keys are read from the start
+    IdText = 4, // the last "id" member is a JSON string
+};
 
-constexpr qsizetype kHeader = offsetof(RecordData, text);
+constexpr std::size_t kHeader = offsetof(RecordData, text);
+constexpr std::size_t kBlockBytes = 1 << 20;
+// Records larger than this are allocated alone rather than in a block (and
+// those in blocks always have 16-bit positions).
+constexpr std::size_t kLargestInBlock = 32 * 1024;
 
-RecordData *allocate(qsizetype size)
+constexpr std::size_t align(std::size_t n, std::size_t to)
 {
-    void *memory = std::malloc(size_t(kHeader + std::max<qsizetype>(size, 1)));
-    if (!memory)
-        throw std::bad_alloc();
+    return (n + to - 1) / to * to;
+}
+
+std::size_t tableOffset(std::size_t size, bool wide)
+{
+    return align(kHeader + size, wide ? 4 : 2);
+}
+
+std::size_t bytesFor(std::size_t size, qsizetype count, bool wide)
+{
+    return align(tableOffset(size, wide) + std::size_t(count) * (wide ? 4 : 2), 8);
+}
+
+qsizetype valueStart(const RecordData *d, qsizetype member)
+{
+    const char *table = reinterpret_cast<const char *>(d) + tableOffset(d->size, d->flags & Wide);
+    if (d->flags & Wide)
+        return reinterpret_cast<const quint32 *>(table)[member];
+    return reinterpret_cast<const quint16 *>(table)[member];
+}
+
+// Places a record in `memory` (bytesFor bytes).
+RecordData *place(void *memory, RecordArena::Block *block, QByteArrayView compact, const quint32 *starts,
+                  qsizetype count, quint8 flags)
+{
     auto *d = static_cast<RecordData *>(memory);
     new (&d->ref) std::atomic<int>(1);
-    d->size = quint32(size);
-    d->idState = IdUnknown;
-    new (&d->fields) std::atomic<const RecordFields *>(nullptr);
+    d->size = quint32(compact.size());
+    d->count = quint32(count);
+    d->flags = flags;
+    d->block = block;
+    std::memcpy(d->text, compact.data(), std::size_t(compact.size()));
+    char *table = reinterpret_cast<char *>(d) + tableOffset(d->size, flags & Wide);
+    if (flags & Wide) {
+        std::memcpy(table, starts, std::size_t(count) * 4);
+    } else {
+        auto *narrow = reinterpret_cast<quint16 *>(table);
+        for (qsizetype i = 0; i < count; ++i)
+            narrow[i] = quint16(starts[i]);
+    }
     return d;
 }
 
-RecordData *makeData(QByteArrayView compact, IdState idState = IdUnknown)
+void releaseBlock(RecordArena::Block *block)
 {
-    RecordData *d = allocate(compact.size());
-    std::memcpy(d->text, compact.data(), size_t(compact.size()));
-    d->idState = idState;
-    return d;
-}
-
-RecordData *sharedEmpty()
-{
-    static RecordData *const empty = [] {
-        RecordData *d = makeData("{}", IdNotText);
-        d->ref.store(-1);
-        return d;
-    }();
-    return empty;
+    if (block->live.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        PageMemory::release(block, block->bytes);
 }
 
 void retain(RecordData *d)
@@ -108,10 +118,12 @@ void release(RecordData *d)
 {
     if (!d || d->ref.load(std::memory_order_relaxed) == -1)
         return;
-    if (d->ref.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        std::free(const_cast<RecordFields *>(d->fields.load(std::memory_order_acquire)));
+    if (d->ref.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    if (d->block)
+        releaseBlock(d->block);
+    else
         std::free(d);
-    }
 }
 
 // --- Walking a checked compact text -------------------------------------
@@ -162,74 +174,94 @@ const char *skipCheckedValue(const char *p, const char *end)
     }
 }
 
-const RecordFields *buildFields(const RecordData *d)
+// Where each member's key (its opening quote) and value start in a checked
+// compact object, and whether a key holds an escape.
+void walkMembers(QByteArrayView compact, std::vector<quint32> &keys, std::vector<quint32> &starts,
+                 bool &escapedKeys)
 {
-    const char *const text = d->text;
-    const char *const end = text + d->size;
-    // Members first counted, to size the table.
-    struct Member
-    {
-        qsizetype key;
-        qsizetype value;
-    };
-    constexpr qsizetype kInline = 64;
-    Member inlineMembers[kInline];
-    std::unique_ptr<Member[]> heapMembers;
-    Member *members = inlineMembers;
-    qsizetype capacity = kInline;
-    qsizetype count = 0;
-    bool escapedKeys = false;
+    keys.clear();
+    starts.clear();
+    escapedKeys = false;
+    const char *const text = compact.data();
+    const char *const end = text + compact.size();
     const char *p = text + 1;
-    if (*p != '}') {
-        for (;;) {
-            const char *keyStart = p;
-            p = skipCheckedString(p, end);
-            if (!escapedKeys && QByteArrayView(keyStart, p - keyStart).contains('\\'))
-                escapedKeys = true;
-            ++p; // the colon
-            if (count == capacity) {
-                auto grown = std::make_unique<Member[]>(size_t(capacity * 2));
-                std::copy(members, members + count, grown.get());
-                heapMembers = std::move(grown);
-                members = heapMembers.get();
-                capacity *= 2;
-            }
-            members[count++] = Member{keyStart - text, p - text};
-            p = skipCheckedValue(p, end);
-            if (*p == '}')
-                break;
-            ++p; // the comma
-        }
+    if (*p == '}')
+        return;
+    for (;;) {
+        const char *keyStart = p;
+        p = skipCheckedString(p, end);
+        escapedKeys = escapedKeys || QByteArrayView(keyStart, p - keyStart).contains('\\');
+        ++p; // the colon
+        keys.push_back(quint32(keyStart - text));
+        starts.push_back(quint32(p - text));
+        p = skipCheckedValue(p, end);
+        if (*p == '}')
+            return;
+        ++p; // the comma
     }
-    const bool wide = d->size > 0xFFFF;
-    const size_t slotSize = wide ? 4 : 2;
-    void *memory = std::malloc(sizeof(RecordFields) + slotSize * size_t(2 * count + 1));
+}
+
+RecordData *makeData(QByteArrayView compact, const quint32 *starts, qsizetype count, quint8 flags)
+{
+    const bool wide = compact.size() > 0xFFFF;
+    flags = wide ? flags | Wide : flags & ~Wide;
+    void *memory = std::malloc(bytesFor(std::size_t(compact.size()), count, wide));
     if (!memory)
         throw std::bad_alloc();
-    auto *fields = new (memory) RecordFields;
-    fields->count = quint32(count);
-    fields->wide = wide;
-    fields->escapedKeys = escapedKeys;
-    for (qsizetype i = 0; i < count; ++i) {
-        fields->setPosition(i, members[i].key);
-        fields->setPosition(count + 1 + i, members[i].value);
+    return place(memory, nullptr, compact, starts, count, flags);
+}
+
+bool isIdKey(QByteArrayView raw)
+{
+    return raw == "id" || (raw.contains('\\') && JsonStringCodec::decode(raw) == u"id");
+}
+
+// A record from a checked compact text whose members are not known yet.
+RecordData *makeData(QByteArrayView compact)
+{
+    thread_local std::vector<quint32> keys;
+    thread_local std::vector<quint32> starts;
+    bool escapedKeys = false;
+    walkMembers(compact, keys, starts, escapedKeys);
+    quint8 flags = escapedKeys ? EscapedKeys : 0;
+    // The last "id" member counts.
+    for (qsizetype i = qsizetype(starts.size()) - 1; i >= 0; --i) {
+        const qsizetype keyStart = keys[std::size_t(i)] + 1;
+        const qsizetype keyEnd = starts[std::size_t(i)] - 2;
+        if (isIdKey(compact.sliced(keyStart, keyEnd - keyStart))) {
+            if (compact[starts[std::size_t(i)]] == '"')
+                flags |= IdText;
+            break;
+        }
     }
-    fields->setPosition(count, d->size);
-    return fields;
+    return makeData(compact, starts.data(), qsizetype(starts.size()), flags);
+}
+
+RecordData *sharedEmpty()
+{
+    static RecordData *const empty = [] {
+        RecordData *d = makeData("{}", nullptr, 0, 0);
+        d->ref.store(-1);
+        return d;
+    }();
+    return empty;
 }
 
 // --- Keys ------------------------------------------------------------------
 
-// A key looked for, as the UTF-8 bytes its raw form has when it needs no
-// escape.
+// A key looked for, as the UTF-8 bytes of its raw form when it needs no
+// escape (`plain`).
 class KeyBytes
 {
 public:
     explicit KeyBytes(QAnyStringView key)
     {
         key.visit([this](auto view) { take(view); });
+        for (const char c : view())
+            m_plain = m_plain && uchar(c) >= 0x20 && c != '"' && c != '\\';
     }
     QByteArrayView view() const { return QByteArrayView(m_data, m_size); }
+    bool plain() const { return m_plain; }
 
 private:
     void take(QLatin1StringView latin1)
@@ -277,17 +309,8 @@ private:
     QByteArray m_large;
     const char *m_data = nullptr;
     qsizetype m_size = 0;
+    bool m_plain = true;
 };
-
-bool rawKeyEquals(QByteArrayView raw, QByteArrayView key, bool mayHoldEscapes)
-{
-    if (raw.size() == key.size() && std::memcmp(raw.data(), key.data(), size_t(key.size())) == 0)
-        return true;
-    // An escaped key is longer than what it stands for.
-    if (!mayHoldEscapes || raw.size() <= key.size() || !raw.contains('\\'))
-        return false;
-    return JsonStringCodec::decodeUtf8(raw) == key;
-}
 
 QByteArray keyJson(QAnyStringView key)
 {
@@ -400,6 +423,35 @@ bool sameValue(QByteArrayView a, QByteArrayView b)
 
 } // namespace
 
+// --- Arena -------------------------------------------------------------------
+
+RecordArena::~RecordArena()
+{
+    if (m_block)
+        releaseBlock(m_block);
+}
+
+void *RecordArena::allocate(std::size_t bytes, Block **block)
+{
+    constexpr std::size_t kStart = align(sizeof(Block), 8);
+    if (!m_block || m_used + bytes > m_block->bytes) {
+        if (m_block)
+            releaseBlock(m_block);
+        m_block = nullptr;
+        void *memory = PageMemory::allocate(kBlockBytes);
+        if (!memory)
+            throw std::bad_alloc();
+        m_block = new (memory) Block;
+        m_block->bytes = kBlockBytes;
+        m_used = kStart;
+    }
+    void *at = reinterpret_cast<char *>(m_block) + m_used;
+    m_used += bytes;
+    m_block->live.fetch_add(1, std::memory_order_relaxed);
+    *block = m_block;
+    return at;
+}
+
 // --- Record ------------------------------------------------------------------
 
 Record::Record() noexcept
@@ -447,20 +499,25 @@ std::optional<Record> Record::fromJson(QByteArrayView utf8)
     if (!scanner.skipValue(&facts) || !scanner.atEnd())
         return std::nullopt;
     const QByteArrayView text = utf8.sliced(facts.start, scanner.position() - facts.start);
-    const IdState id = facts.idIsText ? IdText : IdNotText;
     if (facts.compact)
-        return Record(makeData(text, id));
-    return Record(makeData(compactJson(text), id));
+        return Record(makeData(text));
+    return Record(makeData(compactJson(text)));
 }
 
-Record Record::fromCheckedCompact(QByteArrayView compact, bool idIsText)
+Record Record::fromChecked(const Checked &checked, RecordArena *arena)
 {
-    return Record(makeData(compact, idIsText ? IdText : IdNotText));
+    const quint8 flags = (checked.escapedKeys ? EscapedKeys : 0) | (checked.idIsText ? IdText : 0);
+    const std::size_t size = std::size_t(checked.compact.size());
+    if (!arena || size > kLargestInBlock)
+        return Record(makeData(checked.compact, checked.valueStarts, checked.count, flags));
+    RecordArena::Block *block = nullptr;
+    void *memory = arena->allocate(bytesFor(size, checked.count, false), &block);
+    return Record(place(memory, block, checked.compact, checked.valueStarts, checked.count, flags));
 }
 
 Record Record::fromJsonObject(const QJsonObject &object)
 {
-    return Record(makeData(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    return Record(object);
 }
 
 Record::Record(const QJsonObject &object)
@@ -480,30 +537,62 @@ QByteArrayView Record::json() const
     return QByteArrayView(d->text, d->size);
 }
 
-const RecordFields &Record::fields() const
+QByteArrayView Record::rawValueAt(qsizetype member) const
 {
-    const RecordFields *fields = d->fields.load(std::memory_order_acquire);
-    if (fields)
-        return *fields;
-    const RecordFields *made = buildFields(d);
-    if (d->fields.compare_exchange_strong(fields, made, std::memory_order_acq_rel, std::memory_order_acquire))
-        return *made;
-    // Another thread made the table first.
-    std::free(const_cast<RecordFields *>(made));
-    return *fields;
+    const qsizetype start = valueStart(d, member);
+    const char *end = d->text + d->size;
+    const qsizetype stop
+        = member + 1 == qsizetype(d->count) ? d->size - 1 : skipCheckedValue(d->text + start, end) - d->text;
+    return QByteArrayView(d->text + start, stop - start);
+}
+
+QByteArrayView Record::rawKeyAt(qsizetype member) const
+{
+    const char *text = d->text;
+    if (!(d->flags & EscapedKeys)) {
+        // No key holds a quote: the key's opening quote is the last one before it.
+        const qsizetype keyEnd = valueStart(d, member) - 2;
+        qsizetype keyStart = keyEnd;
+        while (text[keyStart - 1] != '"')
+            --keyStart;
+        return QByteArrayView(text + keyStart, keyEnd - keyStart);
+    }
+    // Keys may hold escaped quotes: they are read from the start.
+    const char *end = text + d->size;
+    const char *p = text + 1;
+    for (qsizetype i = 0;; ++i) {
+        const char *keyOpen = p;
+        p = skipCheckedString(p, end);
+        if (i == member)
+            return QByteArrayView(keyOpen + 1, p - 1 - (keyOpen + 1));
+        p = skipCheckedValue(p + 1, end) + 1;
+    }
 }
 
 qsizetype Record::find(QAnyStringView key) const
 {
-    if (d->size <= 2)
+    const qsizetype count = d->count;
+    if (count == 0)
         return -1;
-    const RecordFields &f = fields();
     const KeyBytes wanted(key);
     const QByteArrayView bytes = wanted.view();
-    for (qsizetype i = qsizetype(f.count) - 1; i >= 0; --i) {
-        const qsizetype keyStart = f.keyAt(i) + 1;
-        const QByteArrayView raw(d->text + keyStart, f.valueAt(i) - 2 - keyStart);
-        if (rawKeyEquals(raw, bytes, f.escapedKeys))
+    if (wanted.plain() && !(d->flags & EscapedKeys)) {
+        // A key's raw bytes end two bytes before its value; without escapes
+        // they are the key's UTF-8, preceded by the opening quote.
+        const char *text = d->text;
+        const qsizetype length = bytes.size();
+        for (qsizetype i = count - 1; i >= 0; --i) {
+            const qsizetype keyStart = valueStart(d, i) - 2 - length;
+            if (keyStart >= 2 && text[keyStart - 1] == '"'
+                && std::memcmp(text + keyStart, bytes.data(), std::size_t(length)) == 0)
+                return i;
+        }
+        return -1;
+    }
+    // Keys compared as texts.
+    for (qsizetype i = count - 1; i >= 0; --i) {
+        const QByteArrayView raw = rawKeyAt(i);
+        if (raw == bytes || (raw.contains('\\') && JsonStringCodec::decodeUtf8(raw) == bytes))
             return i;
     }
     return -1;
@@ -512,38 +601,27 @@ qsizetype Record::find(QAnyStringView key) const
 QByteArrayView Record::rawValue(QAnyStringView key) const
 {
     const qsizetype i = find(key);
-    if (i < 0)
-        return QByteArrayView();
-    const RecordFields &f = fields();
-    const qsizetype start = f.valueAt(i);
-    return QByteArrayView(d->text + start, f.keyAt(i + 1) - 1 - start);
+    return i < 0 ? QByteArrayView() : rawValueAt(i);
+}
+
+std::optional<QByteArrayView> Record::rawText(QAnyStringView key) const
+{
+    const QByteArrayView raw = rawValue(key);
+    if (raw.isEmpty() || raw.front() != '"')
+        return std::nullopt;
+    return raw.sliced(1, raw.size() - 2);
 }
 
 qsizetype Record::size() const
 {
-    if (d->size <= 2)
-        return 0;
-    const RecordFields &f = fields();
-    if (!f.escapedKeys) {
-        qsizetype distinct = 0;
-        for (qsizetype i = 0; i < qsizetype(f.count); ++i) {
-            const qsizetype keyStart = f.keyAt(i) + 1;
-            const QByteArrayView raw(d->text + keyStart, f.valueAt(i) - 2 - keyStart);
-            bool seen = false;
-            for (qsizetype j = 0; j < i && !seen; ++j) {
-                const qsizetype otherStart = f.keyAt(j) + 1;
-                seen = raw == QByteArrayView(d->text + otherStart, f.valueAt(j) - 2 - otherStart);
-            }
-            distinct += seen ? 0 : 1;
-        }
-        return distinct;
-    }
+    if (d->count <= 1)
+        return d->count;
     return keys().size();
 }
 
 bool Record::isEmpty() const
 {
-    return d->size <= 2;
+    return d->count == 0;
 }
 
 bool Record::contains(QAnyStringView key) const
@@ -569,33 +647,29 @@ QJsonValue Record::value(QAnyStringView key) const
 
 QString Record::text(QAnyStringView key) const
 {
-    const QByteArrayView raw = rawValue(key);
-    if (raw.isEmpty() || raw.front() != '"')
-        return QString();
-    return stringOf(raw);
+    const std::optional<QByteArrayView> raw = rawText(key);
+    return raw ? JsonStringCodec::decode(*raw) : QString();
 }
 
 bool Record::isText(QAnyStringView key) const
 {
-    const QByteArrayView raw = rawValue(key);
-    return !raw.isEmpty() && raw.front() == '"';
+    return rawText(key).has_value();
 }
 
 bool Record::hasText(QAnyStringView key) const
 {
-    const QByteArrayView raw = rawValue(key);
-    return raw.size() > 2 && raw.front() == '"';
+    const std::optional<QByteArrayView> raw = rawText(key);
+    return raw && !raw->isEmpty();
 }
 
 bool Record::textEquals(QAnyStringView key, QStringView expected) const
 {
-    const QByteArrayView raw = rawValue(key);
-    if (raw.isEmpty() || raw.front() != '"')
+    const std::optional<QByteArrayView> raw = rawText(key);
+    if (!raw)
         return false;
-    const QByteArrayView inner = raw.sliced(1, raw.size() - 2);
-    if (!inner.contains('\\'))
-        return QAnyStringView::equal(QUtf8StringView(inner), expected);
-    return JsonStringCodec::decode(inner) == expected;
+    if (!raw->contains('\\'))
+        return QAnyStringView::equal(QUtf8StringView(*raw), expected);
+    return JsonStringCodec::decode(*raw) == expected;
 }
 
 std::optional<double> Record::number(QAnyStringView key) const
@@ -621,9 +695,7 @@ std::optional<bool> Record::flag(QAnyStringView key) const
 
 bool Record::hasTextId() const
 {
-    if (d->idState != IdUnknown)
-        return d->idState == IdText;
-    return isText(u"id");
+    return d->flags & IdText;
 }
 
 void Record::replaceMember(QAnyStringView key, QByteArrayView json)
@@ -636,7 +708,7 @@ void Record::replaceMember(QAnyStringView key, QByteArrayView json)
         const QByteArray keyText = keyJson(key);
         text.reserve(d->size + keyText.size() + json.size() + 2);
         text.append(d->text, d->size - 1);
-        if (d->size > 2)
+        if (d->count > 0)
             text.append(',');
         text.append(keyText);
         text.append(':');
@@ -644,27 +716,27 @@ void Record::replaceMember(QAnyStringView key, QByteArrayView json)
         text.append('}');
     } else {
         // The member keeps the place of its first appearance; later ones go.
-        const RecordFields &f = fields();
-        const QByteArrayView wantedRaw(d->text + f.keyAt(last) + 1, f.valueAt(last) - 3 - f.keyAt(last));
+        const QByteArrayView wanted = rawKeyAt(last);
+        const QString wantedText = d->flags & EscapedKeys ? JsonStringCodec::decode(wanted) : QString();
         text.reserve(d->size + json.size() + 1);
         text.append('{');
         bool placed = false;
-        for (qsizetype i = 0; i < qsizetype(f.count); ++i) {
-            const qsizetype keyStart = f.keyAt(i);
-            const qsizetype valueStart = f.valueAt(i);
-            const QByteArrayView raw(d->text + keyStart + 1, valueStart - 3 - keyStart);
-            const bool same = i == last || raw == wantedRaw
-                || (f.escapedKeys && JsonStringCodec::decode(raw) == JsonStringCodec::decode(wantedRaw));
+        for (qsizetype i = 0; i < qsizetype(d->count); ++i) {
+            const QByteArrayView raw = rawKeyAt(i);
+            const bool same = i == last || raw == wanted
+                || ((d->flags & EscapedKeys) && JsonStringCodec::decode(raw) == wantedText);
             if (same && (placed || json.isEmpty()))
                 continue;
             if (text.size() > 1)
                 text.append(',');
+            const char *keyOpen = raw.data() - 1;
             if (same) {
-                text.append(d->text + keyStart, valueStart - keyStart);
+                text.append(keyOpen, d->text + valueStart(d, i) - keyOpen);
                 text.append(json);
                 placed = true;
             } else {
-                text.append(d->text + keyStart, f.keyAt(i + 1) - 1 - keyStart);
+                const QByteArrayView value = rawValueAt(i);
+                text.append(keyOpen, value.data() + value.size() - keyOpen);
             }
         }
         text.append('}');
@@ -721,9 +793,8 @@ bool Record::operator==(const Record &other) const
     if (ownKeys.size() != other.size())
         return false;
     for (const QString &key : ownKeys) {
-        const QByteArrayView mine = rawValue(key);
         const QByteArrayView theirs = other.rawValue(key);
-        if (theirs.isEmpty() || !sameValue(mine, theirs))
+        if (theirs.isEmpty() || !sameValue(rawValue(key), theirs))
             return false;
     }
     return true;
@@ -733,22 +804,17 @@ bool Record::operator==(const Record &other) const
 
 Record::const_iterator Record::end() const
 {
-    return const_iterator(this, d->size <= 2 ? 0 : qsizetype(fields().count));
+    return const_iterator(this, qsizetype(d->count));
 }
 
 QString Record::const_iterator::key() const
 {
-    const RecordFields &f = m_record->fields();
-    const qsizetype keyStart = f.keyAt(m_index) + 1;
-    return JsonStringCodec::decode(
-        QByteArrayView(m_record->d->text + keyStart, f.valueAt(m_index) - 2 - keyStart));
+    return JsonStringCodec::decode(m_record->rawKeyAt(m_index));
 }
 
 QByteArrayView Record::const_iterator::rawValue() const
 {
-    const RecordFields &f = m_record->fields();
-    const qsizetype start = f.valueAt(m_index);
-    return QByteArrayView(m_record->d->text + start, f.keyAt(m_index + 1) - 1 - start);
+    return m_record->rawValueAt(m_index);
 }
 
 QJsonValue Record::const_iterator::value() const

@@ -17,18 +17,18 @@
 namespace veldra {
 
 struct RecordData;
-struct RecordFields;
+class RecordArena;
 
 // A stored record: a flat JSON object kept as its compact UTF-8 text, exactly
 // as the store holds it. Member order, members the program does not know and
 // the texts of numbers stay as they were read; a record nobody changed is
 // written back byte for byte. Copies share the text (copying is one atomic
-// increment); a change makes a new text for the changed copy only.
+// increment, and any thread may read a shared record); a change makes a new
+// text for the changed copy only.
 //
-// Members are found through a small table of their positions, made the first
-// time a member is looked for and shared by the copies (any thread may make
-// it). A member that appears twice reads as its last value, as JSON.parse
-// reads it.
+// Beside the text, each record keeps where each member's value starts (two
+// bytes a member), so that a member is found without reading the text. A
+// member that appears twice reads as its last value, as JSON.parse reads it.
 class Record
 {
 public:
@@ -86,6 +86,10 @@ public:
     std::optional<bool> flag(QAnyStringView key) const;
     // The JSON text of the member's value as stored; empty when absent.
     QByteArrayView rawValue(QAnyStringView key) const;
+    // The bytes between the quotes of a JSON string member, escapes as
+    // written (JsonStringCodec decodes them); no value when the member is not
+    // a JSON string. Without a backslash they are the text's UTF-8.
+    std::optional<QByteArrayView> rawText(QAnyStringView key) const;
 
     // Sets a member: in its place when present (a repeated member keeps its
     // first place), else last. An Undefined value removes it, as QJsonObject
@@ -148,21 +152,28 @@ public:
     const_iterator constBegin() const { return begin(); }
     const_iterator constEnd() const { return end(); }
 
-    // For the store's reader: a record from the compact text of one object
-    // already checked, whose "id" member was found to be a text or not.
-    static Record fromCheckedCompact(QByteArrayView compact, bool idIsText);
-    // Whether the record's "id" is a JSON string; known at once for the
-    // records the store read.
+    // What the reader of stored texts found of one object it checked.
+    struct Checked
+    {
+        QByteArrayView compact; // its text without blanks
+        const quint32 *valueStarts = nullptr; // where each member's value starts in it
+        qsizetype count = 0; // members
+        bool escapedKeys = false; // some key holds an escape
+        bool idIsText = false; // its (last) "id" member is a JSON string
+    };
+    // The record of a checked object, placed in the arena when one is given.
+    static Record fromChecked(const Checked &checked, RecordArena *arena = nullptr);
+    // Whether the record's "id" is a JSON string (known without a look-up).
     bool hasTextId() const;
 
 private:
     explicit Record(RecordData *data) noexcept
         : d(data)
     { }
-    const RecordFields &fields() const;
-    // Position in the table of the member, the last one when repeated; -1
-    // when absent.
+    // The member's place, the last one when repeated; -1 when absent.
     qsizetype find(QAnyStringView key) const;
+    QByteArrayView rawValueAt(qsizetype member) const;
+    QByteArrayView rawKeyAt(qsizetype member) const;
     void insertNumber(QAnyStringView key, double number);
     void insertFlag(QAnyStringView key, bool flag);
     // Sets the member to the JSON text of a value; an empty text removes it.
@@ -172,6 +183,29 @@ private:
 };
 
 using RecordList = QList<Record>;
+
+// Memory for records read together (a collection read from the store): they
+// are placed one after the other in large blocks instead of one allocation
+// each. A block is given back when its last record is. An arena is filled by
+// one thread at a time.
+class RecordArena
+{
+public:
+    RecordArena() = default;
+    RecordArena(const RecordArena &) = delete;
+    RecordArena &operator=(const RecordArena &) = delete;
+    ~RecordArena();
+
+    struct Block; // what its records point to
+
+private:
+    friend class Record;
+    // Room for `bytes` bytes (a multiple of 8), and the block holding it.
+    void *allocate(std::size_t bytes, Block **block);
+
+    Block *m_block = nullptr;
+    std::size_t m_used = 0;
+};
 
 } // namespace veldra
 

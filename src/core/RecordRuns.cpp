@@ -35,11 +35,10 @@ QList<RecordRun> pack(const RecordList &records, qsizetype from, qsizetype to)
     return runs;
 }
 
-bool parse(QByteArrayView text, RecordList &out, bool *allHaveId)
+bool parse(QByteArrayView text, RecordList &out, bool &allHaveId, RecordArena &arena)
 {
-    const RecordTexts::Read read = RecordTexts::readRun(text, out);
-    if (allHaveId)
-        *allHaveId = *allHaveId && read.allHaveId;
+    const RecordTexts::Read read = RecordTexts::readRun(text, out, arena);
+    allHaveId = allHaveId && read.allHaveId;
     return read.ok;
 }
 

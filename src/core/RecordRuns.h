@@ -28,8 +28,9 @@ QList<RecordRun> pack(const RecordList &records, qsizetype from, qsizetype to);
 
 // Reads the records of a run and appends them to out. False when the text is
 // not one or more JSON objects joined by commas (out is then left as it
-// was). allHaveId, when given, is cleared when a record has no text id.
-bool parse(QByteArrayView text, RecordList &out, bool *allHaveId = nullptr);
+// was). allHaveId is cleared when a record has no text id. The records are
+// placed in the arena.
+bool parse(QByteArrayView text, RecordList &out, bool &allHaveId, RecordArena &arena);
 
 } // namespace RecordRuns
 

@@ -8,11 +8,18 @@ namespace {
 
 // Adds the object the scanner just passed.
 void add(QByteArrayView text, const JsonScanner &scanner, const JsonScanner::ValueFacts &facts,
-         RecordList &records, Read &read)
+         RecordList &records, Read &read, RecordArena &arena)
 {
     const QByteArrayView object = text.sliced(facts.start, scanner.position() - facts.start);
-    records.append(facts.compact ? Record::fromCheckedCompact(object, facts.idIsText)
-                                 : Record::fromCheckedCompact(compactJson(object), facts.idIsText));
+    if (facts.compact) {
+        records.append(
+            Record::fromChecked({object, facts.valueStarts->data(), qsizetype(facts.valueStarts->size()),
+                                 facts.escapedKeys, facts.idIsText},
+                                &arena));
+    } else {
+        // Rare: blanks between the tokens. The record is its compact form.
+        records.append(*Record::fromJson(compactJson(object)));
+    }
     read.allHaveId = read.allHaveId && facts.idIsText;
 }
 
@@ -20,17 +27,20 @@ void add(QByteArrayView text, const JsonScanner &scanner, const JsonScanner::Val
 
 Read readArray(QByteArrayView text, RecordList &records)
 {
+    RecordArena arena;
     Read read;
     const qsizetype before = records.size();
     JsonScanner scanner(text);
+    std::vector<quint32> valueStarts;
     JsonScanner::ValueFacts facts;
+    facts.valueStarts = &valueStarts;
     bool ok = scanner.take('[');
     if (ok && !scanner.take(']')) {
         do {
             const bool object = scanner.peek() == '{';
             ok = scanner.skipValue(&facts);
             if (ok && object)
-                add(text, scanner, facts, records, read);
+                add(text, scanner, facts, records, read, arena);
         } while (ok && scanner.take(','));
         ok = ok && scanner.take(']');
     }
@@ -42,17 +52,19 @@ Read readArray(QByteArrayView text, RecordList &records)
     return read;
 }
 
-Read readRun(QByteArrayView text, RecordList &records)
+Read readRun(QByteArrayView text, RecordList &records, RecordArena &arena)
 {
     Read read;
     const qsizetype before = records.size();
     JsonScanner scanner(text);
+    thread_local std::vector<quint32> valueStarts;
     JsonScanner::ValueFacts facts;
+    facts.valueStarts = &valueStarts;
     bool ok = true;
     do {
         ok = scanner.peek() == '{' && scanner.skipValue(&facts);
         if (ok)
-            add(text, scanner, facts, records, read);
+            add(text, scanner, facts, records, read, arena);
     } while (ok && scanner.take(','));
     read.ok = ok && scanner.atEnd();
     if (!read.ok) {
@@ -60,6 +72,12 @@ Read readRun(QByteArrayView text, RecordList &records)
         read.allHaveId = true;
     }
     return read;
+}
+
+Read readRun(QByteArrayView text, RecordList &records)
+{
+    RecordArena arena;
+    return readRun(text, records, arena);
 }
 
 void appendJoined(QByteArray &out, const RecordList &records, qsizetype from, qsizetype to)

@@ -24,6 +24,8 @@ Read readArray(QByteArrayView text, RecordList &records);
 // The records of a run: one or more JSON objects joined by commas, nothing
 // else. Not ok when the text is not such a run.
 Read readRun(QByteArrayView text, RecordList &records);
+// The same, placing the records in the given arena (one thread at a time).
+Read readRun(QByteArrayView text, RecordList &records, RecordArena &arena);
 
 // Appends the texts of records [from, to) joined by commas.
 void appendJoined(QByteArray &out, const RecordList &records, qsizetype from, qsizetype to);

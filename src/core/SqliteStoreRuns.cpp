@@ -170,6 +170,7 @@ std::optional<SqliteStore::Cached> SqliteStore::readRecords(qint64 kid) const
     std::atomic<qsizetype> nextSlice{0};
     Parallel::runOnThreads(threads, [&](int thread) {
         sqlite3_stmt *stmt = thread == 0 ? statement(kSelectRun) : m_readers.at(thread - 1).range;
+        RecordArena arena;
         for (qsizetype s = nextSlice++; s < sliceCount; s = nextSlice++) {
             Slice &slice = sliceData[s];
             if (slice.first == slice.end) {
@@ -186,7 +187,7 @@ std::optional<SqliteStore::Cached> SqliteStore::readRecords(qint64 kid) const
             int rc;
             while ((rc = st.step()) == SQLITE_ROW && at < slice.end) {
                 const qsizetype before = slice.objects.size();
-                if (!RecordRuns::parse(st.view(0), slice.objects, &slice.allHaveId)) {
+                if (!RecordRuns::parse(st.view(0), slice.objects, slice.allHaveId, arena)) {
                     slice.damaged = true;
                     break;
                 }
