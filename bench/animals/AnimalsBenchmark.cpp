@@ -145,8 +145,6 @@ void BM_FirstOpening(benchmark::State &state)
     const QString path = r.dir.filePath(QStringLiteral("bench.db"));
     for (auto _ : state) {
         state.PauseTiming();
-        // The previous opening's data is let go first, as in a new session.
-        AnimalRegisterData::open(MemoryStore(), RecordList());
         auto store = SqliteStore::open(path);
         ShellState shell(*store, r.clock);
         shell.start();

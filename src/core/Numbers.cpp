@@ -191,7 +191,7 @@ double numberOr0(const QJsonValue &value)
     return readNumber(value).value_or(0.0);
 }
 
-std::optional<double> readNumber(const Record &record, QAnyStringView key)
+std::optional<double> readNumber(const Record &record, const RecordKey &key)
 {
     const QByteArrayView raw = record.rawValue(key);
     if (raw.isEmpty())
@@ -214,7 +214,7 @@ std::optional<double> readNumber(const Record &record, QAnyStringView key)
     }
 }
 
-double numberOr0(const Record &record, QAnyStringView key)
+double numberOr0(const Record &record, const RecordKey &key)
 {
     return readNumber(record, key).value_or(0.0);
 }
@@ -322,7 +322,7 @@ QString formatNumber(double value, int maxDecimals)
     return out;
 }
 
-QString valueText(const Record &record, QAnyStringView key)
+QString valueText(const Record &record, const RecordKey &key)
 {
     const QByteArrayView raw = record.rawValue(key);
     if (raw.isEmpty())
@@ -343,7 +343,7 @@ QString valueText(const Record &record, QAnyStringView key)
     }
 }
 
-QString formatNumber(const Record &record, QAnyStringView key, int maxDecimals)
+QString formatNumber(const Record &record, const RecordKey &key, int maxDecimals)
 {
     if (record.rawValue(key).isEmpty())
         return formatNumber(0.0, maxDecimals);

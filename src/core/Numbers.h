@@ -23,11 +23,11 @@ namespace veldra {
 std::optional<double> readNumber(const QJsonValue &value);
 std::optional<double> readNumber(const QString &text);
 // The same for a member of a record, read in place.
-std::optional<double> readNumber(const Record &record, QAnyStringView key);
+std::optional<double> readNumber(const Record &record, const RecordKey &key);
 
 // The number, with unreadable values counting 0.
 double numberOr0(const QJsonValue &value);
-double numberOr0(const Record &record, QAnyStringView key);
+double numberOr0(const Record &record, const RecordKey &key);
 
 // Nearest whole number, halves going towards positive infinity (2.5 → 3,
 // -2.5 → -2), exact for every double.
@@ -41,7 +41,7 @@ QString numberText(double value);
 // Text form of a stored value: a text as it is, a number by numberText,
 // true/false as "true"/"false"; null, absent, arrays and objects give "".
 QString valueText(const QJsonValue &value);
-QString valueText(const Record &record, QAnyStringView key);
+QString valueText(const Record &record, const RecordKey &key);
 
 // French display of a number: groups of three digits separated by a narrow
 // no-break space (U+202F), decimal comma, no forced decimals and at most
@@ -53,6 +53,6 @@ QString formatNumber(double value, int maxDecimals = 2);
 // Same for a stored value: absent, null or empty text counts 0; an unreadable
 // value shows as "—".
 QString formatNumber(const QJsonValue &value, int maxDecimals = 2);
-QString formatNumber(const Record &record, QAnyStringView key, int maxDecimals = 2);
+QString formatNumber(const Record &record, const RecordKey &key, int maxDecimals = 2);
 
 } // namespace veldra

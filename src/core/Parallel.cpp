@@ -25,14 +25,4 @@ void runOnThreads(int threads, const std::function<void(int)> &job)
         worker.join();
 }
 
-void forSlices(qsizetype count, const std::function<void(qsizetype, qsizetype)> &job)
-{
-    const int threads = count >= kParallelFrom ? threadCount() : 1;
-    if (threads <= 1) {
-        job(0, count);
-        return;
-    }
-    runOnThreads(threads, [&](int t) { job(count * t / threads, count * (t + 1) / threads); });
-}
-
 } // namespace veldra::Parallel

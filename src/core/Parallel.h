@@ -13,13 +13,4 @@ int threadCount();
 // threads of their own, and returns when every call has returned.
 void runOnThreads(int threads, const std::function<void(int)> &job);
 
-// Below this many records, walking them on one thread is quicker than
-// starting others.
-constexpr qsizetype kParallelFrom = 20000;
-
-// Calls job(from, to) over consecutive slices covering [0, count): one slice
-// per thread from kParallelFrom records, else one slice on the calling
-// thread. A slice must only write what belongs to its own range.
-void forSlices(qsizetype count, const std::function<void(qsizetype, qsizetype)> &job);
-
 } // namespace veldra::Parallel

@@ -30,9 +30,10 @@ struct RecordArena::Block
 };
 
 // The shared text of a record: `size` bytes of a checked compact JSON
-// object, never changed once made, followed by the table of where each of
-// its `count` members' values starts (16-bit positions, 32-bit ones when the
-// text is 64 KiB or more).
+// object, never changed once made. Before it, so that a look-up reads a line
+// or two of memory before the member it finds, comes the table of its
+// `count` members: a one-byte hash of each key, then where each value starts
+// in the text (16-bit positions; 32-bit ones when the text is 64 KiB or more).
 struct RecordData
 {
     std::atomic<int> ref; // -1: the shared empty record, never freed
@@ -40,7 +41,6 @@ struct RecordData
     quint32 count;
     quint8 flags;
     RecordArena::Block *block; // the arena block holding it; null when allocated alone
-    char text[1];
 };
 
 namespace {
@@ -51,7 +51,7 @@ enum Flag : quint8 {
     IdText = 4, // the last "id" member is a JSON string
 };
 
-constexpr std::size_t kHeader = offsetof(RecordData, text);
+constexpr std::size_t kHeader = sizeof(RecordData);
 constexpr std::size_t kBlockBytes = 1 << 20;
 // Records larger than this are allocated alone rather than in a block (and
 // those in blocks always have 16-bit positions).
@@ -62,22 +62,46 @@ constexpr std::size_t align(std::size_t n, std::size_t to)
     return (n + to - 1) / to * to;
 }
 
-std::size_t tableOffset(std::size_t size, bool wide)
+std::size_t positionsOffset(qsizetype count, bool wide)
 {
-    return align(kHeader + size, wide ? 4 : 2);
+    return align(kHeader + std::size_t(count), wide ? 4 : 2);
+}
+
+std::size_t textOffset(qsizetype count, bool wide)
+{
+    return positionsOffset(count, wide) + std::size_t(count) * (wide ? 4 : 2);
 }
 
 std::size_t bytesFor(std::size_t size, qsizetype count, bool wide)
 {
-    return align(tableOffset(size, wide) + std::size_t(count) * (wide ? 4 : 2), 8);
+    return align(textOffset(count, wide) + size, 8);
+}
+
+const quint8 *hashesOf(const RecordData *d)
+{
+    return reinterpret_cast<const quint8 *>(d) + kHeader;
+}
+
+const char *textOf(const RecordData *d)
+{
+    return reinterpret_cast<const char *>(d) + textOffset(d->count, d->flags & Wide);
 }
 
 qsizetype valueStart(const RecordData *d, qsizetype member)
 {
-    const char *table = reinterpret_cast<const char *>(d) + tableOffset(d->size, d->flags & Wide);
+    const char *table = reinterpret_cast<const char *>(d) + positionsOffset(d->count, d->flags & Wide);
     if (d->flags & Wide)
         return reinterpret_cast<const quint32 *>(table)[member];
     return reinterpret_cast<const quint16 *>(table)[member];
+}
+
+// The hash of a key's bytes kept in the table.
+quint8 keyHash(QByteArrayView key)
+{
+    quint32 h = quint32(key.size());
+    for (const char c : key)
+        h = h * 31 + uchar(c);
+    return quint8(h ^ (h >> 8) ^ (h >> 16));
 }
 
 // Places a record in `memory` (bytesFor bytes).
@@ -90,14 +114,29 @@ RecordData *place(void *memory, RecordArena::Block *block, QByteArrayView compac
     d->count = quint32(count);
     d->flags = flags;
     d->block = block;
-    std::memcpy(d->text, compact.data(), std::size_t(compact.size()));
-    char *table = reinterpret_cast<char *>(d) + tableOffset(d->size, flags & Wide);
-    if (flags & Wide) {
-        std::memcpy(table, starts, std::size_t(count) * 4);
+    const bool wide = flags & Wide;
+    char *text = reinterpret_cast<char *>(d) + textOffset(count, wide);
+    std::memcpy(text, compact.data(), std::size_t(compact.size()));
+    char *positions = reinterpret_cast<char *>(d) + positionsOffset(count, wide);
+    if (wide) {
+        std::memcpy(positions, starts, std::size_t(count) * 4);
     } else {
-        auto *narrow = reinterpret_cast<quint16 *>(table);
+        auto *narrow = reinterpret_cast<quint16 *>(positions);
         for (qsizetype i = 0; i < count; ++i)
             narrow[i] = quint16(starts[i]);
+    }
+    // Keys with escapes are compared as texts, without the hashes.
+    auto *hashes = reinterpret_cast<quint8 *>(d) + kHeader;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (flags & EscapedKeys) {
+            hashes[i] = 0;
+            continue;
+        }
+        const qsizetype keyEnd = starts[i] - 2;
+        qsizetype keyStart = keyEnd;
+        while (text[keyStart - 1] != '"')
+            --keyStart;
+        hashes[i] = keyHash(QByteArrayView(text + keyStart, keyEnd - keyStart));
     }
     return d;
 }
@@ -249,73 +288,10 @@ RecordData *sharedEmpty()
 
 // --- Keys ------------------------------------------------------------------
 
-// A key looked for, as the UTF-8 bytes of its raw form when it needs no
-// escape (`plain`).
-class KeyBytes
-{
-public:
-    explicit KeyBytes(QAnyStringView key)
-    {
-        key.visit([this](auto view) { take(view); });
-        for (const char c : view())
-            m_plain = m_plain && uchar(c) >= 0x20 && c != '"' && c != '\\';
-    }
-    QByteArrayView view() const { return QByteArrayView(m_data, m_size); }
-    bool plain() const { return m_plain; }
-
-private:
-    void take(QLatin1StringView latin1)
-    {
-        bool ascii = true;
-        for (const char c : latin1)
-            ascii = ascii && uchar(c) < 0x80;
-        if (ascii) {
-            m_data = latin1.data();
-            m_size = latin1.size();
-        } else {
-            keep(QString(latin1).toUtf8());
-        }
-    }
-    void take(QUtf8StringView utf8)
-    {
-        m_data = utf8.data();
-        m_size = utf8.size();
-    }
-    void take(QStringView utf16)
-    {
-        if (utf16.size() <= qsizetype(sizeof m_small)) {
-            bool ascii = true;
-            for (qsizetype i = 0; i < utf16.size(); ++i) {
-                const char16_t c = utf16[i].unicode();
-                ascii = ascii && c < 0x80;
-                m_small[i] = char(c);
-            }
-            if (ascii) {
-                m_data = m_small;
-                m_size = utf16.size();
-                return;
-            }
-        }
-        keep(utf16.toUtf8());
-    }
-    void keep(QByteArray bytes)
-    {
-        m_large = std::move(bytes);
-        m_data = m_large.constData();
-        m_size = m_large.size();
-    }
-
-    char m_small[64];
-    QByteArray m_large;
-    const char *m_data = nullptr;
-    qsizetype m_size = 0;
-    bool m_plain = true;
-};
-
-QByteArray keyJson(QAnyStringView key)
+QByteArray keyJson(const RecordKey &key)
 {
     QByteArray json;
-    JsonStringCodec::append(json, key.toString());
+    JsonStringCodec::appendUtf8(json, key.utf8());
     return json;
 }
 
@@ -422,6 +398,62 @@ bool sameValue(QByteArrayView a, QByteArrayView b)
 }
 
 } // namespace
+
+// --- Keys --------------------------------------------------------------------
+
+RecordKey &RecordKey::operator=(const RecordKey &other)
+{
+    if (this == &other)
+        return *this;
+    std::memcpy(m_small, other.m_small, sizeof m_small);
+    m_large = other.m_large;
+    m_data = other.m_data == other.m_small ? m_small : m_large.constData();
+    m_size = other.m_size;
+    m_hash = other.m_hash;
+    m_plain = other.m_plain;
+    return *this;
+}
+
+void RecordKey::take(QAnyStringView name)
+{
+    // Copied, so that a key never outlives the text it was made from.
+    const auto keep = [this](QByteArrayView bytes) {
+        if (bytes.size() <= qsizetype(sizeof m_small)) {
+            std::memcpy(m_small, bytes.data(), size_t(bytes.size()));
+            m_data = m_small;
+        } else {
+            m_large = bytes.toByteArray();
+            m_data = m_large.constData();
+        }
+        m_size = bytes.size();
+    };
+    name.visit([&](auto view) {
+        using View = decltype(view);
+        if constexpr (std::is_same_v<View, QUtf8StringView>) {
+            keep(QByteArrayView(view.data(), view.size()));
+        } else {
+            constexpr qsizetype kShort = 48;
+            bool ascii = true;
+            char ascii8[kShort];
+            if (view.size() <= kShort) {
+                for (qsizetype i = 0; i < view.size(); ++i) {
+                    const auto c = char16_t(view[i].unicode());
+                    ascii = ascii && c < 0x80;
+                    ascii8[i] = char(c);
+                }
+            } else {
+                ascii = false;
+            }
+            if (ascii)
+                keep(QByteArrayView(ascii8, view.size()));
+            else
+                keep(view.toString().toUtf8());
+        }
+    });
+    for (const char c : utf8())
+        m_plain = m_plain && uchar(c) >= 0x20 && c != '"' && c != '\\';
+    m_hash = keyHash(utf8());
+}
 
 // --- Arena -------------------------------------------------------------------
 
@@ -534,21 +566,22 @@ QJsonObject Record::toJsonObject() const
 
 QByteArrayView Record::json() const
 {
-    return QByteArrayView(d->text, d->size);
+    return QByteArrayView(textOf(d), d->size);
 }
 
 QByteArrayView Record::rawValueAt(qsizetype member) const
 {
+    const char *text = textOf(d);
     const qsizetype start = valueStart(d, member);
-    const char *end = d->text + d->size;
-    const qsizetype stop
-        = member + 1 == qsizetype(d->count) ? d->size - 1 : skipCheckedValue(d->text + start, end) - d->text;
-    return QByteArrayView(d->text + start, stop - start);
+    const qsizetype stop = member + 1 == qsizetype(d->count)
+        ? d->size - 1
+        : skipCheckedValue(text + start, text + d->size) - text;
+    return QByteArrayView(text + start, stop - start);
 }
 
 QByteArrayView Record::rawKeyAt(qsizetype member) const
 {
-    const char *text = d->text;
+    const char *text = textOf(d);
     if (!(d->flags & EscapedKeys)) {
         // No key holds a quote: the key's opening quote is the last one before it.
         const qsizetype keyEnd = valueStart(d, member) - 2;
@@ -569,22 +602,26 @@ QByteArrayView Record::rawKeyAt(qsizetype member) const
     }
 }
 
-qsizetype Record::find(QAnyStringView key) const
+qsizetype Record::find(const RecordKey &key) const
 {
     const qsizetype count = d->count;
     if (count == 0)
         return -1;
-    const KeyBytes wanted(key);
-    const QByteArrayView bytes = wanted.view();
-    if (wanted.plain() && !(d->flags & EscapedKeys)) {
+    const QByteArrayView bytes = key.utf8();
+    if (key.plain() && !(d->flags & EscapedKeys)) {
         // A key's raw bytes end two bytes before its value; without escapes
-        // they are the key's UTF-8, preceded by the opening quote.
-        const char *text = d->text;
+        // they are the key's UTF-8, preceded by the opening quote. Only the
+        // keys of the same hash are read.
+        const quint8 hash = key.hash();
+        const quint8 *hashes = hashesOf(d);
+        const char *text = textOf(d);
         const qsizetype length = bytes.size();
         for (qsizetype i = count - 1; i >= 0; --i) {
+            if (hashes[i] != hash)
+                continue;
             const qsizetype keyStart = valueStart(d, i) - 2 - length;
             if (keyStart >= 2 && text[keyStart - 1] == '"'
-                && std::memcmp(text + keyStart, bytes.data(), std::size_t(length)) == 0)
+                && std::equal(bytes.begin(), bytes.end(), text + keyStart))
                 return i;
         }
         return -1;
@@ -598,13 +635,13 @@ qsizetype Record::find(QAnyStringView key) const
     return -1;
 }
 
-QByteArrayView Record::rawValue(QAnyStringView key) const
+QByteArrayView Record::rawValue(const RecordKey &key) const
 {
     const qsizetype i = find(key);
     return i < 0 ? QByteArrayView() : rawValueAt(i);
 }
 
-std::optional<QByteArrayView> Record::rawText(QAnyStringView key) const
+std::optional<QByteArrayView> Record::rawText(const RecordKey &key) const
 {
     const QByteArrayView raw = rawValue(key);
     if (raw.isEmpty() || raw.front() != '"')
@@ -624,7 +661,7 @@ bool Record::isEmpty() const
     return d->count == 0;
 }
 
-bool Record::contains(QAnyStringView key) const
+bool Record::contains(const RecordKey &key) const
 {
     return find(key) >= 0;
 }
@@ -640,29 +677,29 @@ QStringList Record::keys() const
     return result;
 }
 
-QJsonValue Record::value(QAnyStringView key) const
+QJsonValue Record::value(const RecordKey &key) const
 {
     return valueOf(rawValue(key));
 }
 
-QString Record::text(QAnyStringView key) const
+QString Record::text(const RecordKey &key) const
 {
     const std::optional<QByteArrayView> raw = rawText(key);
     return raw ? JsonStringCodec::decode(*raw) : QString();
 }
 
-bool Record::isText(QAnyStringView key) const
+bool Record::isText(const RecordKey &key) const
 {
     return rawText(key).has_value();
 }
 
-bool Record::hasText(QAnyStringView key) const
+bool Record::hasText(const RecordKey &key) const
 {
     const std::optional<QByteArrayView> raw = rawText(key);
     return raw && !raw->isEmpty();
 }
 
-bool Record::textEquals(QAnyStringView key, QStringView expected) const
+bool Record::textEquals(const RecordKey &key, QStringView expected) const
 {
     const std::optional<QByteArrayView> raw = rawText(key);
     if (!raw)
@@ -672,7 +709,7 @@ bool Record::textEquals(QAnyStringView key, QStringView expected) const
     return JsonStringCodec::decode(*raw) == expected;
 }
 
-std::optional<double> Record::number(QAnyStringView key) const
+std::optional<double> Record::number(const RecordKey &key) const
 {
     const QByteArrayView raw = rawValue(key);
     if (raw.isEmpty())
@@ -683,7 +720,7 @@ std::optional<double> Record::number(QAnyStringView key) const
     return numberOf(raw);
 }
 
-std::optional<bool> Record::flag(QAnyStringView key) const
+std::optional<bool> Record::flag(const RecordKey &key) const
 {
     const QByteArrayView raw = rawValue(key);
     if (raw == "true")
@@ -698,7 +735,7 @@ bool Record::hasTextId() const
     return d->flags & IdText;
 }
 
-void Record::replaceMember(QAnyStringView key, QByteArrayView json)
+void Record::replaceMember(const RecordKey &key, QByteArrayView json)
 {
     const qsizetype last = find(key);
     QByteArray text;
@@ -707,7 +744,7 @@ void Record::replaceMember(QAnyStringView key, QByteArrayView json)
             return;
         const QByteArray keyText = keyJson(key);
         text.reserve(d->size + keyText.size() + json.size() + 2);
-        text.append(d->text, d->size - 1);
+        text.append(textOf(d), d->size - 1);
         if (d->count > 0)
             text.append(',');
         text.append(keyText);
@@ -731,7 +768,7 @@ void Record::replaceMember(QAnyStringView key, QByteArrayView json)
                 text.append(',');
             const char *keyOpen = raw.data() - 1;
             if (same) {
-                text.append(keyOpen, d->text + valueStart(d, i) - keyOpen);
+                text.append(keyOpen, textOf(d) + valueStart(d, i) - keyOpen);
                 text.append(json);
                 placed = true;
             } else {
@@ -746,29 +783,29 @@ void Record::replaceMember(QAnyStringView key, QByteArrayView json)
     d = next;
 }
 
-void Record::insert(QAnyStringView key, const QJsonValue &value)
+void Record::insert(const RecordKey &key, const QJsonValue &value)
 {
     replaceMember(key, jsonOf(value));
 }
 
-void Record::insert(QAnyStringView key, QStringView text)
+void Record::insert(const RecordKey &key, QStringView text)
 {
     QByteArray json;
     JsonStringCodec::append(json, text);
     replaceMember(key, json);
 }
 
-void Record::insertNumber(QAnyStringView key, double number)
+void Record::insertNumber(const RecordKey &key, double number)
 {
     replaceMember(key, std::isfinite(number) ? numberText(number).toLatin1() : QByteArrayLiteral("null"));
 }
 
-void Record::insertFlag(QAnyStringView key, bool flag)
+void Record::insertFlag(const RecordKey &key, bool flag)
 {
     replaceMember(key, flag ? QByteArrayView("true") : QByteArrayView("false"));
 }
 
-void Record::remove(QAnyStringView key)
+void Record::remove(const RecordKey &key)
 {
     if (find(key) >= 0)
         replaceMember(key, QByteArrayView());

@@ -19,6 +19,39 @@ namespace veldra {
 struct RecordData;
 class RecordArena;
 
+// The name of a member, made ready for look-ups: its UTF-8 bytes and their
+// hash. Made on the fly from any Qt string; a walk over a large list keeps
+// one made ahead.
+class RecordKey
+{
+public:
+    template <typename Name>
+    requires std::is_convertible_v<const Name &, QAnyStringView>
+    RecordKey(const Name &name) // NOLINT(google-explicit-constructor)
+    {
+        take(QAnyStringView(name));
+    }
+    RecordKey(const RecordKey &other) { *this = other; }
+    RecordKey &operator=(const RecordKey &other);
+
+    QByteArrayView utf8() const { return QByteArrayView(m_data, m_size); }
+    QString toString() const { return QString::fromUtf8(utf8()); }
+    // The hash a record keeps for a key of these bytes.
+    quint8 hash() const { return m_hash; }
+    // Written without escapes in JSON: no quote, backslash or control character.
+    bool plain() const { return m_plain; }
+
+private:
+    void take(QAnyStringView name);
+
+    char m_small[48];
+    QByteArray m_large;
+    const char *m_data = m_small;
+    qsizetype m_size = 0;
+    quint8 m_hash = 0;
+    bool m_plain = true;
+};
+
 // A stored record: a flat JSON object kept as its compact UTF-8 text, exactly
 // as the store holds it. Member order, members the program does not know and
 // the texts of numbers stay as they were read; a record nobody changed is
@@ -64,44 +97,44 @@ public:
     qsizetype size() const;
     qsizetype count() const { return size(); }
     bool isEmpty() const;
-    bool contains(QAnyStringView key) const;
+    bool contains(const RecordKey &key) const;
     // The members' keys in their order.
     QStringList keys() const;
     // The member's value; Undefined when absent.
-    QJsonValue value(QAnyStringView key) const;
-    QJsonValue operator[](QAnyStringView key) const { return value(key); }
+    QJsonValue value(const RecordKey &key) const;
+    QJsonValue operator[](const RecordKey &key) const { return value(key); }
 
     // Typed readers, following the JSON types: a number stored as a text is
     // a text, not a number.
     // The member's text; "" when absent or not a JSON string.
-    QString text(QAnyStringView key) const;
-    bool isText(QAnyStringView key) const;
+    QString text(const RecordKey &key) const;
+    bool isText(const RecordKey &key) const;
     // Whether the member is a non-empty JSON string.
-    bool hasText(QAnyStringView key) const;
+    bool hasText(const RecordKey &key) const;
     // Whether the member is a JSON string equal to the given text.
-    bool textEquals(QAnyStringView key, QStringView expected) const;
+    bool textEquals(const RecordKey &key, QStringView expected) const;
     // The member's value when it is a JSON number.
-    std::optional<double> number(QAnyStringView key) const;
+    std::optional<double> number(const RecordKey &key) const;
     // The member's value when it is true or false.
-    std::optional<bool> flag(QAnyStringView key) const;
+    std::optional<bool> flag(const RecordKey &key) const;
     // The JSON text of the member's value as stored; empty when absent.
-    QByteArrayView rawValue(QAnyStringView key) const;
+    QByteArrayView rawValue(const RecordKey &key) const;
     // The bytes between the quotes of a JSON string member, escapes as
     // written (JsonStringCodec decodes them); no value when the member is not
     // a JSON string. Without a backslash they are the text's UTF-8.
-    std::optional<QByteArrayView> rawText(QAnyStringView key) const;
+    std::optional<QByteArrayView> rawText(const RecordKey &key) const;
 
     // Sets a member: in its place when present (a repeated member keeps its
     // first place), else last. An Undefined value removes it, as QJsonObject
     // does.
-    void insert(QAnyStringView key, const QJsonValue &value);
-    void insert(QAnyStringView key, QStringView text);
-    void insert(QAnyStringView key, const QString &text) { insert(key, QStringView(text)); }
-    void insert(QAnyStringView key, QLatin1StringView text) { insert(key, QString(text)); }
-    void insert(QAnyStringView key, const char16_t *text) { insert(key, QStringView(text)); }
+    void insert(const RecordKey &key, const QJsonValue &value);
+    void insert(const RecordKey &key, QStringView text);
+    void insert(const RecordKey &key, const QString &text) { insert(key, QStringView(text)); }
+    void insert(const RecordKey &key, QLatin1StringView text) { insert(key, QString(text)); }
+    void insert(const RecordKey &key, const char16_t *text) { insert(key, QStringView(text)); }
     template <typename T>
     requires std::is_arithmetic_v<T>
-    void insert(QAnyStringView key, T value)
+    void insert(const RecordKey &key, T value)
     {
         if constexpr (std::is_same_v<T, bool>)
             insertFlag(key, value);
@@ -109,8 +142,8 @@ public:
             insertNumber(key, double(value));
     }
     // A text in an 8-bit encoding is ambiguous: say which with a view.
-    void insert(QAnyStringView key, const char *) = delete;
-    void remove(QAnyStringView key);
+    void insert(const RecordKey &key, const char *) = delete;
+    void remove(const RecordKey &key);
     // Sets every member of the other record, values as stored there.
     void merge(const Record &other);
 
@@ -171,13 +204,13 @@ private:
         : d(data)
     { }
     // The member's place, the last one when repeated; -1 when absent.
-    qsizetype find(QAnyStringView key) const;
+    qsizetype find(const RecordKey &key) const;
     QByteArrayView rawValueAt(qsizetype member) const;
     QByteArrayView rawKeyAt(qsizetype member) const;
-    void insertNumber(QAnyStringView key, double number);
-    void insertFlag(QAnyStringView key, bool flag);
+    void insertNumber(const RecordKey &key, double number);
+    void insertFlag(const RecordKey &key, bool flag);
     // Sets the member to the JSON text of a value; an empty text removes it.
-    void replaceMember(QAnyStringView key, QByteArrayView json);
+    void replaceMember(const RecordKey &key, QByteArrayView json);
 
     RecordData *d;
 };

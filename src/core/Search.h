@@ -18,4 +18,9 @@ QString searchHaystack(const QStringList &fields);
 // Same from fields of a record, read by valueText (missing fields count as "").
 QString searchHaystack(const Record &record, const QStringList &keys);
 
+// Appends a text given in UTF-8, lower-cased as frenchLower does, in UTF-8:
+// haystacks of large registers are made this way, without a text object per
+// field (SearchQuery::matchesUtf8 looks into them).
+void appendLowerUtf8(QByteArray &haystack, QByteArrayView utf8);
+
 } // namespace veldra

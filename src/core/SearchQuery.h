@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayMatcher>
 #include <QString>
 #include <QStringList>
 #include <QStringMatcher>
@@ -20,12 +21,15 @@ public:
 
     // The haystack must already be lower-cased.
     bool matches(const QString &lowerHaystack) const;
+    // The same for a haystack lower-cased in UTF-8 (appendLowerUtf8).
+    bool matchesUtf8(QByteArrayView lowerHaystack) const;
     // Builds the haystack from the fields; for one-off checks.
     bool matchesFields(const QStringList &fields) const;
 
 private:
     QString m_needle;
     QStringMatcher m_matcher;
+    QByteArrayMatcher m_utf8Matcher;
 };
 
 } // namespace veldra

@@ -2,7 +2,6 @@
 
 #include "core/Livestock.h"
 #include "core/Numbers.h"
-#include "core/Parallel.h"
 #include "core/Species.h"
 #include "register/AnimalRegisterData.h"
 
@@ -29,14 +28,11 @@ QList<FieldChoice> farmChoices(const RecordList &farms)
 
 QList<FieldChoice> animalChoices(const QString &unknown, const RecordList &animals)
 {
-    QList<FieldChoice> choices(animals.size() + 1);
-    choices[0] = {unknown, QString()};
-    // Thousands of labels on large registers: made on several threads.
-    FieldChoice *entries = choices.data() + 1;
-    Parallel::forSlices(animals.size(), [&](qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i)
-            entries[i] = {animalLabel(animals.at(i)), valueText(animals.at(i).value(u"id"_s))};
-    });
+    QList<FieldChoice> choices;
+    choices.reserve(animals.size() + 1);
+    choices.append({unknown, QString()});
+    for (const Record &animal : animals)
+        choices.append({animalLabel(animal), valueText(animal, u"id")});
     return choices;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "core/PositionChains.h"
 #include "core/Record.h"
+#include "core/RecordGroups.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -18,12 +17,6 @@ public:
     AnimalLinks() = default;
     // production: every production record, with or without id.
     AnimalLinks(const RecordList &interventions, const RecordList &reproductionEvents,
-                const RecordList &production);
-
-    // Takes later versions of the lists. Records put in front of a list or
-    // changed in place without changing the animal or herd they name cost
-    // only their own reading; any other change groups that list again.
-    void update(const RecordList &interventions, const RecordList &reproductionEvents,
                 const RecordList &production);
 
     const RecordList &interventions() const { return m_interventions; }
@@ -41,25 +34,15 @@ public:
     int productionCount(const QString &animalId) const;
 
 private:
-    void groupInterventions();
-    void addIntervention(qsizetype position);
-    void groupEvents();
-    void addEvent(qsizetype position);
-    void countProduction();
     QList<qsizetype> interventionPositions(const Record &animal) const;
-    // Positions of the serials of a chain, ascending. New records go first in
-    // the lists, so they are grouped by their place counted from the end,
-    // which an insertion leaves unchanged.
-    static QList<qsizetype> positionsOf(const RecordList &records, const QList<qsizetype> &serials);
 
     RecordList m_interventions;
     RecordList m_events;
     RecordList m_production;
-    PositionChains m_interventionsByAnimal; // serials
-    PositionChains m_interventionsByHerd;
-    PositionChains m_eventsByFemale;
-    PositionChains m_eventsByMale;
-    QHash<QString, int> m_productionByAnimal;
+    RecordGroups m_interventionsByTarget; // by animal or herd (RecordGroups keys of its own)
+    RecordGroups m_eventsByFemale;
+    RecordGroups m_eventsByMale;
+    RecordGroups m_productionByAnimal;
 };
 
 } // namespace veldra

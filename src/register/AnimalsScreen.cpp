@@ -27,7 +27,6 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -57,7 +56,7 @@ AnimalsScreen::AnimalsScreen(const ScreenContext &context, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
     , m_today(context.clock->today())
-    , m_data(AnimalRegisterData::open(*context.store, farmsOf(context)))
+    , m_data(std::make_shared<AnimalRegisterData>(AnimalRegisterData::load(*context.store, farmsOf(context))))
     , m_page(new RegisterPage)
 {
     setObjectName(u"animalsScreen"_s);
@@ -67,8 +66,6 @@ AnimalsScreen::AnimalsScreen(const ScreenContext &context, QWidget *parent)
     setUpPage();
     updateIndicators();
     refresh();
-    // Searching is the likely next step: its texts are made meanwhile.
-    QTimer::singleShot(0, this, [this] { m_data->prepareSearch(); });
 }
 
 void AnimalsScreen::setUpPage()
@@ -273,7 +270,7 @@ void AnimalsScreen::openExitForm(const QString &animalId)
     dialog->setSubmitText(u"Enregistrer la sortie"_s);
     const AnimalExit defaults{u"Mort"_s, m_today, {}};
     dialog->setValues(
-        QJsonObject{{u"statut"_s, defaults.statut}, {u"date"_s, defaults.date}, {u"details"_s, u""_s}});
+        Record{{u"statut"_s, defaults.statut}, {u"date"_s, defaults.date}, {u"details"_s, u""_s}});
     QLabel *note = Theme::label(
         u"La fiche et tout son historique sont conservés. Pour une vente, utilisez Ventes & achats."_s,
         Theme::Text::Muted);
@@ -327,7 +324,7 @@ QWidget *createAnimalsScreen(const ScreenContext &context, QWidget *parent)
 
 void prepareAnimalsScreen(const ScreenContext &context)
 {
-    AnimalRegisterData::open(*context.store, farmsOf(context))->prepareSearch();
+    AnimalRegisterData::readAhead(*context.store);
 }
 
 } // namespace veldra

@@ -51,8 +51,8 @@ private:
 
 // The module's entry point for the shell (module id "animaux").
 QWidget *createAnimalsScreen(const ScreenContext &context, QWidget *parent = nullptr);
-// Reads and groups the register ahead of the screen's first opening (while
-// the splash screen shows), so that the opening only takes it.
+// Reads the register's collections ahead of the screen's first opening
+// (while the splash screen shows), so that the store holds them ready.
 void prepareAnimalsScreen(const ScreenContext &context);
 
 } // namespace veldra

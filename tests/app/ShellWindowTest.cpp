@@ -230,37 +230,3 @@ TEST(ShellWindowPreparations, RunBehindTheSplashOnly)
             EXPECT_EQ(seen, &store);
     }
 }
-
-// Going to another module and back to the animals does not make the animal
-// register again: the switch leaves the store's collections as they were.
-TEST(ShellWindowOnDisk, ReturningToTheAnimalsReusesTheirRegister)
-{
-    QTemporaryDir dir;
-    auto store = SqliteStore::open(dir.filePath(QStringLiteral("store.db")));
-    ASSERT_TRUE(store);
-    demo::Scale scale;
-    scale.animals = 200;
-    ASSERT_TRUE(demo::writeAll(*store, demo::generate(scale)));
-    FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::LocalTime));
-    FakePlatform platform;
-    HostService host(platform);
-    MainWindow window(*store, clock, host, ModuleScreens::standard());
-    window.show();
-    window.start();
-
-    const auto animalsData = [&window]() -> const AnimalRegisterData * {
-        auto *screen = qobject_cast<AnimalsScreen *>(window.currentScreen());
-        return screen ? &screen->data() : nullptr;
-    };
-    window.openModule(QStringLiteral("animaux"));
-    const AnimalRegisterData *first = animalsData();
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->animals().size(), 200);
-    for (const char *other : {"eleveurs", "elevages", "troupeaux", "finances"}) {
-        window.openModule(QString::fromLatin1(other));
-        flushDeletes();
-        window.openModule(QStringLiteral("animaux"));
-        flushDeletes();
-        EXPECT_EQ(animalsData(), first) << other;
-    }
-}
