@@ -10,7 +10,6 @@
 #include "core/MemoryStore.h"
 #include "core/ShellState.h"
 #include "core/SqliteStore.h"
-#include "host/LargePages.h"
 #include "register/AnimalForm.h"
 #include "register/AnimalRegister.h"
 #include "register/AnimalsScreen.h"
@@ -326,7 +325,6 @@ BENCHMARK(BM_TakeSavedList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    veldra::useLargePages(argv); // memory as the program gets it
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -7,7 +7,6 @@
 #include "core/SqliteStore.h"
 #include "host/FakePlatform.h"
 #include "host/HostService.h"
-#include "host/LargePages.h"
 #include "reports/BackupChecker.h"
 #include "reports/BackupService.h"
 
@@ -142,7 +141,6 @@ BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    veldra::useLargePages(argv); // memory as the program gets it
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -11,7 +11,6 @@
 #include "core/Collections.h"
 #include "core/Keys.h"
 #include "core/SqliteStore.h"
-#include "host/LargePages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -419,7 +418,6 @@ BENCHMARK(BM_CacheMemory)->Apply(sizes)->UseManualTime()->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    veldra::useLargePages(argv); // memory as the program gets it
     QCoreApplication app(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--child-read") == 0) {
         QStringList keys;

@@ -6,7 +6,6 @@
 #include "core/Clock.h"
 #include "core/DataFolder.h"
 #include "host/HostService.h"
-#include "host/LargePages.h"
 #include "host/SystemPlatform.h"
 #include "reports/BackupCommandLine.h"
 #include "reports/BackupRunner.h"
@@ -68,7 +67,6 @@ int runCommand(int argc, char **argv)
 int main(int argc, char *argv[])
 {
     using namespace veldra;
-    useLargePages(argv);
     if (wantsBackupCommand(argc, argv))
         return runCommand(argc, argv);
 

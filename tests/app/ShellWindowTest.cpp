@@ -226,7 +226,8 @@ TEST(ShellWindowPreparations, RunBehindTheSplashOnly)
         MainWindow window(store, clock, host, screens);
         window.start(withSplash);
         EXPECT_EQ(prepared, withSplash ? 1 : 0);
-        if (withSplash)
+        if (withSplash) {
             EXPECT_EQ(seen, &store);
+        }
     }
 }
