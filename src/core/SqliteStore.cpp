@@ -27,6 +27,13 @@ constexpr int kRecords = 2; // rows of the records table, each a run of records
 // file would count in the program's resident memory.
 constexpr const char *kCacheSizePragma = "PRAGMA cache_size=-2048";
 constexpr const char *kMmapPragma = "PRAGMA mmap_size=0";
+// Pages of a new database (an existing one keeps its own). A row of records
+// (about 32 KB) then fits in one page: it is read in place, where 4 KiB pages
+// chain it over nine pages read one system call each and copied together.
+constexpr const char *kPageSizePragma = "PRAGMA page_size=65536";
+// The log is copied into the database when it passes about 4 MB, whatever
+// the page size.
+constexpr qint64 kCheckpointBytes = 4 * 1024 * 1024;
 
 bool hasUnpairedSurrogate(const QString &text)
 {
@@ -82,7 +89,8 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const QString &path, Mode mode, Q
     sqlite3_extended_result_codes(db, 1);
     bool ok = store->exec(kCacheSizePragma) && store->exec(kMmapPragma);
     if (ok && mode == Mode::ReadWrite) {
-        ok = store->exec("PRAGMA journal_mode=WAL") && store->exec("PRAGMA synchronous=FULL")
+        ok = store->exec(kPageSizePragma) && store->exec("PRAGMA journal_mode=WAL")
+            && store->exec("PRAGMA synchronous=FULL")
             && store->exec("CREATE TABLE IF NOT EXISTS entries("
                            " kid INTEGER PRIMARY KEY,"
                            " key TEXT NOT NULL UNIQUE,"
@@ -96,12 +104,26 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const QString &path, Mode mode, Q
     }
     // Reading the table also rejects a file that is not a database.
     ok = ok && store->exec("SELECT count(*) FROM entries");
+    if (ok && mode == Mode::ReadWrite) {
+        const qint64 pageSize = store->pragmaValue("PRAGMA page_size").value_or(4096);
+        const QByteArray checkpoint = "PRAGMA wal_autocheckpoint="
+            + QByteArray::number(std::max<qint64>(1, kCheckpointBytes / pageSize));
+        ok = store->exec(checkpoint.constData());
+    }
     if (!ok) {
         if (error)
             *error = QString::fromUtf8(sqlite3_errmsg(db));
         return nullptr;
     }
     return store;
+}
+
+std::optional<qint64> SqliteStore::pragmaValue(const char *sql) const
+{
+    SqliteStatement st(statement(sql));
+    if (!st || st.step() != SQLITE_ROW)
+        return std::nullopt;
+    return st.int64(0);
 }
 
 bool SqliteStore::exec(const char *sql) const

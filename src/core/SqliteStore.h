@@ -99,6 +99,7 @@ private:
         = "SELECT body FROM records WHERE kid = ?1 AND seq >= ?2 AND seq <= ?3 ORDER BY seq";
 
     bool exec(const char *sql) const;
+    std::optional<qint64> pragmaValue(const char *sql) const;
     sqlite3_stmt *statement(const char *sql) const;
     std::optional<Entry> entry(const QString &key) const;
     std::optional<QString> readText(const Entry &e) const;
