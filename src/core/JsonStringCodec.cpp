@@ -1,6 +1,7 @@
 #include "core/JsonStringCodec.h"
 
 #include "core/JsonBytes.h"
+#include "core/PageMemory.h"
 
 #include <algorithm>
 #include <array>
@@ -36,8 +37,10 @@ constexpr std::array<quint8, 256> kEscapeExtra = [] {
 void reserveMore(QByteArray &out, qsizetype more)
 {
     const qsizetype needed = out.size() + more;
-    if (needed > out.capacity())
-        out.reserve(std::max(needed, out.capacity() + out.capacity() / 2));
+    if (needed <= out.capacity())
+        return;
+    out.reserve(std::max(needed, out.capacity() + out.capacity() / 2));
+    PageMemory::prepareForWriting(out.data() + out.size(), size_t(out.capacity() - out.size()));
 }
 
 char *writeUnicodeEscape(char *w, char16_t unit)
@@ -292,6 +295,7 @@ void decodeUtf8(QByteArrayView raw, QByteArray &out, bool *lossless)
 {
     // Every escape is longer than what it stands for: the value fits in the raw size.
     out.resize(raw.size());
+    PageMemory::prepareForWriting(out.data(), size_t(out.size()));
     char *const begin = out.data();
     char *w = begin;
     auto put = [&w](char32_t cp) {

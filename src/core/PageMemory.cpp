@@ -1,5 +1,6 @@
 #include "core/PageMemory.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #if defined(__linux__)
@@ -23,6 +24,35 @@ void release(void *block, std::size_t bytes)
         ::munmap(block, bytes);
 }
 
+void prepareForWriting(void *data, std::size_t bytes)
+{
+#if defined(MADV_POPULATE_WRITE)
+    constexpr std::size_t kPage = 4096;
+    if (bytes < (std::size_t(1) << 20))
+        return;
+    // Whole pages inside the range only; a refusal (older systems) changes nothing.
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kPage - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
+void prepareBackupBuffer(void *data, std::size_t bytes)
+{
+#if defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kLarge = std::uintptr_t(1) << 21;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kLarge - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+    prepareForWriting(data, bytes);
+}
+
 #else
 
 void *allocate(std::size_t bytes)
@@ -34,6 +64,12 @@ void release(void *block, std::size_t)
 {
     std::free(block);
 }
+
+void prepareForWriting(void *, std::size_t)
+{ }
+
+void prepareBackupBuffer(void *, std::size_t)
+{ }
 
 #endif
 

@@ -13,4 +13,17 @@ namespace veldra::PageMemory {
 void *allocate(std::size_t bytes);
 void release(void *block, std::size_t bytes);
 
+// Makes the pages of memory allocated elsewhere (a large text buffer) ready
+// to be written, in the same way, ahead of writing them all. Small ranges
+// and systems without the call are left as they are.
+void prepareForWriting(void *data, std::size_t bytes);
+
+// The same for a buffer of a whole backup (hundreds of megabytes, written
+// once and read once or twice): where the system offers it, the buffer is
+// also asked to use large pages, so that it costs a fault every 2 MiB
+// rather than every 4 KiB. Not for a buffer that grows afterwards: its
+// mapping is then split and can no longer grow in place. The record store
+// never asks this.
+void prepareBackupBuffer(void *data, std::size_t bytes);
+
 } // namespace veldra::PageMemory

@@ -2,6 +2,7 @@
 #include "core/SqliteStore.h"
 
 #include "core/ListDiff.h"
+#include "core/PageMemory.h"
 #include "core/Parallel.h"
 #include "core/ParsedCollections.h"
 #include "core/RecordRuns.h"
@@ -76,7 +77,12 @@ bool SqliteStore::readRecordsUtf8(qint64 kid, QByteArray &utf8) const
     const auto size = recordsSize(kid);
     if (!size)
         return false;
+    // The backups read every collection this way, into one buffer; a buffer
+    // too small is replaced rather than grown, which would copy its bytes.
+    if (utf8.capacity() < size->joined)
+        utf8 = QByteArray();
     utf8.resize(size->joined);
+    PageMemory::prepareBackupBuffer(utf8.data(), size_t(utf8.size()));
     char *out = utf8.data();
     *out++ = '[';
     const bool read = walkRecordRows(kid, *size, [&out](QByteArrayView body, bool first) {

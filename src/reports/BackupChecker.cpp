@@ -2,6 +2,7 @@
 
 #include "core/JsonScanner.h"
 #include "core/JsonStringCodec.h"
+#include "core/PageMemory.h"
 #include "host/HostService.h"
 #include "reports/BackupFormat.h"
 #include "reports/BackupTexts.h"
@@ -203,6 +204,7 @@ HostResult<BackupPreview> BackupChecker::checkFile(const QString &path)
     // At most one byte over the limit is read, whatever the file turns out to hold.
     const qsizetype capacity = qsizetype(std::min<qint64>(file.size(), limit)) + 1;
     QByteArray bytes(capacity, Qt::Uninitialized);
+    PageMemory::prepareBackupBuffer(bytes.data(), size_t(bytes.size()));
     qsizetype filled = 0;
     while (filled < capacity) {
         const qint64 n = file.read(bytes.data() + filled, capacity - filled);
@@ -257,6 +259,11 @@ HostResult<BackupPreview> BackupChecker::checkBytes(QByteArray file)
     preview.registres = facts.members.size();
     preview.members.reserve(facts.members.size());
     QByteArray buffer; // reused from value to value
+    qsizetype largest = 0;
+    for (const DocumentFacts::Member &member : std::as_const(facts.members))
+        largest = std::max(largest, member.raw.size());
+    buffer.reserve(largest);
+    PageMemory::prepareBackupBuffer(buffer.data(), size_t(buffer.capacity()));
     for (const qsizetype position : order) {
         const DocumentFacts::Member &member = facts.members.at(position);
         preview.enregistrements += recordCountOf(member.raw, buffer);

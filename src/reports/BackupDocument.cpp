@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/JsonStringCodec.h"
+#include "core/PageMemory.h"
 #include "reports/BackupFormat.h"
 #include "reports/Sha256.h"
 
@@ -63,6 +64,17 @@ BackupDocument BackupDocument::build(const RecordStore &store, const QDateTime &
             BackupDocument failed;
             failed.error = QStringLiteral("Lecture des données impossible (%1)").arg(key);
             return failed;
+        }
+        // Room for the value, its escapes (a JSON text holds a quote every
+        // few bytes) and the next key, in steps of half the document at
+        // least, made ready before it is written.
+        const qsizetype valueBytes = read == RecordStore::Utf8Read::Text ? text.size() * 3 : utf8.size();
+        const qsizetype needed = json.size() + valueBytes + valueBytes / 2 + 1024;
+        if (needed > json.capacity()) {
+            json.reserve(std::max(needed, json.capacity() + json.capacity() / 2));
+            // Pages only: large pages would split the buffer's mapping, which
+            // must stay whole to grow in place next time.
+            PageMemory::prepareForWriting(json.data() + json.size(), size_t(json.capacity() - json.size()));
         }
         if (document.registres > 0)
             json.append(',');
