@@ -97,8 +97,7 @@ QString nextCode(const RecordList &records, const QString &prefix, CodeReading r
 {
     QString highest = QStringLiteral("0");
     for (const Record &record : records) {
-        const QJsonValue code = record.value(QLatin1String("code"));
-        const QString number = codeNumber(code.isString() ? code.toString() : QString(), prefix, reading);
+        const QString number = codeNumber(record.text(QLatin1String("code")), prefix, reading);
         if (lessThan(highest, number))
             highest = number;
     }

@@ -4,8 +4,6 @@
 #include "core/Numbers.h"
 #include "core/Species.h"
 
-#include <QJsonValue>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -16,8 +14,7 @@ namespace {
 
 QString textField(const Record &record, QLatin1String key)
 {
-    const QJsonValue value = record.value(key);
-    return value.isString() ? value.toString() : QString();
+    return record.text(key);
 }
 
 // A weighing kept for growth figures, with the fields read once.
@@ -34,9 +31,9 @@ std::vector<DatedWeight> sortedValidWeighings(const RecordList &weighings)
     std::vector<DatedWeight> kept;
     kept.reserve(weighings.size());
     for (qsizetype i = 0; i < weighings.size(); ++i) {
-        const QJsonValue poids = weighings.at(i).value(QLatin1String("poids"));
-        if (poids.isDouble() && std::isfinite(poids.toDouble()) && poids.toDouble() > 0)
-            kept.push_back({textField(weighings.at(i), QLatin1String("date")), poids.toDouble(), i});
+        const std::optional<double> poids = weighings.at(i).number(QLatin1String("poids"));
+        if (poids && std::isfinite(*poids) && *poids > 0)
+            kept.push_back({textField(weighings.at(i), QLatin1String("date")), *poids, i});
     }
     std::stable_sort(kept.begin(), kept.end(),
                      [](const DatedWeight &a, const DatedWeight &b) { return a.date < b.date; });
@@ -58,10 +55,10 @@ QString animalLabel(const Record *animal)
 {
     if (!animal || animal->isEmpty())
         return QStringLiteral("Animal non retrouvé");
-    QString label = valueText(animal->value(QLatin1String("identifiant")));
+    QString label = valueText(*animal, QLatin1String("identifiant"));
     if (label.isEmpty())
-        label = valueText(animal->value(QLatin1String("code")));
-    const QString name = valueText(animal->value(QLatin1String("nom")));
+        label = valueText(*animal, QLatin1String("code"));
+    const QString name = valueText(*animal, QLatin1String("nom"));
     if (!name.isEmpty())
         label += QStringLiteral(" · ") + name;
     return label;
@@ -96,9 +93,9 @@ GrowthSummary growthSummary(const RecordList &weighings)
 
 QDate withdrawalEndDay(const Record &intervention)
 {
-    if (intervention.value(QLatin1String("statut")).toString() != QStringLiteral("Réalisé"))
+    if (!intervention.textEquals(QLatin1String("statut"), u"Réalisé"))
         return QDate();
-    const std::optional<double> delay = readNumber(intervention.value(QLatin1String("delaiAttenteJours")));
+    const std::optional<double> delay = readNumber(intervention, QLatin1String("delaiAttenteJours"));
     if (!delay || *delay <= 0)
         return QDate();
     return addDays(parseIsoDate(textField(intervention, QLatin1String("date"))), *delay);
@@ -111,16 +108,16 @@ QString withdrawalEnd(const Record &intervention)
 
 QString withdrawalEndDate(const Record &animal, const RecordList &interventions, const QString &reference)
 {
-    const QJsonValue animalId = animal.value(QLatin1String("id"));
+    const std::optional<QString> animalId = animal.isText(QLatin1String("id"))
+        ? std::optional<QString>(animal.text(QLatin1String("id")))
+        : std::nullopt;
     const QString herdId = textField(animal, QLatin1String("troupeauId"));
     QString latest;
     for (const Record &intervention : interventions) {
-        const QString target = intervention.value(QLatin1String("cible")).toString();
         bool aimed = false;
-        if (target == QLatin1String("Animal")) {
-            const QJsonValue id = intervention.value(QLatin1String("animalId"));
-            aimed = animalId.isString() && id.isString() && id.toString() == animalId.toString();
-        } else if (target == QLatin1String("Troupeau")) {
+        if (intervention.textEquals(QLatin1String("cible"), u"Animal")) {
+            aimed = animalId && intervention.textEquals(QLatin1String("animalId"), *animalId);
+        } else if (intervention.textEquals(QLatin1String("cible"), u"Troupeau")) {
             const QString herd = textField(intervention, QLatin1String("troupeauId"));
             aimed = !herd.isEmpty() && herd == herdId;
         }
@@ -138,9 +135,9 @@ double herdLivestockUnits(const QSet<QString> &herdIds, const RecordList &animal
     // Summed in hundredths so the total does not depend on the order of the animals.
     qint64 hundredths = 0;
     for (const Record &animal : animals) {
-        if (animal.value(QLatin1String("statut")).toString() == statusPresent
+        if (animal.textEquals(QLatin1String("statut"), statusPresent)
             && herdIds.contains(textField(animal, QLatin1String("troupeauId"))))
-            hundredths += speciesInfo(normaliseSpecies(animal.value(QLatin1String("espece")))).ubtHundredths;
+            hundredths += speciesInfo(normaliseSpecies(animal.text(QLatin1String("espece")))).ubtHundredths;
     }
     return hundredths / 100.0;
 }

@@ -2,19 +2,15 @@
 
 #include "core/Species.h"
 
-#include <QJsonValue>
-
 namespace veldra {
 
 LivestockUnitsByHerd::LivestockUnitsByHerd(const RecordList &animals)
 {
     for (const Record &animal : animals) {
-        if (animal.value(QLatin1String("statut")).toString() != statusPresent)
+        if (!animal.textEquals(QLatin1String("statut"), statusPresent))
             continue;
-        const QJsonValue herdId = animal.value(QLatin1String("troupeauId"));
-        const QString herd = herdId.isString() ? herdId.toString() : QString();
-        m_hundredthsByHerd[herd]
-            += speciesInfo(normaliseSpecies(animal.value(QLatin1String("espece")))).ubtHundredths;
+        m_hundredthsByHerd[animal.text(QLatin1String("troupeauId"))]
+            += speciesInfo(normaliseSpecies(animal.text(QLatin1String("espece")))).ubtHundredths;
     }
 }
 

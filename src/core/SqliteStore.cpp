@@ -1,5 +1,6 @@
 #include "core/SqliteStore.h"
 
+#include "core/JsonStringCodec.h"
 #include "core/Parallel.h"
 #include "core/ParsedCollections.h"
 #include "core/RecordRuns.h"
@@ -34,25 +35,6 @@ constexpr const char *kPageSizePragma = "PRAGMA page_size=65536";
 // The log is copied into the database when it passes about 4 MB, whatever
 // the page size.
 constexpr qint64 kCheckpointBytes = 4 * 1024 * 1024;
-
-bool hasUnpairedSurrogate(const QString &text)
-{
-    const auto *const begin = reinterpret_cast<const char16_t *>(text.constData());
-    const char16_t *const end = begin + text.size();
-    const char16_t *p = begin;
-    while (p != end) {
-        // Most texts hold no surrogate at all: skip to the first one.
-        p = std::find_if(p, end, [](char16_t c) { return (c & 0xF800) == 0xD800; });
-        if (p == end)
-            return false;
-        if (QChar::isHighSurrogate(*p) && p + 1 != end && QChar::isLowSurrogate(p[1])) {
-            p += 2;
-            continue;
-        }
-        return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -318,7 +300,7 @@ bool SqliteStore::doSetText(const QString &key, const QString &value, QByteArray
     const auto existing = entry(key);
     if (existing && existing->form == kRecords && !deleteAllRows(existing->kid))
         return false;
-    const bool utf16 = hasUnpairedSurrogate(value);
+    const bool utf16 = JsonStringCodec::hasUnpairedSurrogate(value);
     SqliteStatement st(
         statement("INSERT INTO entries(key, form, value) VALUES(?1, ?2, ?3)"
                   " ON CONFLICT(key) DO UPDATE SET form = excluded.form, value = excluded.value"));

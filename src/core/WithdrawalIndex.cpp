@@ -3,8 +3,6 @@
 #include "core/Dates.h"
 #include "core/Livestock.h"
 
-#include <QJsonValue>
-
 #include <optional>
 
 namespace veldra {
@@ -25,17 +23,18 @@ void keepLatest(QHash<QString, qint64> &latest, const QString &key, qint64 end)
 WithdrawalIndex::WithdrawalIndex(const RecordList &interventions)
 {
     for (const Record &intervention : interventions) {
-        const QString target = intervention.value(QLatin1String("cible")).toString();
-        const bool forAnimal = target == QLatin1String("Animal");
-        if (!forAnimal && target != QLatin1String("Troupeau"))
+        const bool forAnimal = intervention.textEquals(QLatin1String("cible"), u"Animal");
+        if (!forAnimal && !intervention.textEquals(QLatin1String("cible"), u"Troupeau"))
             continue;
-        const QJsonValue key
-            = intervention.value(forAnimal ? QLatin1String("animalId") : QLatin1String("troupeauId"));
-        if (!key.isString() || (!forAnimal && key.toString().isEmpty()))
+        const QLatin1String field = forAnimal ? QLatin1String("animalId") : QLatin1String("troupeauId");
+        if (!intervention.isText(field))
+            continue;
+        const QString key = intervention.text(field);
+        if (!forAnimal && key.isEmpty())
             continue;
         const QDate end = withdrawalEndDay(intervention);
         if (end.isValid())
-            keepLatest(forAnimal ? m_latestByAnimal : m_latestByHerd, key.toString(), end.toJulianDay());
+            keepLatest(forAnimal ? m_latestByAnimal : m_latestByHerd, key, end.toJulianDay());
     }
 }
 
@@ -43,15 +42,14 @@ QString WithdrawalIndex::endFor(const Record &animal, const QString &reference) 
 {
     // The latest end decides: if it is before the reference, every other one is too.
     std::optional<qint64> latest;
-    const QJsonValue animalId = animal.value(QLatin1String("id"));
-    if (animalId.isString()) {
-        const auto it = m_latestByAnimal.constFind(animalId.toString());
+    if (animal.isText(QLatin1String("id"))) {
+        const auto it = m_latestByAnimal.constFind(animal.text(QLatin1String("id")));
         if (it != m_latestByAnimal.constEnd())
             latest = it.value();
     }
-    const QJsonValue herdId = animal.value(QLatin1String("troupeauId"));
-    if (herdId.isString() && !herdId.toString().isEmpty()) {
-        const auto it = m_latestByHerd.constFind(herdId.toString());
+    const QString herdId = animal.text(QLatin1String("troupeauId"));
+    if (!herdId.isEmpty()) {
+        const auto it = m_latestByHerd.constFind(herdId);
         if (it != m_latestByHerd.constEnd())
             latest = std::max(latest.value_or(it.value()), it.value());
     }

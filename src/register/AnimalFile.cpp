@@ -8,6 +8,7 @@
 #include "register/AnimalRegisterData.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -170,10 +171,15 @@ std::optional<AnimalFile> AnimalFile::build(const AnimalRegisterData &data, cons
     for (qsizetype position : data.descendantsOf(animalId))
         file.descendants.append(*linkTo(&data.animals().at(position)));
 
-    file.weighings = data.weighingsOf(animalId);
-    std::stable_sort(file.weighings.begin(), file.weighings.end(), [](const Record &a, const Record &b) {
-        return a.value(u"date"_s).toString() > b.value(u"date"_s).toString();
-    });
+    // Latest date first, each date read once; equal dates keep stored order.
+    const RecordList weighings = data.weighingsOf(animalId);
+    std::vector<std::pair<QString, qsizetype>> dated;
+    for (qsizetype i = 0; i < weighings.size(); ++i)
+        dated.emplace_back(weighings.at(i).text(u"date"), i);
+    std::stable_sort(dated.begin(), dated.end(),
+                     [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (const auto &[date, i] : dated)
+        file.weighings.append(weighings.at(i));
     file.growthHeading = u"Croissance (%1 pesée(s))"_s.arg(file.weighings.size());
 
     const RecordList interventions = data.links().interventionsFor(animal);

@@ -235,6 +235,34 @@ TEST(RecordTest, ManyThreadsMayReadTheSameRecords)
         EXPECT_EQ(sum, sums.front());
 }
 
+TEST(RecordTextsTest, RecordsReadTogetherLiveAndDieOneByOne)
+{
+    // Records read together share large blocks of memory; each keeps what it
+    // needs whatever becomes of the others and of the reading.
+    QByteArray run;
+    for (int i = 0; i < 5000; ++i) {
+        if (i > 0)
+            run.append(',');
+        run.append(R"({"id":"r)" + QByteArray::number(i) + R"(","nom":"Bœuf n°)" + QByteArray::number(i)
+                   + "\"}");
+    }
+    RecordList records;
+    ASSERT_TRUE(RecordTexts::readRun(run, records).ok);
+    ASSERT_EQ(records.size(), 5000);
+    RecordList kept;
+    for (qsizetype i = 0; i < records.size(); i += 7)
+        kept.append(records.at(i));
+    kept[1].insert(u"nom"_s, u"changé"_s);
+    records.clear();
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept.at(i).text(u"id"), u"r"_s + QString::number(i * 7));
+        if (i != 1) {
+            EXPECT_EQ(kept.at(i).text(u"nom"), u"Bœuf n°"_s + QString::number(i * 7));
+        }
+    }
+    EXPECT_EQ(kept.at(1).text(u"nom"), u"changé"_s);
+}
+
 TEST(RecordTextsTest, ArraysKeepTheirObjectsAndRunsAreObjectsOnly)
 {
     RecordList records;
