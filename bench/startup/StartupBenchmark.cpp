@@ -5,6 +5,7 @@
 // program; the daily automatic backup is not run.
 //   bench/startup/bench_startup --benchmark_min_time=1
 #include "DemoData.h"
+#include "ProcessMemory.h"
 
 #include "app/MainWindow.h"
 #include "core/Clock.h"
@@ -48,19 +49,6 @@ const QString &demoFolder(int animals)
     return paths[animals];
 }
 
-// Peak resident memory of this process in KiB (Linux), 0 elsewhere.
-qint64 peakResidentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
-
 void report(const char *line)
 {
     std::fputs(line, stdout);
@@ -96,7 +84,7 @@ int runChild(int argc, char **argv, const QString &folder)
         QApplication::processEvents();
         const QByteArray opened = "opened " + QByteArray::number(double(timer.nsecsElapsed()) / 1e6);
         report(opened.constData());
-        const QByteArray peak = "peak " + QByteArray::number(peakResidentKb());
+        const QByteArray peak = "peak " + QByteArray::number(bench::statusKb("VmHWM"));
         report(peak.constData());
         app.quit();
     });
@@ -140,39 +128,36 @@ Start startChild(const QString &folder)
     return start;
 }
 
+// Starts the program once per iteration and times the part `figure` picks
+// out of the start; the counter is the peak resident memory of the process
+// once the animals screen is shown.
+template <typename Figure> void timeStarts(benchmark::State &state, Figure figure)
+{
+    const QString &folder = demoFolder(int(state.range(0)));
+    Start start;
+    for (auto _ : state) {
+        start = startChild(folder);
+        if (figure(start) < 0) {
+            state.SkipWithError("child failed");
+            break;
+        }
+        state.SetIterationTime(figure(start) / 1000.0);
+    }
+    state.counters["peak_rss_MB"] = start.peakMb;
+}
+
 // From the start of the process until the splash screen is gone and the
 // dashboard answers.
 void BM_StartUntilUsable(benchmark::State &state)
 {
-    const QString &folder = demoFolder(int(state.range(0)));
-    Start start;
-    for (auto _ : state) {
-        start = startChild(folder);
-        if (start.usableMs < 0) {
-            state.SkipWithError("child failed");
-            break;
-        }
-        state.SetIterationTime(start.usableMs / 1000.0);
-    }
-    state.counters["peak_rss_MB"] = start.peakMb;
+    timeStarts(state, [](const Start &start) { return start.usableMs; });
 }
 BENCHMARK(BM_StartUntilUsable)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
-// The first opening of the animals screen after that start, painted; the
-// counter is the peak resident memory of the process once it is shown.
+// The first opening of the animals screen after that start, painted.
 void BM_FirstAnimalsOpening(benchmark::State &state)
 {
-    const QString &folder = demoFolder(int(state.range(0)));
-    Start start;
-    for (auto _ : state) {
-        start = startChild(folder);
-        if (start.openedMs < 0) {
-            state.SkipWithError("child failed");
-            break;
-        }
-        state.SetIterationTime(start.openedMs / 1000.0);
-    }
-    state.counters["peak_rss_MB"] = start.peakMb;
+    timeStarts(state, [](const Start &start) { return start.openedMs; });
 }
 BENCHMARK(BM_FirstAnimalsOpening)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 

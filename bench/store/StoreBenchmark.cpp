@@ -7,6 +7,7 @@
 // program run with --child-read), which reports the time of the read alone
 // and its resident memory.
 #include "DemoData.h"
+#include "ProcessMemory.h"
 
 #include "core/Collections.h"
 #include "core/Keys.h"
@@ -125,19 +126,6 @@ ChildResult readInChild(const QString &path, const QStringList &keys)
     return result;
 }
 
-// Resident memory of this process in KiB (Linux), 0 elsewhere.
-qint64 residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
-
 // Bytes allocated on the heap (glibc), 0 elsewhere.
 qint64 heapBytes()
 {
@@ -171,7 +159,7 @@ int childRead(const QString &path, const QStringList &keys)
         std::free(fresh);
     }
     std::printf("ms %.3f\nrecords %lld\nrss %lld\nheap %lld\nfloor %.3f\n", ms, qlonglong(records),
-                qlonglong(residentKb()), qlonglong(heap), double(timer.nsecsElapsed()) / 1e6);
+                qlonglong(bench::statusKb("VmRSS")), qlonglong(heap), double(timer.nsecsElapsed()) / 1e6);
     return 0;
 }
 

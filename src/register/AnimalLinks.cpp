@@ -77,26 +77,20 @@ AnimalLinks::AnimalLinks(const RecordList &interventions, const RecordList &repr
 QList<qsizetype> AnimalLinks::interventionPositions(const Record &animal) const
 {
     QList<qsizetype> positions;
-    const QString animalId = animal.text(u"id");
-    if (!animalId.isEmpty()) {
-        for (qsizetype position :
-             m_interventionsByTarget.withHash(targetKey(Target::Animal, RecordGroups::hashOf(animalId)))) {
-            const Record &intervention = m_interventions.at(position);
-            if (intervention.textEquals(u"cible", u"Animal")
-                && intervention.textEquals(u"animalId", animalId))
-                positions.append(position);
-        }
-    }
-    const QString herdId = animal.text(u"troupeauId");
-    if (!herdId.isEmpty()) {
-        for (qsizetype position :
-             m_interventionsByTarget.withHash(targetKey(Target::Herd, RecordGroups::hashOf(herdId)))) {
-            const Record &intervention = m_interventions.at(position);
-            if (intervention.textEquals(u"cible", u"Troupeau")
-                && intervention.textEquals(u"troupeauId", herdId))
-                positions.append(position);
-        }
-    }
+    // The interventions grouped under the target whose "cible" and id they name.
+    const auto addAimedAt
+        = [&](Target target, QStringView cible, const RecordKey &idField, const QString &id) {
+              if (id.isEmpty())
+                  return;
+              for (qsizetype position :
+                   m_interventionsByTarget.withHash(targetKey(target, RecordGroups::hashOf(id)))) {
+                  const Record &intervention = m_interventions.at(position);
+                  if (intervention.textEquals(u"cible", cible) && intervention.textEquals(idField, id))
+                      positions.append(position);
+              }
+          };
+    addAimedAt(Target::Animal, u"Animal", u"animalId", animal.text(u"id"));
+    addAimedAt(Target::Herd, u"Troupeau", u"troupeauId", animal.text(u"troupeauId"));
     std::sort(positions.begin(), positions.end());
     return positions;
 }
