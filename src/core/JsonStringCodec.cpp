@@ -232,7 +232,8 @@ void appendUtf8(QByteArray &out, QByteArrayView utf8)
     const char *p = utf8.data();
     const char *end = p + utf8.size();
     if (extra == 0) {
-        std::memcpy(w, p, size_t(utf8.size()));
+        if (!utf8.isEmpty())
+            std::memcpy(w, p, size_t(utf8.size()));
         w += utf8.size();
     } else {
         while (p < end) {

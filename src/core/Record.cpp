@@ -419,7 +419,8 @@ void RecordKey::take(QAnyStringView name)
     // Copied, so that a key never outlives the text it was made from.
     const auto keep = [this](QByteArrayView bytes) {
         if (bytes.size() <= qsizetype(sizeof m_small)) {
-            std::memcpy(m_small, bytes.data(), size_t(bytes.size()));
+            if (!bytes.isEmpty())
+                std::memcpy(m_small, bytes.data(), size_t(bytes.size()));
             m_data = m_small;
         } else {
             m_large = bytes.toByteArray();

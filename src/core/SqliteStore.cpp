@@ -211,7 +211,8 @@ RecordStore::Utf8Read SqliteStore::readUtf8(const QString &key, QByteArray &utf8
         return Utf8Read::Absent;
     const QByteArrayView bytes = st.view(0);
     utf8.resize(bytes.size());
-    std::memcpy(utf8.data(), bytes.data(), size_t(bytes.size()));
+    if (!bytes.isEmpty()) // an empty value has no bytes to point to
+        std::memcpy(utf8.data(), bytes.data(), size_t(bytes.size()));
     return Utf8Read::Bytes;
 }
 
