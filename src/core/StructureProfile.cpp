@@ -1,6 +1,7 @@
 #include "core/StructureProfile.h"
 
 #include "core/Keys.h"
+#include "core/Record.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,11 +21,11 @@ StructureProfile StructureProfile::read(const RecordStore &store)
     const auto text = store.get(Keys::structure);
     if (!text)
         return profile;
-    const QJsonObject object = QJsonDocument::fromJson(text->toUtf8()).object();
+    // A text that is not one JSON object gives the default profile.
+    const Record object = Record::fromJson(text->toUtf8()).value_or(Record());
     const auto take = [&object](const char *name, QString &field) {
-        const QJsonValue value = object.value(QLatin1String(name));
-        if (value.isString())
-            field = value.toString();
+        if (object.isText(QLatin1String(name)))
+            field = object.text(QLatin1String(name));
     };
     take("nom", profile.nom);
     take("type", profile.type);
