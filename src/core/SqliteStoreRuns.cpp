@@ -106,6 +106,7 @@ std::optional<QString> SqliteStore::readRecordsText(qint64 kid) const
     // Decoded straight into the result: UTF-8 never gives more UTF-16 units
     // than it has bytes.
     QString text(size->joined, Qt::Uninitialized);
+    PageMemory::prepareForWriting(text.data(), size_t(text.size()) * sizeof(QChar));
     QChar *out = text.data();
     *out++ = u'[';
     QStringDecoder decoder(QStringDecoder::Utf8);
