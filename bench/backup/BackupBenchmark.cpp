@@ -88,10 +88,15 @@ void BM_CheckBackup(benchmark::State &state)
 void BM_PartReadEveryKey(benchmark::State &state)
 {
     Setup &s = setup();
+    // As the backup reads them: in UTF-8, into one buffer.
+    QByteArray utf8;
+    QString text;
     for (auto _ : state) {
         qsizetype total = 0;
-        for (const QString &key : s.store->keys())
-            total += s.store->get(key)->size();
+        for (const QString &key : s.store->keys()) {
+            s.store->readUtf8(key, utf8, text);
+            total += utf8.size() + text.size();
+        }
         benchmark::DoNotOptimize(total);
     }
 }

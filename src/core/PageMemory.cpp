@@ -44,11 +44,16 @@ void prepareForWriting(void *data, std::size_t bytes)
 void prepareBackupBuffer(void *data, std::size_t bytes)
 {
 #if defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t kLarge = std::uintptr_t(1) << 21;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kLarge - 1);
-    if (end > begin)
+    // A buffer this large is a mapping of its own (the C library maps every
+    // allocation of 32 MiB and more apart): the advice covers all of it, so
+    // that the mapping stays whole and can still grow in place.
+    constexpr std::size_t kOwnMapping = std::size_t(32) << 20;
+    constexpr std::uintptr_t kPage = 4096;
+    if (bytes >= kOwnMapping) {
+        const auto begin = reinterpret_cast<std::uintptr_t>(data) & ~(kPage - 1);
+        const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes + kPage - 1) & ~(kPage - 1);
         ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+    }
 #endif
     prepareForWriting(data, bytes);
 }

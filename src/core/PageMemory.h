@@ -18,12 +18,11 @@ void release(void *block, std::size_t bytes);
 // and systems without the call are left as they are.
 void prepareForWriting(void *data, std::size_t bytes);
 
-// The same for a buffer of a whole backup (hundreds of megabytes, written
-// once and read once or twice): where the system offers it, the buffer is
-// also asked to use large pages, so that it costs a fault every 2 MiB
-// rather than every 4 KiB. Not for a buffer that grows afterwards: its
-// mapping is then split and can no longer grow in place. The record store
-// never asks this.
+// The same for the whole of a buffer of a backup (hundreds of megabytes,
+// written once and read once or twice): where the system offers it, a
+// buffer of 32 MiB or more is also asked to use large pages, so that it
+// costs a fault every 2 MiB rather than every 4 KiB. `data` and `bytes` must
+// cover the whole allocation. The record store never asks this.
 void prepareBackupBuffer(void *data, std::size_t bytes);
 
 } // namespace veldra::PageMemory

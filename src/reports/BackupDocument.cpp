@@ -72,9 +72,7 @@ BackupDocument BackupDocument::build(const RecordStore &store, const QDateTime &
         const qsizetype needed = json.size() + valueBytes + valueBytes / 2 + 1024;
         if (needed > json.capacity()) {
             json.reserve(std::max(needed, json.capacity() + json.capacity() / 2));
-            // Pages only: large pages would split the buffer's mapping, which
-            // must stay whole to grow in place next time.
-            PageMemory::prepareForWriting(json.data() + json.size(), size_t(json.capacity() - json.size()));
+            PageMemory::prepareBackupBuffer(json.data(), size_t(json.capacity()));
         }
         if (document.registres > 0)
             json.append(',');
