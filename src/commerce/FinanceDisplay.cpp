@@ -20,22 +20,22 @@ QList<FinanceCard> financeCards(const RecordList &entries, const FinanceProtecti
 
 QString financeEntryNote(const Record &entry)
 {
-    const QString origine = entry.value(QLatin1String("origine")).toString();
+    const QString origine = entry.text(QLatin1String("origine"));
     if (!origine.isEmpty())
         return QStringLiteral("🔒 ") + origine;
-    const QString observations = valueText(entry.value(QLatin1String("observations")));
+    const QString observations = valueText(entry, QLatin1String("observations"));
     return observations.isEmpty() ? QStringLiteral("Sans observation") : observations;
 }
 
 QString financeAmountText(const Record &entry)
 {
-    return formatNumber(entry.value(QLatin1String("montant"))) + QStringLiteral(" FCFA");
+    return formatNumber(entry, QLatin1String("montant")) + QStringLiteral(" FCFA");
 }
 
 QString financeDeleteQuestion(const Record &entry)
 {
-    return QStringLiteral("L’opération ") + valueText(entry.value(QLatin1String("code")))
-        + QStringLiteral(" · ") + valueText(entry.value(QLatin1String("libelle")))
+    return QStringLiteral("L’opération ") + valueText(entry, QLatin1String("code"))
+        + QStringLiteral(" · ") + valueText(entry, QLatin1String("libelle"))
         + QStringLiteral(" sera supprimée de cet ordinateur.");
 }
 

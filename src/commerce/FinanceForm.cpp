@@ -21,13 +21,13 @@ FinanceForm FinanceForm::forNew(const Clock &clock)
 FinanceForm FinanceForm::fromEntry(const Record &entry)
 {
     FinanceForm form;
-    form.type = valueText(entry.value(QLatin1String("type")));
-    form.dateOperation = valueText(entry.value(QLatin1String("dateOperation")));
-    form.libelle = valueText(entry.value(QLatin1String("libelle")));
-    form.categorie = valueText(entry.value(QLatin1String("categorie")));
-    form.montant = valueText(entry.value(QLatin1String("montant")));
-    form.modePaiement = valueText(entry.value(QLatin1String("modePaiement")));
-    form.observations = valueText(entry.value(QLatin1String("observations")));
+    form.type = valueText(entry, QLatin1String("type"));
+    form.dateOperation = valueText(entry, QLatin1String("dateOperation"));
+    form.libelle = valueText(entry, QLatin1String("libelle"));
+    form.categorie = valueText(entry, QLatin1String("categorie"));
+    form.montant = valueText(entry, QLatin1String("montant"));
+    form.modePaiement = valueText(entry, QLatin1String("modePaiement"));
+    form.observations = valueText(entry, QLatin1String("observations"));
     return form;
 }
 

@@ -21,7 +21,7 @@ FinanceProtection::FinanceProtection(const RecordList &payments)
     for (const Record &payment : payments) {
         if (!isValidPayment(payment))
             continue;
-        const QString financeId = payment.value(QLatin1String("financeId")).toString();
+        const QString financeId = payment.text(QLatin1String("financeId"));
         if (!financeId.isEmpty())
             m_paymentFinanceIds.insert(financeId);
     }

@@ -85,7 +85,7 @@ FinanceOutcome FinanceRegister::save(const FinanceForm &form, const QString &edi
     }
     if (!m_shell.replaceList(Keys::finances, list))
         return refused(writeError());
-    return {true, message, entry.value(QLatin1String("id")).toString()};
+    return {true, message, entry.text(QLatin1String("id"))};
 }
 
 FinanceOutcome FinanceRegister::remove(const QString &id)

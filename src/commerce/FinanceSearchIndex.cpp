@@ -37,7 +37,7 @@ QList<qsizetype> FinanceSearchIndex::matching(const SearchQuery &query, const QS
     if (!anyType && m_types.size() != m_entries.size()) {
         m_types.reserve(m_entries.size());
         for (const Record &entry : m_entries)
-            m_types.append(entry.value(QLatin1String("type")).toString());
+            m_types.append(entry.text(QLatin1String("type")));
     }
     if (!query.isEmpty() && m_haystacks.size() != m_entries.size()) {
         m_haystacks.reserve(m_entries.size());

@@ -25,7 +25,7 @@ const QString kTypeFilter = QStringLiteral("type");
 
 QString text(const Record &record, QLatin1String key)
 {
-    return record.value(key).toString();
+    return record.text(key);
 }
 
 bool isReceipt(const Record &entry)
@@ -49,7 +49,7 @@ QList<TableColumn> columns()
          100},
         {QStringLiteral("Date"),
          [](const Record &r) {
-             return CellContent::text(formatDate(r.value(QLatin1String("dateOperation"))));
+             return CellContent::text(formatDate(r.text(QLatin1String("dateOperation"))));
          },
          106},
         {QStringLiteral("Libellé"),

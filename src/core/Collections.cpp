@@ -31,7 +31,7 @@ qsizetype indexOfId(const RecordList &records, const QString &id)
     if (id.isEmpty())
         return -1;
     for (qsizetype i = 0; i < records.size(); ++i) {
-        if (records.at(i).value(QLatin1String("id")).toString() == id)
+        if (records.at(i).text(QLatin1String("id")) == id)
             return i;
     }
     return -1;

@@ -11,7 +11,7 @@ namespace {
 bool addIfMissing(RecordStore &store, const JournalPart &part)
 {
     RecordList records = readCollection(store, part.collectionKey);
-    if (indexOfId(records, part.record.value(QLatin1String("id")).toString()) >= 0)
+    if (indexOfId(records, part.record.text(QLatin1String("id"))) >= 0)
         return true;
     records.prepend(part.record);
     return writeCollection(store, part.collectionKey, records);

@@ -19,7 +19,7 @@ QString searchHaystack(const Record &record, const QStringList &keys)
     QStringList fields;
     fields.reserve(keys.size());
     for (const QString &key : keys)
-        fields.append(valueText(record.value(key)));
+        fields.append(valueText(record, key));
     return searchHaystack(fields);
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 QString text(const Record &record, const QString &key)
 {
-    return valueText(record.value(key));
+    return valueText(record, key);
 }
 
 QString orDash(const QString &value)
@@ -103,7 +103,7 @@ QStringList reproductionRow(const AnimalRegisterData &data, const Record &event,
             text(event, u"diagnostic"_s),
             formatDate(text(event, u"dateMiseBasPrevue"_s)),
             text(event, u"issue"_s),
-            formatNumber(event.value(u"nbVivants"_s), 0) + u"/"_s + formatNumber(event.value(u"nbNes"_s), 0)};
+            formatNumber(event, u"nbVivants"_s, 0) + u"/"_s + formatNumber(event, u"nbNes"_s, 0)};
 }
 
 } // namespace

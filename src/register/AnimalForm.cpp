@@ -12,7 +12,7 @@ namespace {
 
 QString text(const Record &record, const QString &key)
 {
-    return valueText(record.value(key));
+    return valueText(record, key);
 }
 
 } // namespace

@@ -15,14 +15,14 @@ namespace {
 
 QString codeAndName(const Record &record)
 {
-    return valueText(record.value(u"code"_s)) + u" · "_s + valueText(record.value(u"nom"_s));
+    return valueText(record, u"code"_s) + u" · "_s + valueText(record, u"nom"_s);
 }
 
 QList<FieldChoice> farmChoices(const RecordList &farms)
 {
     QList<FieldChoice> choices{{u"Sélectionner un élevage"_s, QString()}};
     for (const Record &farm : farms)
-        choices.append({codeAndName(farm), valueText(farm.value(u"id"_s))});
+        choices.append({codeAndName(farm), valueText(farm, u"id"_s)});
     return choices;
 }
 
@@ -40,7 +40,7 @@ QList<FieldChoice> herdChoices(const RecordList &herds)
 {
     QList<FieldChoice> choices{{u"Sans troupeau"_s, QString()}};
     for (const Record &herd : herds)
-        choices.append({codeAndName(herd), valueText(herd.value(u"id"_s))});
+        choices.append({codeAndName(herd), valueText(herd, u"id"_s)});
     return choices;
 }
 

@@ -45,14 +45,14 @@ AnimalHistory AnimalHistory::of(const RecordStore &store, const QString &animalI
     history.health = countPointing(readCollection(store, Keys::sante), u"animalId"_s, animalId);
     history.weighings = countPointing(readCollection(store, Keys::pesees), u"animalId"_s, animalId);
     for (const Record &event : readCollection(store, Keys::reproduction)) {
-        if (event.value(u"femelleId"_s).toString() == animalId
-            || event.value(u"maleId"_s).toString() == animalId
+        if (event.text(u"femelleId"_s) == animalId
+            || event.text(u"maleId"_s) == animalId
             || holds(event.value(u"petitsIds"_s), animalId))
             ++history.reproduction;
     }
     for (const Record &animal : readCollection(store, Keys::animaux)) {
-        if (animal.value(u"mereId"_s).toString() == animalId
-            || animal.value(u"pereId"_s).toString() == animalId)
+        if (animal.text(u"mereId"_s) == animalId
+            || animal.text(u"pereId"_s) == animalId)
             ++history.descendants;
     }
     for (const Record &sale : readLooseCollection(store, Keys::ventes).records) {

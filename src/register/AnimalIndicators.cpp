@@ -11,8 +11,8 @@ AnimalIndicators AnimalIndicators::of(const RecordList &animals)
 {
     AnimalIndicators indicators;
     for (const Record &animal : animals)
-        indicators.add(valueText(animal.value(u"statut"_s)), valueText(animal.value(u"espece"_s)),
-                       valueText(animal.value(u"sexe"_s)));
+        indicators.add(valueText(animal, u"statut"_s), valueText(animal, u"espece"_s),
+                       valueText(animal, u"sexe"_s));
     indicators.finish();
     return indicators;
 }

@@ -18,7 +18,7 @@ namespace {
 
 QString text(const Record &record, const QString &key)
 {
-    return valueText(record.value(key));
+    return valueText(record, key);
 }
 
 QString notFoundMessage()

@@ -37,7 +37,7 @@ namespace {
 
 QString text(const Record &record, const QString &key)
 {
-    return valueText(record.value(key));
+    return valueText(record, key);
 }
 
 bool isPresent(const Record &animal)

@@ -18,7 +18,7 @@ namespace {
 
 QString field(const Record &record, const QString &key)
 {
-    return valueText(record.value(key));
+    return valueText(record, key);
 }
 
 QString required()
@@ -136,7 +136,7 @@ RegistryOutcome BreederRegistry::remove(const RecordList &breeders, const Record
         return RegistryOutcome::refusal(u"Cet éleveur n’existe plus dans le registre."_s);
     qsizetype linked = 0;
     for (const Record &farm : farms) {
-        if (farm.value("eleveurId"_L1).toString() == breederId)
+        if (farm.text("eleveurId"_L1) == breederId)
             ++linked;
     }
     if (linked > 0)
@@ -153,9 +153,9 @@ BreederIndicators BreederRegistry::indicators(const RecordList &breeders)
     figures.total = int(breeders.size());
     QSet<QString> regions;
     for (const Record &breeder : breeders) {
-        if (breeder.value("statut"_L1).toString() == "Actif"_L1)
+        if (breeder.text("statut"_L1) == "Actif"_L1)
             ++figures.active;
-        if (breeder.value("sexe"_L1).toString() == "Femme"_L1)
+        if (breeder.text("sexe"_L1) == "Femme"_L1)
             ++figures.women;
         const QString region = field(breeder, u"region"_s).trimmed();
         if (!region.isEmpty())

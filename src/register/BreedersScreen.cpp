@@ -21,7 +21,7 @@ namespace {
 
 QString text(const Record &record, const char *key)
 {
-    return valueText(record.value(QLatin1String(key)));
+    return valueText(record, QLatin1String(key));
 }
 
 CellContent statusBadge(const Record &record)

@@ -20,7 +20,7 @@ QList<FieldChoice> breederChoices(const RecordList &breeders)
     choices.reserve(breeders.size() + 1);
     choices.append({u"Sélectionner un éleveur"_s, QString()});
     for (const Record &breeder : breeders)
-        choices.append({FarmRegistry::breederChoiceLabel(breeder), breeder.value("id"_L1).toString()});
+        choices.append({FarmRegistry::breederChoiceLabel(breeder), breeder.text("id"_L1)});
     return choices;
 }
 
@@ -52,7 +52,7 @@ FormDialog *openFarmForm(const ScreenContext &context, QWidget *over, const QStr
     const RecordList &breeders = context.shell->list(Keys::eleveurs);
     // A farm whose breeder is gone (restored data) asks for a breeder again
     // rather than showing an unknown id.
-    if (indexOfId(breeders, values.value("eleveurId"_L1).toString()) < 0)
+    if (indexOfId(breeders, values.text("eleveurId"_L1)) < 0)
         values.insert(u"eleveurId"_s, QString());
 
     auto *form = new FormDialog(over, farmFields(breeders));

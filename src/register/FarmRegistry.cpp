@@ -20,7 +20,7 @@ namespace {
 
 QString field(const Record &record, const QString &key)
 {
-    return valueText(record.value(key));
+    return valueText(record, key);
 }
 
 // Decimals of the shortest text that reads back as the number: 12.34 has
@@ -43,7 +43,7 @@ int decimalPlaces(double value)
 qsizetype countLinked(const RecordList &records, const QString &farmId)
 {
     return std::count_if(records.cbegin(), records.cend(), [&farmId](const Record &record) {
-        return record.value("elevageId"_L1).toString() == farmId;
+        return record.text("elevageId"_L1) == farmId;
     });
 }
 
@@ -220,9 +220,9 @@ FarmIndicators FarmRegistry::indicators(const RecordList &farms)
     FarmIndicators figures;
     figures.total = int(farms.size());
     for (const Record &farm : farms) {
-        if (farm.value("statut"_L1).toString() == "Actif"_L1)
+        if (farm.text("statut"_L1) == "Actif"_L1)
             ++figures.active;
-        figures.area += numberOr0(farm.value("superficie"_L1));
+        figures.area += numberOr0(farm, "superficie"_L1);
         if (!field(farm, u"eleveurId"_s).isEmpty())
             ++figures.linked;
     }
@@ -233,9 +233,9 @@ QHash<QString, int> FarmRegistry::presentHeadsByFarm(const RecordList &animals)
 {
     QHash<QString, int> heads;
     for (const Record &animal : animals) {
-        if (animal.value("statut"_L1).toString() != statusPresent)
+        if (animal.text("statut"_L1) != statusPresent)
             continue;
-        const QString farmId = animal.value("elevageId"_L1).toString();
+        const QString farmId = animal.text("elevageId"_L1);
         if (!farmId.isEmpty())
             ++heads[farmId];
     }
@@ -265,7 +265,7 @@ QString FarmRegistry::location(const Record &farm)
 
 QString FarmRegistry::areaText(const Record &farm)
 {
-    const QString number = formatNumber(farm.value("superficie"_L1), 3);
+    const QString number = formatNumber(farm, "superficie"_L1, 3);
     // An unreadable stored area shows the dash alone rather than "— ha".
     return number == u"—"_s ? number : number + u" ha"_s;
 }

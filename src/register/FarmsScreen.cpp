@@ -22,7 +22,7 @@ namespace {
 
 QString text(const Record &record, const char *key)
 {
-    return valueText(record.value(QLatin1String(key)));
+    return valueText(record, QLatin1String(key));
 }
 
 const EmptyWording noMatch{u"🏡"_s, u"Aucun résultat"_s, u"Modifiez les critères de recherche."_s, {}};

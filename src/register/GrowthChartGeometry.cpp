@@ -29,7 +29,7 @@ GrowthChartGeometry growthChartGeometry(const RecordList &weighings, double heig
     QList<Sample> samples;
     // validWeighings sorts by date, same dates in their given order.
     for (const Record &weighing : validWeighings(weighings)) {
-        const QString date = weighing.value(u"date"_s).toString();
+        const QString date = weighing.text(u"date"_s);
         const QDate day = parseIsoDate(date);
         // A weighing without a real date has no place on the time axis.
         if (!day.isValid())

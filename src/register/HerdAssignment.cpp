@@ -9,13 +9,13 @@ namespace veldra::HerdAssignment {
 
 RecordList candidates(const Record &herd, const RecordList &animals)
 {
-    const QString herdId = valueText(herd.value("id"_L1));
-    const QString species = valueText(herd.value("espece"_L1));
+    const QString herdId = valueText(herd, "id"_L1);
+    const QString species = valueText(herd, "espece"_L1);
     RecordList offered;
     for (const Record &animal : animals) {
-        if (animal.value("statut"_L1).toString() == statusPresent
-            && valueText(animal.value("espece"_L1)) == species
-            && animal.value("troupeauId"_L1).toString() != herdId)
+        if (animal.text("statut"_L1) == statusPresent
+            && valueText(animal, "espece"_L1) == species
+            && animal.text("troupeauId"_L1) != herdId)
             offered.append(animal);
     }
     return offered;
@@ -24,7 +24,7 @@ RecordList candidates(const Record &herd, const RecordList &animals)
 QString countLine(const Record &herd, int candidates)
 {
     return u"Animaux présents de l’espèce %1 hors de ce troupeau : %2"_s.arg(
-        valueText(herd.value("espece"_L1)), formatNumber(candidates, 0));
+        valueText(herd, "espece"_L1), formatNumber(candidates, 0));
 }
 
 QString confirmLabel(int ticked)

@@ -19,7 +19,7 @@ HerdAssignmentDialog::HerdAssignmentDialog(QWidget *host, const Record &herd, co
 {
     setObjectName(u"assignmentDialog"_s);
     setHeading(u"AFFECTATION"_s);
-    setTitle(u"Affecter des animaux à %1"_s.arg(valueText(herd.value("code"_L1))));
+    setTitle(u"Affecter des animaux à %1"_s.arg(valueText(herd, "code"_L1)));
     setPanelWidth(720);
 
     QLabel *count = Theme::label(HerdAssignment::countLine(herd, int(candidates.size())), Theme::Text::Muted);
@@ -36,7 +36,7 @@ HerdAssignmentDialog::HerdAssignmentDialog(QWidget *host, const Record &herd, co
         entries.reserve(candidates.size());
         for (const Record &animal : candidates)
             entries.append(
-                {HerdDisplay::assignmentLine(animal, herdCodes, today), valueText(animal.value("id"_L1))});
+                {HerdDisplay::assignmentLine(animal, herdCodes, today), valueText(animal, "id"_L1)});
         m_list = new CheckList;
         m_list->setObjectName(u"candidateList"_s);
         m_list->setAccessibleName(u"Animaux à affecter"_s);

@@ -15,16 +15,16 @@ HerdComposition HerdComposition::of(const QString &herdId, const RecordList &ani
     if (herdId.isEmpty())
         return composition;
     for (const Record &animal : animals) {
-        if (animal.value("troupeauId"_L1).toString() != herdId
-            || animal.value("statut"_L1).toString() != statusPresent)
+        if (animal.text("troupeauId"_L1) != herdId
+            || animal.text("statut"_L1) != statusPresent)
             continue;
         composition.members.append(animal);
-        const QString sex = animal.value("sexe"_L1).toString();
+        const QString sex = animal.text("sexe"_L1);
         if (sex == "Femelle"_L1)
             ++composition.females;
         else if (sex == u"Mâle")
             ++composition.males;
-        const std::optional<int> age = daysBetween(valueText(animal.value("dateNaissance"_L1)), today);
+        const std::optional<int> age = daysBetween(valueText(animal, "dateNaissance"_L1), today);
         if (age && *age < 365)
             ++composition.young;
     }
@@ -33,10 +33,10 @@ HerdComposition HerdComposition::of(const QString &herdId, const RecordList &ani
 
 QStringList HerdComposition::memberCells(const Record &animal, const QString &today)
 {
-    const QString breed = valueText(animal.value("race"_L1));
-    return {animalLabel(animal), breed.isEmpty() ? u"—"_s : breed, valueText(animal.value("sexe"_L1)),
-            formatAge(valueText(animal.value("dateNaissance"_L1)), today),
-            formatDate(animal.value("dateEntree"_L1))};
+    const QString breed = valueText(animal, "race"_L1);
+    return {animalLabel(animal), breed.isEmpty() ? u"—"_s : breed, valueText(animal, "sexe"_L1),
+            formatAge(valueText(animal, "dateNaissance"_L1), today),
+            formatDate(animal.text("dateEntree"_L1))};
 }
 
 } // namespace veldra

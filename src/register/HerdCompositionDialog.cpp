@@ -22,7 +22,7 @@ HerdCompositionDialog::HerdCompositionDialog(QWidget *host, const Record &herd, 
     setTitle(HerdDisplay::codeAndName(herd));
     setPanelWidth(760);
 
-    const HerdComposition composition = HerdComposition::of(valueText(herd.value("id"_L1)), animals, today);
+    const HerdComposition composition = HerdComposition::of(valueText(herd, "id"_L1), animals, today);
     struct Figure
     {
         QString name;

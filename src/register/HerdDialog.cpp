@@ -14,7 +14,7 @@ QList<FieldSpec> herdFields(const RecordList &farms, const QStringList &herders)
 {
     QList<FieldChoice> farmChoices = {{u"Sélectionner un élevage"_s, QString()}};
     for (const Record &farm : farms)
-        farmChoices.append({HerdDisplay::codeAndName(farm), valueText(farm.value("id"_L1))});
+        farmChoices.append({HerdDisplay::codeAndName(farm), valueText(farm, "id"_L1)});
     return {
         FieldSpec::text(u"nom"_s, u"Nom"_s).withHint(u"Ex. Vaches laitières de saison sèche"_s),
         FieldSpec::choice(u"type"_s, u"Type"_s, HerdForm::types()),
@@ -33,7 +33,7 @@ QList<FieldSpec> herdFields(const RecordList &farms, const QStringList &herders)
 HerdDialog::HerdDialog(QWidget *host, const RecordList &farms, const QStringList &herders,
                        const Record &edited, const QString &today)
     : FormDialog(host, herdFields(farms, herders))
-    , m_editedId(valueText(edited.value("id"_L1)))
+    , m_editedId(valueText(edited, "id"_L1))
 {
     setObjectName(u"herdDialog"_s);
     setHeading(u"TROUPEAUX & LOTS"_s);

@@ -19,7 +19,7 @@ QString speciesBadge(const QString &species)
 
 QString typeAndSpecies(const Record &herd)
 {
-    return valueText(herd.value("type"_L1)) + u" · "_s + valueText(herd.value("espece"_L1));
+    return valueText(herd, "type"_L1) + u" · "_s + valueText(herd, "espece"_L1);
 }
 
 QString headcount(int present)
@@ -39,16 +39,16 @@ QString orDash(const QString &text)
 
 QString codeAndName(const Record &record)
 {
-    return valueText(record.value("code"_L1)) + u" · "_s + valueText(record.value("nom"_L1));
+    return valueText(record, "code"_L1) + u" · "_s + valueText(record, "nom"_L1);
 }
 
 QString assignmentLine(const Record &animal, const QHash<QString, QString> &herdCodes, const QString &today)
 {
-    const QString herdId = valueText(animal.value("troupeauId"_L1));
+    const QString herdId = valueText(animal, "troupeauId"_L1);
     const QString current
         = herdId.isEmpty() ? u"sans troupeau"_s : herdCodes.value(herdId, u"sans troupeau"_s);
-    return animalLabel(animal) + u" · "_s + valueText(animal.value("sexe"_L1)) + u" · "_s
-        + formatAge(valueText(animal.value("dateNaissance"_L1)), today) + u" · actuellement : "_s + current;
+    return animalLabel(animal) + u" · "_s + valueText(animal, "sexe"_L1) + u" · "_s
+        + formatAge(valueText(animal, "dateNaissance"_L1), today) + u" · actuellement : "_s + current;
 }
 
 } // namespace veldra::HerdDisplay

@@ -15,10 +15,10 @@ HerdFilter::HerdFilter(const QString &typed, const QString &status)
 
 QString HerdFilter::haystack(const Record &herd, const QHash<QString, QString> &farmNames)
 {
-    return searchHaystack({valueText(herd.value("code"_L1)), valueText(herd.value("nom"_L1)),
-                           valueText(herd.value("type"_L1)), valueText(herd.value("espece"_L1)),
-                           valueText(herd.value("objectif"_L1)), valueText(herd.value("responsable"_L1)),
-                           farmNames.value(valueText(herd.value("elevageId"_L1)))});
+    return searchHaystack({valueText(herd, "code"_L1), valueText(herd, "nom"_L1),
+                           valueText(herd, "type"_L1), valueText(herd, "espece"_L1),
+                           valueText(herd, "objectif"_L1), valueText(herd, "responsable"_L1),
+                           farmNames.value(valueText(herd, "elevageId"_L1))});
 }
 
 const QStringList &HerdFilter::statusChoices()
@@ -29,7 +29,7 @@ const QStringList &HerdFilter::statusChoices()
 
 bool HerdFilter::matches(const Record &herd, const QString &haystack) const
 {
-    if (!m_status.isEmpty() && herd.value("statut"_L1).toString() != m_status)
+    if (!m_status.isEmpty() && herd.text("statut"_L1) != m_status)
         return false;
     return m_query.matches(haystack);
 }

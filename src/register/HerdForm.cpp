@@ -12,7 +12,7 @@ HerdForm HerdForm::forNew(const RecordList &farms, const QString &today)
     HerdForm form;
     form.type = u"Troupeau"_s;
     form.espece = u"Bovin"_s;
-    form.elevageId = farms.isEmpty() ? QString() : valueText(farms.first().value("id"_L1));
+    form.elevageId = farms.isEmpty() ? QString() : valueText(farms.first(), "id"_L1);
     form.objectif = u"Mixte"_s;
     form.dateConstitution = today;
     form.statut = HerdStatus::active;
@@ -22,15 +22,15 @@ HerdForm HerdForm::forNew(const RecordList &farms, const QString &today)
 HerdForm HerdForm::fromRecord(const Record &herd)
 {
     HerdForm form;
-    form.nom = valueText(herd.value("nom"_L1));
-    form.type = valueText(herd.value("type"_L1));
-    form.espece = valueText(herd.value("espece"_L1));
-    form.elevageId = valueText(herd.value("elevageId"_L1));
-    form.objectif = valueText(herd.value("objectif"_L1));
-    form.responsable = valueText(herd.value("responsable"_L1));
-    form.dateConstitution = valueText(herd.value("dateConstitution"_L1));
-    form.statut = valueText(herd.value("statut"_L1));
-    form.observations = valueText(herd.value("observations"_L1));
+    form.nom = valueText(herd, "nom"_L1);
+    form.type = valueText(herd, "type"_L1);
+    form.espece = valueText(herd, "espece"_L1);
+    form.elevageId = valueText(herd, "elevageId"_L1);
+    form.objectif = valueText(herd, "objectif"_L1);
+    form.responsable = valueText(herd, "responsable"_L1);
+    form.dateConstitution = valueText(herd, "dateConstitution"_L1);
+    form.statut = valueText(herd, "statut"_L1);
+    form.observations = valueText(herd, "observations"_L1);
     return form;
 }
 

@@ -9,17 +9,17 @@ namespace veldra {
 HerdHeadcounts::HerdHeadcounts(const RecordList &animals)
 {
     for (const Record &animal : animals) {
-        if (animal.value("statut"_L1).toString() != statusPresent)
+        if (animal.text("statut"_L1) != statusPresent)
             continue;
         ++m_presentTotal;
-        const QString herdId = animal.value("troupeauId"_L1).toString();
+        const QString herdId = animal.text("troupeauId"_L1);
         if (herdId.isEmpty())
             continue;
         Counts &counts = m_counts[herdId];
         ++counts.present;
-        if (animal.value("sexe"_L1).toString() == "Femelle"_L1)
+        if (animal.text("sexe"_L1) == "Femelle"_L1)
             ++counts.females;
-        counts.ubtHundredths += speciesInfo(normaliseSpecies(animal.value("espece"_L1))).ubtHundredths;
+        counts.ubtHundredths += speciesInfo(normaliseSpecies(animal.text("espece"_L1))).ubtHundredths;
     }
 }
 

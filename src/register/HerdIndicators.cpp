@@ -22,11 +22,11 @@ HerdIndicators HerdIndicators::compute(const RecordList &herds, const HerdHeadco
     counted.reserve(herds.size());
     qint64 hundredths = 0;
     for (const Record &herd : herds) {
-        if (herd.value("statut"_L1).toString() == HerdStatus::active)
+        if (herd.text("statut"_L1) == HerdStatus::active)
             ++indicators.active;
         // An empty id would adopt every animal without a herd; a repeated
         // one would count its animals twice.
-        const QString id = herd.value("id"_L1).toString();
+        const QString id = herd.text("id"_L1);
         if (id.isEmpty() || counted.contains(id))
             continue;
         counted.insert(id);

@@ -20,8 +20,8 @@ const QString saveError = u"Erreur : impossible de sauvegarder."_s;
 
 bool isPresentMember(const Record &animal, const QString &herdId)
 {
-    return animal.value("troupeauId"_L1).toString() == herdId
-        && animal.value("statut"_L1).toString() == statusPresent;
+    return animal.text("troupeauId"_L1) == herdId
+        && animal.text("statut"_L1) == statusPresent;
 }
 
 } // namespace
@@ -51,14 +51,14 @@ HerdOutcome HerdOperations::save(const RecordList &herds, const RecordList &anim
 
     if (editing) {
         const Record &stored = herds.at(index);
-        if (valueText(stored.value("espece"_L1)) != form.espece) {
+        if (valueText(stored, "espece"_L1) != form.espece) {
             for (const Record &animal : animals) {
-                if (isPresentMember(animal, editedId) && valueText(animal.value("espece"_L1)) != form.espece)
+                if (isPresentMember(animal, editedId) && valueText(animal, "espece"_L1) != form.espece)
                     return HerdOutcome::refused(
                         u"Des animaux d’une autre espèce sont affectés : espèce non modifiable."_s);
             }
         }
-        if (stored.value("statut"_L1).toString() == HerdStatus::active
+        if (stored.text("statut"_L1) == HerdStatus::active
             && form.statut == HerdStatus::dissolved) {
             const auto present = std::count_if(animals.cbegin(), animals.cend(), [&](const Record &animal) {
                 return isPresentMember(animal, editedId);
@@ -102,7 +102,7 @@ HerdOutcome HerdOperations::remove(const RecordList &herds, const QString &herdI
         return HerdOutcome::refused(links.refusal());
 
     RecordList updated = herds;
-    updated.removeIf([&](const Record &herd) { return herd.value("id"_L1).toString() == herdId; });
+    updated.removeIf([&](const Record &herd) { return herd.text("id"_L1) == herdId; });
     if (!writeCollection(m_store, Keys::troupeaux, updated))
         return HerdOutcome::writeFailed(saveError);
     return HerdOutcome::doneWith(u"Troupeau supprimé."_s, updated);
@@ -113,17 +113,17 @@ HerdOutcome HerdOperations::assign(const Record &herd, const QStringList &ticked
     if (tickedIds.isEmpty())
         return HerdOutcome::refused(u"Sélectionnez au moins un animal."_s);
 
-    const QString herdId = valueText(herd.value("id"_L1));
-    const QString species = valueText(herd.value("espece"_L1));
-    const QString farmId = valueText(herd.value("elevageId"_L1));
+    const QString herdId = valueText(herd, "id"_L1);
+    const QString species = valueText(herd, "espece"_L1);
+    const QString farmId = valueText(herd, "elevageId"_L1);
     const QSet<QString> ticked(tickedIds.cbegin(), tickedIds.cend());
     const QString now = m_clock.nowIso();
 
     RecordList animals = readCollection(m_store, Keys::animaux);
     for (Record &animal : animals) {
-        if (!ticked.contains(animal.value("id"_L1).toString())
-            || animal.value("statut"_L1).toString() != statusPresent
-            || valueText(animal.value("espece"_L1)) != species)
+        if (!ticked.contains(animal.text("id"_L1))
+            || animal.text("statut"_L1) != statusPresent
+            || valueText(animal, "espece"_L1) != species)
             continue;
         animal.insert(u"troupeauId"_s, herdId);
         if (!farmId.isEmpty())
@@ -133,7 +133,7 @@ HerdOutcome HerdOperations::assign(const Record &herd, const QStringList &ticked
     if (!writeCollection(m_store, Keys::animaux, animals))
         return HerdOutcome::writeFailed(u"Erreur : affectation non enregistrée."_s);
     return HerdOutcome::doneWith(
-        u"%1 animal(aux) affecté(s) à %2."_s.arg(ticked.size()).arg(valueText(herd.value("code"_L1))),
+        u"%1 animal(aux) affecté(s) à %2."_s.arg(ticked.size()).arg(valueText(herd, "code"_L1)),
         animals);
 }
 

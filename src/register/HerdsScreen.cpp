@@ -38,7 +38,7 @@ const QString actionDelete = u"delete"_s;
 
 QString text(const Record &record, QLatin1String key)
 {
-    return valueText(record.value(key));
+    return valueText(record, key);
 }
 
 QHash<QString, QString> namesById(const RecordList &records)
@@ -52,7 +52,7 @@ QHash<QString, QString> namesById(const RecordList &records)
 
 bool isActive(const Record &herd)
 {
-    return herd.value("statut"_L1).toString() == HerdStatus::active;
+    return herd.text("statut"_L1) == HerdStatus::active;
 }
 
 } // namespace

@@ -9,7 +9,7 @@ namespace {
 
 QString field(const Record &record, const char *key)
 {
-    return valueText(record.value(QLatin1String(key)));
+    return valueText(record, QLatin1String(key));
 }
 
 } // namespace

@@ -25,7 +25,7 @@ RecordList RegistryView::matching(const SearchQuery &query, const QString &statu
     RecordList shown;
     for (qsizetype i = 0; i < m_records.size(); ++i) {
         const Record &record = m_records.at(i);
-        if (!anyStatus && record.value(QLatin1String("statut")).toString() != status)
+        if (!anyStatus && record.text(QLatin1String("statut")) != status)
             continue;
         if (query.matches(m_haystacks.at(i)))
             shown.append(record);

@@ -50,7 +50,7 @@ int RecordTableModel::rowOfId(const QString &id) const
     if (!m_indexed) {
         m_rowOfId.reserve(m_records.size());
         for (int row = int(m_records.size()) - 1; row >= 0; --row)
-            m_rowOfId.insert(m_records.at(row).value(QLatin1String("id")).toString(), row);
+            m_rowOfId.insert(m_records.at(row).text(QLatin1String("id")), row);
         m_indexed = true;
     }
     return m_rowOfId.value(id, -1);
@@ -90,7 +90,7 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
         return {};
     const Record &record = m_records.at(index.row());
     if (role == RecordIdRole)
-        return record.value(QLatin1String("id")).toString();
+        return record.text(QLatin1String("id"));
 
     if (index.column() == actionColumn()) {
         switch (role) {
