@@ -88,9 +88,19 @@ QDate addDays(const QDate &date, double n)
     return result.year() >= 1 && result.year() <= 9999 ? result : QDate();
 }
 
+QDate rolledIsoDate(const QString &text)
+{
+    if (!isIsoDateShape(text))
+        return QDate();
+    const int year = number(text, 0, 4);
+    if (year < 1)
+        return QDate();
+    return QDate(year, 1, 1).addMonths(number(text, 5, 2) - 1).addDays(number(text, 8, 2) - 1);
+}
+
 QString addDays(const QString &date, double n)
 {
-    return toIsoDate(addDays(parseIsoDate(date), n));
+    return toIsoDate(addDays(rolledIsoDate(date), n));
 }
 
 std::optional<int> daysBetween(const QString &from, const QString &to)

@@ -18,13 +18,19 @@ bool isIsoDateShape(const QString &text);
 bool isIsoDate(const QString &text);
 // The date, or an invalid QDate when the text is not a real YYYY-MM-DD date.
 QDate parseIsoDate(const QString &text);
+// The day a text of the YYYY-MM-DD shape names, rolled over as a calendar
+// does when that day does not exist (2024-02-30 is 2024-03-01, month 13 is
+// January of the next year, day 00 the last day of the month before);
+// invalid when the shape is wrong or the year is 0000.
+QDate rolledIsoDate(const QString &text);
 // YYYY-MM-DD text of a date; "" for an invalid date or a year outside 1 to 9999.
 QString toIsoDate(const QDate &date);
 
 // The date n days later (earlier when n is negative), n rounded to the nearest
 // whole number with halves going up (0.5 adds one day, -0.5 adds none).
-// "" when the date is not a real YYYY-MM-DD date, n is not finite, or the
-// result falls outside the years 0001 to 9999.
+// "" when the date does not have the YYYY-MM-DD shape, n is not finite, or
+// the result falls outside the years 0001 to 9999; a date of that shape the
+// calendar lacks is rolled over first (rolledIsoDate).
 QString addDays(const QString &date, double n);
 // Same on a date; an invalid QDate where the text form gives "".
 QDate addDays(const QDate &date, double n);

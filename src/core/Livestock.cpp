@@ -98,7 +98,7 @@ QDate withdrawalEndDay(const Record &intervention)
     const std::optional<double> delay = readNumber(intervention, QLatin1String("delaiAttenteJours"));
     if (!delay || *delay <= 0)
         return QDate();
-    return addDays(parseIsoDate(textField(intervention, QLatin1String("date"))), *delay);
+    return addDays(rolledIsoDate(textField(intervention, QLatin1String("date"))), *delay);
 }
 
 QString withdrawalEnd(const Record &intervention)

@@ -112,6 +112,8 @@ TEST(WithdrawalEndDate, Cases)
          u""_s},
         {"another animal", {intervention(u"Animal"_s, u"a2"_s, u"2024-06-14"_s, 10)}, u""_s},
         {"unreadable date", {intervention(u"Animal"_s, u"a1"_s, u"14/06/2024"_s, 10)}, u""_s},
+        // 2024-05-32 rolls over to 2024-06-01: the withdrawal runs until 2024-06-16.
+        {"date the calendar lacks", {intervention(u"Animal"_s, u"a1"_s, u"2024-05-32"_s, 15)}, u"2024-06-16"_s},
         {"herd-wide, latest wins",
          {intervention(u"Animal"_s, u"a1"_s, u"2024-06-10"_s, 7),
           intervention(u"Troupeau"_s, u"h1"_s, u"2024-06-01"_s, 20),
