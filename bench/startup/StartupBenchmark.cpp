@@ -1,6 +1,7 @@
 // The whole program on the demo store: a fresh process started, the window
 // shown behind its splash screen until it is usable, then the animals
-// screen opened, with the process's peak resident memory. Each start is a
+// screen opened, with the process's peak resident memory. While it starts,
+// a timer measures the longest time the window did not answer. Each start is a
 // child process (this program run with --child), as the user starts the
 // program; the daily automatic backup is not run.
 //   bench/startup/bench_startup --benchmark_min_time=1
@@ -8,6 +9,7 @@
 #include "ProcessMemory.h"
 
 #include "app/MainWindow.h"
+#include "app/SplashOverlay.h"
 #include "core/Clock.h"
 #include "core/DataFolder.h"
 #include "host/FakePlatform.h"
@@ -23,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -71,12 +74,23 @@ int runChild(int argc, char **argv, const QString &folder)
     window.resize(1440, 900);
     window.show();
     window.start();
+    if (auto *splash = window.findChild<SplashOverlay *>())
+        QObject::connect(splash, &SplashOverlay::firstPainted, &window, [] { report("painted"); });
+    // The event loop's longest pause until the window is usable, seen by a
+    // timer that asks to run every millisecond.
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    qint64 longestStallNs = 0;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+        longestStallNs = std::max(longestStallNs, sinceTick.nsecsElapsed());
+        sinceTick.restart();
         if (window.splashShown())
             return;
         poll.stop();
         report("usable");
+        const QByteArray stall = "stall " + QByteArray::number(double(longestStallNs) / 1e6);
+        report(stall.constData());
         QElapsedTimer timer;
         timer.start();
         window.openModule(QStringLiteral("animaux"));
@@ -94,6 +108,8 @@ int runChild(int argc, char **argv, const QString &folder)
 
 struct Start
 {
+    double paintedMs = -1;
+    double stallMs = -1;
     double usableMs = -1;
     double openedMs = -1;
     double peakMb = 0;
@@ -114,7 +130,11 @@ Start startChild(const QString &folder)
         while ((end = pending.indexOf('\n')) >= 0) {
             const QByteArray line = pending.left(end);
             pending.remove(0, end + 1);
-            if (line == "usable")
+            if (line == "painted")
+                start.paintedMs = double(timer.nsecsElapsed()) / 1e6;
+            else if (line.startsWith("stall "))
+                start.stallMs = line.mid(6).toDouble();
+            else if (line == "usable")
                 start.usableMs = double(timer.nsecsElapsed()) / 1e6;
             else if (line.startsWith("opened "))
                 start.openedMs = line.mid(7).toDouble();
@@ -129,8 +149,9 @@ Start startChild(const QString &folder)
 }
 
 // Starts the program once per iteration and times the part `figure` picks
-// out of the start; the counter is the peak resident memory of the process
-// once the animals screen is shown.
+// out of the start; the counters are the peak resident memory of the
+// process once the animals screen is shown and the longest pause of its
+// window while it started (of the last start).
 template <typename Figure> void timeStarts(benchmark::State &state, Figure figure)
 {
     const QString &folder = demoFolder(int(state.range(0)));
@@ -144,7 +165,15 @@ template <typename Figure> void timeStarts(benchmark::State &state, Figure figur
         state.SetIterationTime(figure(start) / 1000.0);
     }
     state.counters["peak_rss_MB"] = start.peakMb;
+    state.counters["longest_stall_ms"] = start.stallMs;
 }
+
+// From the start of the process until the splash screen is first painted.
+void BM_FirstSplashPaint(benchmark::State &state)
+{
+    timeStarts(state, [](const Start &start) { return start.paintedMs; });
+}
+BENCHMARK(BM_FirstSplashPaint)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // From the start of the process until the splash screen is gone and the
 // dashboard answers.

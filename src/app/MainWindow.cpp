@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScopeGuard>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -72,7 +73,13 @@ MainWindow::MainWindow(RecordStore &store, const Clock &clock, HostService &host
     showProfile();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The read-ahead uses the store that outlives this window only as long as
+    // the window does.
+    if (m_readAhead)
+        m_readAhead->wait();
+}
 
 ScreenContext MainWindow::screenContext()
 {
@@ -96,26 +103,75 @@ ScreenContext MainWindow::screenContext()
 void MainWindow::start(bool withSplash)
 {
     if (withSplash)
-        m_splash = new SplashOverlay(this);
-    m_shell->start();
-    m_active = ModuleCatalogue::defaultModule();
-    showScreen(m_active);
-    refreshAlerts();
-    if (m_startupWork)
-        m_startupWork();
-    if (m_splash) {
-        // The user waits for the splash screen anyway.
-        m_screens.prepare(screenContext());
-        m_splash->startupLaunched();
-    }
+        showSplash();
+    else
+        finishStart();
 }
 
 void MainWindow::restart()
 {
+    // The screen shown holds lists read before the restore: it leaves now.
+    if (m_screen) {
+        m_screen->hide();
+        m_screen->deleteLater();
+        m_screen = nullptr;
+    }
+    showSplash();
+}
+
+void MainWindow::showSplash()
+{
+    if (m_phase == Phase::Splash || m_phase == Phase::Reading)
+        return;
+    m_phase = Phase::Splash;
+    m_splash = new SplashOverlay(this);
+    // Nothing underneath takes the keyboard or the mouse until the lists are read.
+    centralWidget()->setEnabled(false);
+    m_splash->setFocus();
+    // The lists are read once the splash is on screen. A window that is not
+    // shown paints nothing: after a short delay they are read anyway.
+    connect(m_splash, &SplashOverlay::firstPainted, this, &MainWindow::readAhead, Qt::QueuedConnection);
+    QTimer::singleShot(isVisible() ? 250 : 0, this, &MainWindow::readAhead);
+}
+
+void MainWindow::readAhead()
+{
+    if (m_phase != Phase::Splash)
+        return;
+    m_phase = Phase::Reading;
+    // Only reads, on the worker: until it ends nothing on this thread uses
+    // the store (the frame is disabled under the splash and no screen is
+    // shown), and the parsed collections it leaves in the store's cache make
+    // the reading of the lists below quick.
+    const RecordStore *store = &m_store;
+    const ModuleScreens *screens = &m_screens;
+    m_readAhead.reset(QThread::create([store, screens] {
+        ShellState::readAhead(*store);
+        screens->prepare(*store);
+    }));
+    connect(m_readAhead.get(), &QThread::finished, this, &MainWindow::finishStart);
+    m_readAhead->start();
+}
+
+void MainWindow::finishStart()
+{
+    if (m_readAhead) {
+        m_readAhead->wait();
+        m_readAhead.reset();
+    }
+    m_phase = Phase::Ready;
     m_shell->start();
     m_active = ModuleCatalogue::defaultModule();
     showScreen(m_active);
     refreshAlerts();
+    centralWidget()->setEnabled(true);
+    if (m_startupWork && !m_startupWorkLaunched) {
+        m_startupWorkLaunched = true;
+        m_startupWork();
+    }
+    if (m_splash)
+        m_splash->startupLaunched();
+    Q_EMIT started();
 }
 
 void MainWindow::openModule(const QString &id)

@@ -6,6 +6,10 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
+class QThread;
+
 namespace veldra {
 
 class Clock;
@@ -29,11 +33,15 @@ public:
 
     // Work launched once the lists are read (the daily automatic backup).
     void setStartupWork(std::function<void()> work) { m_startupWork = std::move(work); }
-    // Reads the lists, opens the dashboard and launches the start-up work,
-    // behind the splash screen unless it is skipped; behind the splash, the
-    // screens' preparations are done too.
+    // Reads the lists, opens the dashboard and launches the start-up work.
+    // With the splash screen, the window answers all along: the splash is
+    // painted first, then the stored lists and the screens' preparations are
+    // read ahead on a worker thread while it animates, and the frame is
+    // built from them once they are read (started() then). Without it, all
+    // is done at once, before start() returns.
     void start(bool withSplash = true);
-    // Reads every list again and shows the dashboard, as after a restore.
+    // Reads every list again behind the splash screen and shows the
+    // dashboard, as after a restore.
     void restart();
 
     void openModule(const QString &id);
@@ -51,10 +59,17 @@ public:
     const QList<Alert> &alerts() const { return m_alerts; }
     ScreenContext screenContext();
 
+Q_SIGNALS:
+    // The lists are read and the dashboard shown: the window is usable.
+    void started();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void showSplash();
+    void readAhead();
+    void finishStart();
     void showScreen(const QString &id);
     void refreshAlerts();
     void showProfile();
@@ -71,6 +86,12 @@ private:
     ShellNotice *m_notice;
     QPointer<SplashOverlay> m_splash;
     std::function<void()> m_startupWork;
+    // The read-ahead of the start, on its worker thread; nothing else uses
+    // the store meanwhile.
+    std::unique_ptr<QThread> m_readAhead;
+    enum class Phase { Idle, Splash, Reading, Ready };
+    Phase m_phase = Phase::Idle;
+    bool m_startupWorkLaunched = false;
     QString m_active;
     QList<Alert> m_alerts;
 };

@@ -17,10 +17,10 @@ QWidget *ModuleScreens::create(const QString &moduleId, const ScreenContext &con
     return it == m_factories.constEnd() ? nullptr : (*it)(context, parent);
 }
 
-void ModuleScreens::prepare(const ScreenContext &context) const
+void ModuleScreens::prepare(const RecordStore &store) const
 {
     for (const Preparation &preparation : m_preparations)
-        preparation(context);
+        preparation(store);
 }
 
 ModuleScreens ModuleScreens::standard(BackupRunner &backups)
@@ -44,8 +44,7 @@ ModuleScreens ModuleScreens::standard()
     screens.add(QStringLiteral("elevages"), createFarmsScreen);
     screens.add(QStringLiteral("troupeaux"), createHerdsScreen);
     screens.add(QStringLiteral("animaux"), createAnimalsScreen);
-    // The largest register: 100 000 animals and their weighings and history
-    // take about a second to read and group the first time.
+    // The largest register: its weighings and history are read ahead.
     screens.addPreparation(prepareAnimalsScreen);
     screens.add(QStringLiteral("finances"), createFinancesScreen);
     return screens;

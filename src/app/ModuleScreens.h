@@ -11,6 +11,7 @@
 namespace veldra {
 
 class BackupRunner;
+class RecordStore;
 
 // Which screen shows each module. A module without a screen shows the
 // placeholder panel.
@@ -18,13 +19,14 @@ class ModuleScreens
 {
 public:
     using Factory = std::function<QWidget *(const ScreenContext &, QWidget *parent)>;
-    using Preparation = std::function<void(const ScreenContext &)>;
+    // Reads the store only: it runs on a worker thread.
+    using Preparation = std::function<void(const RecordStore &)>;
 
     void add(const QString &moduleId, Factory factory) { m_factories.insert(moduleId, std::move(factory)); }
-    // Work that makes a screen's first opening quick, done once at start
-    // while the splash screen shows.
+    // Reading that makes a screen's first opening quick, done at start on a
+    // worker thread while the splash screen shows.
     void addPreparation(Preparation preparation) { m_preparations.append(std::move(preparation)); }
-    void prepare(const ScreenContext &context) const;
+    void prepare(const RecordStore &store) const;
     bool has(const QString &moduleId) const { return m_factories.contains(moduleId); }
     // A new screen for the module, or null when it has none.
     QWidget *create(const QString &moduleId, const ScreenContext &context, QWidget *parent) const;

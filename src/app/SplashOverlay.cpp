@@ -93,6 +93,11 @@ void SplashOverlay::paintEvent(QPaintEvent *)
     const QRectF moving = QRectF(x, track.top(), segment, track.height()).intersected(track);
     p.setBrush(QColor(0xf3, 0xa3, 0x26));
     p.drawRoundedRect(moving, 2, 2);
+
+    if (!m_painted) {
+        m_painted = true;
+        Q_EMIT firstPainted();
+    }
 }
 
 } // namespace veldra

@@ -23,6 +23,8 @@ public:
     qint64 shownForMs() const { return m_shown.elapsed(); }
 
 Q_SIGNALS:
+    // Once, when the splash has been painted for the first time.
+    void firstPainted();
     void finished();
 
 protected:
@@ -35,6 +37,7 @@ private:
     QElapsedTimer m_shown;
     QTimer *m_animation;
     bool m_launched = false;
+    bool m_painted = false;
     qreal m_phase = 0;
 };
 

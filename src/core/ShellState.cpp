@@ -62,6 +62,12 @@ void ShellState::load(const QString &key)
     Q_EMIT listChanged(key);
 }
 
+void ShellState::readAhead(const RecordStore &store)
+{
+    for (const QString &key : heldKeys())
+        store.parsed(key);
+}
+
 void ShellState::start()
 {
     for (const QString &key : heldKeys())

@@ -42,6 +42,10 @@ public:
     // A reader of its own for a key (default: readCollection).
     void setReader(const QString &key, std::function<RecordList(const RecordStore &)> reader);
 
+    // Parses the held keys into the store's cache, so that start() finds
+    // them read. Reads only: it may run on another thread while nothing
+    // else uses the store.
+    static void readAhead(const RecordStore &store);
     void start();
     void reloadForSwitch();
 

@@ -322,9 +322,9 @@ QWidget *createAnimalsScreen(const ScreenContext &context, QWidget *parent)
     return new AnimalsScreen(context, parent);
 }
 
-void prepareAnimalsScreen(const ScreenContext &context)
+void prepareAnimalsScreen(const RecordStore &store)
 {
-    AnimalRegisterData::readAhead(*context.store);
+    AnimalRegisterData::readAhead(store);
 }
 
 } // namespace veldra

@@ -53,6 +53,6 @@ private:
 QWidget *createAnimalsScreen(const ScreenContext &context, QWidget *parent = nullptr);
 // Reads the register's collections ahead of the screen's first opening
 // (while the splash screen shows), so that the store holds them ready.
-void prepareAnimalsScreen(const ScreenContext &context);
+void prepareAnimalsScreen(const RecordStore &store);
 
 } // namespace veldra

@@ -23,10 +23,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace veldra;
 
@@ -208,8 +213,9 @@ TEST_F(ShellWindow, TheSidebarNarrowsUnder1150Pixels)
     EXPECT_EQ(m_window.minimumSize(), QSize(1000, 700));
 }
 
-// The screens' preparations are done once, behind the splash screen only.
-TEST(ShellWindowPreparations, RunBehindTheSplashOnly)
+// The screens' preparations read the store on a worker thread, behind the
+// splash screen only.
+TEST(ShellWindowPreparations, RunOnAWorkerBehindTheSplashOnly)
 {
     for (const bool withSplash : {true, false}) {
         MemoryStore store;
@@ -217,17 +223,97 @@ TEST(ShellWindowPreparations, RunBehindTheSplashOnly)
         FakePlatform platform;
         HostService host(platform);
         ModuleScreens screens = ModuleScreens::standard();
-        int prepared = 0;
-        const RecordStore *seen = nullptr;
-        screens.addPreparation([&](const ScreenContext &context) {
+        std::atomic<int> prepared = 0;
+        std::atomic<const RecordStore *> seen = nullptr;
+        std::atomic<bool> onWorker = false;
+        screens.addPreparation([&](const RecordStore &read) {
             ++prepared;
-            seen = context.store;
+            seen = &read;
+            onWorker = QThread::currentThread() != qApp->thread();
         });
         MainWindow window(store, clock, host, screens);
+        QSignalSpy started(&window, &MainWindow::started);
         window.start(withSplash);
+        EXPECT_TRUE(started.count() == 1 || started.wait(3000));
         EXPECT_EQ(prepared, withSplash ? 1 : 0);
         if (withSplash) {
             EXPECT_EQ(seen, &store);
+            EXPECT_TRUE(onWorker);
         }
     }
+}
+
+namespace {
+
+// A store whose first parse waits until the test lets it go (or a few
+// seconds pass), as a large store takes its time.
+class HeldStore final : public RecordStore
+{
+public:
+    std::optional<QString> get(const QString &key) const override { return m_inner.get(key); }
+    bool set(const QString &key, const QString &value) override { return m_inner.set(key, value); }
+    bool remove(const QString &key) override { return m_inner.remove(key); }
+    QStringList keys() const override { return m_inner.keys(); }
+    bool replaceAll(const QMap<QString, QString> &values) override { return m_inner.replaceAll(values); }
+    bool apply(const QList<StoreChange> &changes) override { return m_inner.apply(changes); }
+    ParsedCollectionPtr parsed(const QString &key) const override
+    {
+        if (!m_answered.exchange(true))
+            m_release.tryAcquire(1, 3000);
+        return m_inner.parsed(key);
+    }
+
+    void release() { m_release.release(); }
+    bool answered() const { return m_answered; }
+
+private:
+    MemoryStore m_inner;
+    mutable QSemaphore m_release;
+    mutable std::atomic<bool> m_answered = false;
+};
+
+// Counts the paint events of a widget.
+struct PaintCounter : QObject
+{
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+    int count = 0;
+};
+
+} // namespace
+
+// While a large store is being read, the splash is painted and animates and
+// the window answers; the dashboard comes once the lists are read.
+TEST(ShellWindowStart, TheWindowAnswersWhileTheListsAreRead)
+{
+    HeldStore store;
+    ASSERT_TRUE(store.set(Keys::eleveurs, QStringLiteral("[{\"id\":\"b1\",\"nom\":\"Diallo\"}]")));
+    FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::LocalTime));
+    FakePlatform platform;
+    HostService host(platform);
+    MainWindow window(store, clock, host, ModuleScreens::standard());
+    window.resize(1440, 900);
+    window.show();
+    QSignalSpy started(&window, &MainWindow::started);
+
+    window.start();
+    auto *splash = window.findChild<SplashOverlay *>();
+    ASSERT_NE(splash, nullptr);
+    const PaintCounter paints(splash);
+    // The store has not answered yet and the window keeps turning: the
+    // splash is painted again and again.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count >= 3; }, 2000));
+    EXPECT_FALSE(store.answered() && started.count() > 0);
+    EXPECT_FALSE(window.centralWidget()->isEnabled());
+
+    store.release();
+    ASSERT_TRUE(started.count() == 1 || started.wait(3000));
+    EXPECT_TRUE(window.centralWidget()->isEnabled());
+    EXPECT_EQ(window.activeModule(), QStringLiteral("dashboard"));
+    EXPECT_EQ(window.shell().list(Keys::eleveurs).size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.splashShown(); }, 3000));
 }
