@@ -1,6 +1,7 @@
 #include "BackupFixture.h"
 
 #include "core/DataFolder.h"
+#include "reports/BackupChecker.h"
 #include "reports/BackupCommandLine.h"
 #include "reports/BackupTexts.h"
 
@@ -117,6 +118,23 @@ TEST_F(BackupCommandLineTest, RefusalsGoToTheErrorStreamWithAFailureStatus)
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, QStringLiteral("Dossier utilisateur introuvable\n"));
     EXPECT_EQ(dataFolderContent(), smallContent());
+}
+
+// Two data folders backed up in the same second: two files.
+TEST_F(BackupCommandLineTest, BackupsOfTheSameSecondDoNotReplaceEachOther)
+{
+    fillDataFolder(smallContent());
+    const QString first = m_dataFolder;
+    m_dataFolder = m_root.filePath(QStringLiteral("ferme-2"));
+    fillDataFolder({{Keys::ventes, QStringLiteral(R"([{"id":"v1"},{"id":"v2"},{"id":"v3"},{"id":"v4"}])")}});
+    for (const QString &folder : {first, m_dataFolder}) {
+        const Run backup = run({QStringLiteral("backup"), QStringLiteral("--data-dir"), folder});
+        EXPECT_EQ(backup.status, 0) << backup.err.toStdString();
+    }
+    const QString stem = u"sauvegarde-" + m_clock.now().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    ASSERT_EQ(backupFiles(), (QStringList{stem + u"-2.json", stem + u".json"}));
+    EXPECT_EQ(BackupChecker::checkFile(backupFolder() + u'/' + stem + u".json").value->enregistrements, 3);
+    EXPECT_EQ(BackupChecker::checkFile(backupFolder() + u'/' + stem + u"-2.json").value->enregistrements, 4);
 }
 
 TEST_F(BackupCommandLineTest, AFolderInUseByTheProgramIsRefused)
