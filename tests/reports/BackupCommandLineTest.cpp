@@ -120,6 +120,57 @@ TEST_F(BackupCommandLineTest, RefusalsGoToTheErrorStreamWithAFailureStatus)
     EXPECT_EQ(dataFolderContent(), smallContent());
 }
 
+// A mistyped folder is neither created nor backed up empty as if it were the data.
+TEST_F(BackupCommandLineTest, AFolderWithoutDataIsRefusedAndNothingIsCreated)
+{
+    MemoryStore source(smallContent());
+    const QString file
+        = writeFile(QStringLiteral("s.json"), BackupDocument::build(source, m_clock.now()).json);
+    const QString mistyped = m_root.filePath(QStringLiteral("donees"));
+    const QString empty = m_root.filePath(QStringLiteral("vide"));
+    ASSERT_TRUE(QDir().mkpath(empty));
+    const auto refusal = [](const QString &folder) -> QString {
+        return u"Le dossier « " + QDir::toNativeSeparators(folder)
+            + u" » ne contient pas de données de VELDRA Élevage Pro.\n";
+    };
+    const struct
+    {
+        QStringList arguments;
+        QString folder;
+    } cases[] = {
+        {{QStringLiteral("backup"), QStringLiteral("--data-dir"), mistyped}, mistyped},
+        {{QStringLiteral("backup"), QStringLiteral("--data-dir"), empty}, empty},
+        {{QStringLiteral("backup")}, m_dataFolder},
+        {{QStringLiteral("restore"), file, QStringLiteral("--data-dir"), mistyped}, mistyped},
+        {{QStringLiteral("restore"), file, QStringLiteral("--data-dir"), empty}, empty},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const Run result = run(c.arguments);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.out.isEmpty());
+        EXPECT_EQ(result.err, refusal(c.folder));
+    }
+    EXPECT_FALSE(QFileInfo::exists(mistyped));
+    EXPECT_FALSE(QFileInfo::exists(m_dataFolder));
+    EXPECT_TRUE(QDir(empty).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    EXPECT_FALSE(QFileInfo::exists(backupFolder()));
+}
+
+// As on a new computer where the program never ran: the default data folder
+// is set up by the restore.
+TEST_F(BackupCommandLineTest, ARestoreSetsUpTheDefaultDataFolder)
+{
+    MemoryStore source(smallContent());
+    const QString file
+        = writeFile(QStringLiteral("s.json"), BackupDocument::build(source, m_clock.now()).json);
+    const Run restore = run({QStringLiteral("restore"), file});
+    EXPECT_EQ(restore.status, 0) << restore.err.toStdString();
+    EXPECT_EQ(restore.out, BackupTexts::restoreDone + u'\n');
+    EXPECT_EQ(dataFolderContent(), smallContent());
+    EXPECT_TRUE(backupFiles().isEmpty());
+}
+
 // Two data folders backed up in the same second: two files.
 TEST_F(BackupCommandLineTest, BackupsOfTheSameSecondDoNotReplaceEachOther)
 {
