@@ -27,6 +27,9 @@ inline const QString notABackup = QStringLiteral("Ce fichier n'est pas une sauve
 inline const QString unexpectedContent = QStringLiteral("Sauvegarde endommagée : contenu inattendu.");
 inline const QString integrityFailed = QStringLiteral(
     "Sauvegarde endommagée ou modifiée : le contrôle d'intégrité a échoué. Rien n'a été restauré.");
+// A key of donnees that the store cannot keep exactly as the file holds it.
+inline const QString invalidKey = QStringLiteral(
+    "Sauvegarde endommagée : un nom de registre contient un caractère invalide. Rien n'a été restauré.");
 // "Cette sauvegarde vient de {nom} : elle ne peut pas être restaurée dans VELDRA Élevage Pro."
 QString foreignProduct(const QString &nom);
 // A file that cannot be opened or read at all.
