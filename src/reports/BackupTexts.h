@@ -35,6 +35,13 @@ QString foreignProduct(const QString &nom);
 // A file that cannot be opened or read at all.
 QString cannotRead(const QString &path);
 
+// A text read from a backup file, fit to be shown in a sentence or printed in
+// a console: control characters (C0, DEL, C1), line and paragraph separators,
+// bidirectional controls and unpaired surrogates each become U+FFFD, so that
+// the file can neither forge lines nor steer a terminal. Every text of the
+// file that the backups show goes through it.
+QString shownText(const QString &fromFile);
+
 // Restore.
 inline const QString restoreFailed
     = QStringLiteral("Restauration impossible (espace de stockage insuffisant). Les données précédentes ont "
@@ -69,6 +76,7 @@ inline const QString integrityLine
     = QStringLiteral("Contrôle d'intégrité : ✓ fichier complet et non modifié");
 // "{n} enregistrement(s)"
 QString records(qint64 enregistrements);
+// The lines of a checked file; its texts go through shownText.
 QString softwareLine(const QString &nom, const QString &version);
 QString createdLine(const QString &creeLe);
 QString contentLine(qint64 enregistrements, qsizetype registres);

@@ -90,6 +90,56 @@ TEST_F(BackupCommandLineTest, BackupCheckAndRestoreFromTheCommandLine)
     EXPECT_EQ(dataFolderContent(), expected);
 }
 
+TEST_F(BackupCommandLineTest, TextsOfTheFileArePrintedWithoutTheirControlCharacters)
+{
+    const Run check = run(
+        {QStringLiteral("check-backup"), writeFile(QStringLiteral("f.json"), forgedBackup(smallContent()))});
+    EXPECT_EQ(check.status, 0) << check.err.toStdString();
+    EXPECT_EQ(check.out.split(u'\n').mid(0, 2), forgedLines());
+    EXPECT_EQ(check.out.count(u'\n'), 4);
+
+    // The name of a foreign product is named in the refusal, the same way.
+    QByteArray foreign = forgedBackup(smallContent());
+    foreign.replace(R"("id":"elevage")", R"("id":"autre")");
+    const Run refused = run({QStringLiteral("check-backup"), writeFile(QStringLiteral("a.json"), foreign)});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(
+        refused.err,
+        QStringLiteral(u"Cette sauvegarde vient de VELDRA\uFFFD[2J\uFFFDLogiciel : faux : elle ne peut pas "
+                       u"être restaurée dans VELDRA Élevage Pro.\n"));
+}
+
+TEST(BackupTexts, ShownTextReplacesWhatCouldSteerAConsoleOrForgeALine)
+{
+    const char16_t lone[] = {0xD800, u'a', 0xDC00, 0xD83D, 0xDC04, 0xD83D};
+    const char16_t loneShown[] = {0xFFFD, u'a', 0xFFFD, 0xD83D, 0xDC04, 0xFFFD};
+    const struct
+    {
+        const char *label;
+        QString text;
+        QString shown;
+    } cases[] = {
+        {"plain French text", QStringLiteral(u"Coopérative « Dakoro » – 1 234"),
+         QStringLiteral(u"Coopérative « Dakoro » – 1 234")},
+        {"C0 controls", QStringLiteral(u"a\u0000b\tc\nd\re\u001b[31mf\u001f"),
+         QStringLiteral(u"a\uFFFDb\uFFFDc\uFFFDd\uFFFDe\uFFFD[31mf\uFFFD")},
+        {"DEL and C1 controls", QStringLiteral(u"\u007f\u0080\u0085\u009b\u009f\u00a0"),
+         QStringLiteral(u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\u00a0")},
+        {"line and paragraph separators", QStringLiteral(u"a\u2028b\u2029c"),
+         QStringLiteral(u"a\uFFFDb\uFFFDc")},
+        {"bidirectional controls",
+         QStringLiteral(u"\u061c\u200e\u200f\u202a\u202b\u202c\u202d\u202e\u2066\u2067\u2068\u2069"),
+         QString(12, QChar::ReplacementCharacter)},
+        {"neighbours kept", QStringLiteral(u"\u200d\u2027\u202f\u2065\u206a"),
+         QStringLiteral(u"\u200d\u2027\u202f\u2065\u206a")},
+        {"unpaired surrogates, a pair kept", QString::fromUtf16(lone, 6), QString::fromUtf16(loneShown, 6)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(BackupTexts::shownText(c.text), c.shown);
+    }
+}
+
 TEST_F(BackupCommandLineTest, RefusalsGoToTheErrorStreamWithAFailureStatus)
 {
     const QString notJson = writeFile(QStringLiteral("n.json"), "{");
