@@ -48,6 +48,10 @@ inline const QString restoreFailed
                      "été remises en place.");
 inline const QString restoreDone
     = QStringLiteral("Restauration terminée. Le logiciel redémarre avec les données de la sauvegarde…");
+// The data are restored, but the running program cannot read them again.
+inline const QString restoredButNotReread = QStringLiteral(
+    "Les données de la sauvegarde ont été restaurées, mais le logiciel ne peut pas les relire : "
+    "fermez-le et rouvrez-le avant toute autre modification.");
 
 // Manual backup.
 QString backupDone(qint64 enregistrements, const QString &path);
