@@ -13,8 +13,24 @@ QString DataFolder::defaultPath()
 
 DataFolder::Opened DataFolder::open(const QString &path)
 {
+    return open(path, true);
+}
+
+DataFolder::Opened DataFolder::openExisting(const QString &path)
+{
+    return open(path, false);
+}
+
+DataFolder::Opened DataFolder::open(const QString &path, bool mayCreate)
+{
     Opened result;
     const QString folder = QDir::cleanPath(QDir(path).absolutePath());
+    const QString file = QDir(folder).filePath(databaseFileName());
+    if (!mayCreate && !QFileInfo(file).isFile()) {
+        result.error = QStringLiteral("Le dossier « %1 » ne contient pas de données de VELDRA Élevage Pro.")
+                           .arg(QDir::toNativeSeparators(folder));
+        return result;
+    }
     if (!QDir().mkpath(folder)) {
         result.error = QStringLiteral("Impossible de créer le dossier de données « %1 ».")
                            .arg(QDir::toNativeSeparators(folder));
@@ -31,7 +47,6 @@ DataFolder::Opened DataFolder::open(const QString &path)
                                .arg(QDir::toNativeSeparators(folder));
         return result;
     }
-    const QString file = QDir(folder).filePath(databaseFileName());
     QString error;
     auto store = SqliteStore::open(file, SqliteStore::Mode::ReadWrite, &error);
     if (!store && QFileInfo::exists(file))

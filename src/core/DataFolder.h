@@ -27,8 +27,14 @@ public:
 
     // Creates the folder if needed, locks it and opens its store.
     static Opened open(const QString &path);
+    // The same for a folder that must already hold the store: otherwise it is
+    // refused, and nothing is created.
+    static Opened openExisting(const QString &path);
 
     static QString databaseFileName() { return QStringLiteral("veldra-elevage.db"); }
+
+private:
+    static Opened open(const QString &path, bool mayCreate);
 };
 
 } // namespace veldra

@@ -2,14 +2,36 @@
 
 #include <QFileDevice>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace veldra {
+
+namespace {
+
+void closeHandle(int handle)
+{
+#ifdef Q_OS_WIN
+    _close(handle);
+#else
+    ::close(handle);
+#endif
+}
+
+} // namespace
 
 QString FakePlatform::syncToDisk(QFileDevice &file)
 {
     m_fileOperations.append(u"sync " + file.fileName());
     if (!m_syncError.isEmpty())
         return m_syncError;
-    return m_system.syncToDisk(file);
+    const QString error = m_system.syncToDisk(file);
+    if (m_closeFailure)
+        closeHandle(file.handle());
+    return error;
 }
 
 QString FakePlatform::replaceFile(const QString &from, const QString &to)
@@ -18,6 +40,16 @@ QString FakePlatform::replaceFile(const QString &from, const QString &to)
     if (!m_replaceError.isEmpty())
         return m_replaceError;
     return m_system.replaceFile(from, to);
+}
+
+RenameOutcome FakePlatform::renameToNewName(const QString &from, const QString &to)
+{
+    m_fileOperations.append(u"rename " + from + u" -> " + to);
+    if (m_beforeRename)
+        m_beforeRename(to);
+    if (!m_renameError.isEmpty())
+        return {false, m_renameError};
+    return m_system.renameToNewName(from, to);
 }
 
 QString FakePlatform::startDetached(const ProcessCommand &command)

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 namespace veldra {
 
 // A platform for tests: folders, clock and process id are set by hand, file
@@ -27,6 +29,7 @@ public:
     qint64 processId() const override { return m_pid; }
     QString syncToDisk(QFileDevice &file) override;
     QString replaceFile(const QString &from, const QString &to) override;
+    RenameOutcome renameToNewName(const QString &from, const QString &to) override;
     QString startDetached(const ProcessCommand &command) override;
     ProcessOutcome runAndWait(const ProcessCommand &command) override;
 
@@ -42,9 +45,17 @@ public:
     void setExitCode(int code) { m_exitCode = code; }
     void setSyncError(const QString &error) { m_syncError = error; }
     void setReplaceError(const QString &error) { m_replaceError = error; }
+    void setRenameError(const QString &error) { m_renameError = error; }
+    // Runs just before each rename to a new name, with its target: a test
+    // puts a file there, as another program could at that moment.
+    void setBeforeRename(std::function<void(const QString &to)> hook) { m_beforeRename = std::move(hook); }
+    // The file handle is closed behind the file's back once it is forced to
+    // disk, so that closing the file then fails.
+    void setCloseFailure(bool fail) { m_closeFailure = fail; }
 
     const QList<Launch> &launches() const { return m_launches; }
-    // File operations in order: "sync <file>" and "replace <from> -> <to>".
+    // File operations in order: "sync <file>", "replace <from> -> <to>" and
+    // "rename <from> -> <to>" (to a new name).
     const QStringList &fileOperations() const { return m_fileOperations; }
 
     // 2025-03-01T12:00:00.123456789Z
@@ -61,6 +72,9 @@ private:
     int m_exitCode = 0;
     QString m_syncError;
     QString m_replaceError;
+    QString m_renameError;
+    std::function<void(const QString &)> m_beforeRename;
+    bool m_closeFailure = false;
     QList<Launch> m_launches;
     QStringList m_fileOperations;
 };

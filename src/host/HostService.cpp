@@ -214,29 +214,92 @@ HostResult<BackupSaved> HostService::saveBackup(const QByteArray &contenu, const
     const auto folder = makeBackupFolder();
     if (!folder.ok())
         return Result::failure(folder.error);
-    const QString finalPath = inFolder(*folder.value, prefix + u'-' + horodatage + u".json");
-    const QString tempPath = finalPath + u".tmp";
+    const QString stem = inFolder(*folder.value, prefix + u'-' + horodatage);
 
-    // A backup is complete or absent under its final name: write aside, force
-    // to disk, then move over the final name in one step.
-    QFile temp(tempPath);
-    if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return Result::failure(u"Ecriture de la sauvegarde : " + temp.errorString());
-    if (temp.write(contenu) != contenu.size() || !temp.flush())
-        return Result::failure(u"Ecriture de la sauvegarde : " + temp.errorString());
-    if (const QString error = m_platform.syncToDisk(temp); !error.isEmpty())
-        return Result::failure(error);
-    temp.close();
-    if (temp.error() != QFileDevice::NoError)
-        return Result::failure(u"Ecriture de la sauvegarde : " + temp.errorString());
-    if (const QString error = m_platform.replaceFile(tempPath, finalPath); !error.isEmpty())
-        return Result::failure(u"Enregistrement de la sauvegarde : " + error);
+    // The automatic backup of a day replaces the one made earlier that day;
+    // any other backup takes a name of its own.
+    const auto written = motif == u"auto" ? writeBackupOver(stem, contenu) : writeNewBackup(stem, contenu);
+    if (!written.ok())
+        return Result::failure(written.error);
+    const QString &finalPath = *written.value;
 
     if (motif == u"auto") {
         if (const QString error = pruneAutomaticBackups(*folder.value, finalPath); !error.isEmpty())
             return Result::failure(error);
     }
     return Result::success({QDir::toNativeSeparators(finalPath), QDir::toNativeSeparators(*folder.value)});
+}
+
+// A backup is complete or absent under its final name: written aside, forced
+// to disk, closed, then moved to its final name in one step.
+QString HostService::writeAside(QFile &temp, const QByteArray &contenu) const
+{
+    if (temp.write(contenu) != contenu.size() || !temp.flush())
+        return u"Ecriture de la sauvegarde : " + temp.errorString();
+    if (const QString error = m_platform.syncToDisk(temp); !error.isEmpty())
+        return error;
+    temp.close();
+    if (temp.error() != QFileDevice::NoError)
+        return u"Enregistrement de la sauvegarde : " + temp.errorString();
+    return QString();
+}
+
+HostResult<QString> HostService::writeBackupOver(const QString &stem, const QByteArray &contenu) const
+{
+    using Result = HostResult<QString>;
+    const QString finalPath = stem + u".json";
+    QFile temp(finalPath + u".tmp");
+    if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return Result::failure(u"Ecriture de la sauvegarde : " + temp.errorString());
+    if (const QString error = writeAside(temp, contenu); !error.isEmpty())
+        return Result::failure(error);
+    if (const QString error = m_platform.replaceFile(temp.fileName(), finalPath); !error.isEmpty())
+        return Result::failure(u"Enregistrement de la sauvegarde : " + error);
+    return Result::success(finalPath);
+}
+
+HostResult<QString> HostService::writeNewBackup(const QString &stem, const QByteArray &contenu) const
+{
+    using Result = HostResult<QString>;
+    // The n-th name: the stem, then "-n" from the second on.
+    const auto nameOf = [&stem](int n) -> QString {
+        if (n == 1)
+            return stem + u".json";
+        return stem + u'-' + QString::number(n) + u".json";
+    };
+
+    // The temporary file is created as a new file, so that two programs
+    // saving in the same second never write into the same one; a name whose
+    // temporary file exists (being written, or left by an interrupted run) is
+    // passed over.
+    QFile temp;
+    int n = 1;
+    for (; n <= kBackupNamesPerStamp; ++n) {
+        if (QFileInfo::exists(nameOf(n)))
+            continue;
+        temp.setFileName(nameOf(n) + u".tmp");
+        if (temp.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            break;
+        if (!QFileInfo::exists(temp.fileName()))
+            return Result::failure(u"Ecriture de la sauvegarde : " + temp.errorString());
+    }
+    if (!temp.isOpen())
+        return Result::failure(u"Ecriture de la sauvegarde : aucun nom de fichier libre pour "
+                               + QDir::toNativeSeparators(nameOf(1)));
+    if (const QString error = writeAside(temp, contenu); !error.isEmpty())
+        return Result::failure(error);
+
+    // The move refuses a name taken meanwhile, and the next one is tried:
+    // an existing backup is never replaced.
+    RenameOutcome renamed;
+    for (; n <= kBackupNamesPerStamp; ++n) {
+        renamed = m_platform.renameToNewName(temp.fileName(), nameOf(n));
+        if (renamed.ok())
+            return Result::success(nameOf(n));
+        if (!renamed.taken)
+            break;
+    }
+    return Result::failure(u"Enregistrement de la sauvegarde : " + renamed.error);
 }
 
 QString HostService::pruneAutomaticBackups(const QString &folder, const QString &justWritten) const

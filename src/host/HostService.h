@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFile;
+
 namespace veldra {
 
 class Platform;
@@ -26,7 +28,10 @@ public:
     { }
 
     // `motif`: "manuelle", "auto" or "avant-restauration". Written through a
-    // ".json.tmp" file forced to disk, then moved over the final name.
+    // ".json.tmp" file forced to disk, then moved to the final name. The
+    // automatic backup of a day replaces that of the same day; any other
+    // backup never replaces a file: when its name is taken it gets the next
+    // free one, "-2", "-3"… before ".json".
     HostResult<BackupSaved> saveBackup(const QString &contenu, const QString &horodatage,
                                        const QString &motif) const;
     // The same command for a document already in UTF-8, so that a large
@@ -55,11 +60,17 @@ public:
     // check of a file to restore. A register of 100 000 animals with its other
     // collections takes about 250 MB, so the limit leaves room to grow.
     static constexpr qsizetype kBackupMaxBytes = 600'000'000;
+    // Names tried for the backups of one time stamp ("-2" to "-1000").
+    static constexpr int kBackupNamesPerStamp = 1000;
 
 private:
     HostResult<QString> makeBackupFolder() const;
     HostResult<QString> downloadsFolder(const QString &missingText) const;
     HostResult<QString> clockStamp() const;
+    QString writeAside(QFile &temp, const QByteArray &contenu) const;
+    // Both answer the final path. The first replaces a file of that name.
+    HostResult<QString> writeBackupOver(const QString &stem, const QByteArray &contenu) const;
+    HostResult<QString> writeNewBackup(const QString &stem, const QByteArray &contenu) const;
     QString pruneAutomaticBackups(const QString &folder, const QString &justWritten) const;
 
     Platform &m_platform;

@@ -12,6 +12,14 @@ class QFileDevice;
 
 namespace veldra {
 
+// What became of a rename that refuses to replace a file.
+struct RenameOutcome
+{
+    bool taken = false; // the new name is already taken
+    QString error; // the system's description of the failure; empty when renamed
+    bool ok() const { return error.isEmpty(); }
+};
+
 // The system services the host commands rely on. The program uses
 // SystemPlatform; tests inject FakePlatform. Texts returned as errors are the
 // system's own descriptions; an empty text means success.
@@ -36,6 +44,9 @@ public:
     virtual QString syncToDisk(QFileDevice &file) = 0;
     // Renames `from` to `to`, replacing an existing `to` in one step.
     virtual QString replaceFile(const QString &from, const QString &to) = 0;
+    // Renames `from` to `to` in one step only when no `to` exists: an
+    // existing file is never replaced, even one that appears meanwhile.
+    virtual RenameOutcome renameToNewName(const QString &from, const QString &to) = 0;
 
     // Starts a process without waiting for it.
     virtual QString startDetached(const ProcessCommand &command) = 0;

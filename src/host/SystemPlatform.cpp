@@ -11,6 +11,7 @@
 #else
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -113,6 +114,35 @@ QString SystemPlatform::replaceFile(const QString &from, const QString &to)
         return qt_error_string(errno);
 #endif
     return QString();
+}
+
+RenameOutcome SystemPlatform::renameToNewName(const QString &from, const QString &to)
+{
+#ifdef Q_OS_WIN
+    const std::wstring source = QDir::toNativeSeparators(from).toStdWString();
+    const std::wstring target = QDir::toNativeSeparators(to).toStdWString();
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when the target exists.
+    if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
+        return {};
+    const DWORD code = GetLastError();
+    return {code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS, qt_error_string(int(code))};
+#else
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+#if defined(Q_OS_LINUX) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return {};
+    // Other errors mean that this file system cannot rename without replacing.
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return {errno == EEXIST, qt_error_string(errno)};
+#endif
+    // A second name for the file, which the system refuses when it is taken,
+    // then the first name dropped.
+    if (::link(source.constData(), target.constData()) != 0)
+        return {errno == EEXIST, qt_error_string(errno)};
+    ::unlink(source.constData()); // the file is in place; a failure only leaves its other name
+    return {};
+#endif
 }
 
 QString SystemPlatform::startDetached(const ProcessCommand &command)

@@ -16,6 +16,7 @@ public:
     qint64 processId() const override;
     QString syncToDisk(QFileDevice &file) override;
     QString replaceFile(const QString &from, const QString &to) override;
+    RenameOutcome renameToNewName(const QString &from, const QString &to) override;
     QString startDetached(const ProcessCommand &command) override;
     ProcessOutcome runAndWait(const ProcessCommand &command) override;
 

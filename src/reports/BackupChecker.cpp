@@ -251,6 +251,14 @@ HostResult<BackupPreview> BackupChecker::checkBytes(QByteArray file)
     const QList<qsizetype> order = BackupFormat::scriptPropertyOrder(keys);
     if (!facts.controle || *facts.controle != QLatin1String(digestOf(facts.members, order)))
         return Result::failure(BackupTexts::integrityFailed);
+    // The store keeps its keys in UTF-8, which cannot carry an unpaired
+    // surrogate: such a key would be stored changed, and two of them that
+    // differ only there would become one. Every other key is kept exactly,
+    // so no two keys of the file can meet in the store.
+    for (const DocumentFacts::Member &member : std::as_const(facts.members)) {
+        if (JsonStringCodec::hasUnpairedSurrogate(member.key))
+            return Result::failure(BackupTexts::invalidKey);
+    }
 
     BackupPreview preview;
     preview.produitNom = facts.produitNom.value_or(QString());

@@ -9,8 +9,9 @@
 namespace veldra {
 
 // Checks a file chosen for a restore before anything is changed: size,
-// JSON syntax, format, product, value types and the integrity digest, in
-// that order, stopping at the first refusal with its French text.
+// JSON syntax, format, product, value types, the integrity digest and keys
+// that the store can keep exactly, in that order, stopping at the first
+// refusal with its French text.
 class BackupChecker
 {
 public:

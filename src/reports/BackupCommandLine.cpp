@@ -30,6 +30,7 @@ struct Invocation
     QString command;
     QString file;
     QString dataFolder;
+    bool dataFolderGiven = false;
 };
 
 // The command, its file and its data folder; none when the line is wrong.
@@ -37,12 +38,12 @@ std::optional<Invocation> parse(const QStringList &arguments, const QString &def
 {
     if (arguments.isEmpty())
         return std::nullopt;
-    Invocation invocation{arguments.first(), QString(), QString()};
+    Invocation invocation{arguments.first(), QString(), QString(), false};
     const bool takesFile = invocation.command == kCheck || invocation.command == kRestore;
     const bool takesFolder = invocation.command == kBackup || invocation.command == kRestore;
     if (!takesFile && !takesFolder)
         return std::nullopt;
-    bool folderGiven = false;
+    bool &folderGiven = invocation.dataFolderGiven;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         if (argument == kDataDir) {
@@ -86,8 +87,10 @@ int check(const Invocation &invocation, const BackupCommandEnvironment &environm
 
 int backup(const Invocation &invocation, const BackupCommandEnvironment &environment)
 {
-    // Takes the folder's lock: a program running on the same folder makes the command fail.
-    DataFolder::Opened folder = DataFolder::open(invocation.dataFolder);
+    // Takes the folder's lock: a program running on the same folder makes the
+    // command fail. A folder without data, mistyped most likely, is refused
+    // rather than created and backed up empty.
+    DataFolder::Opened folder = DataFolder::openExisting(invocation.dataFolder);
     if (!folder)
         return fail(environment.err, folder.error);
     const HostService host(environment.platform);
@@ -105,7 +108,12 @@ int restore(const Invocation &invocation, const BackupCommandEnvironment &enviro
     const auto checked = BackupService::checkBackupFile(invocation.file);
     if (!checked.ok())
         return fail(environment.err, checked.error);
-    DataFolder::Opened folder = DataFolder::open(invocation.dataFolder);
+    // The default data folder may be set up by a restore, as on a new
+    // computer where the program never ran; a folder named on the command
+    // line must hold the data already, so that a mistyped name is not
+    // reported as a restore that the program will never read.
+    DataFolder::Opened folder = invocation.dataFolderGiven ? DataFolder::openExisting(invocation.dataFolder)
+                                                           : DataFolder::open(invocation.dataFolder);
     if (!folder)
         return fail(environment.err, folder.error);
     const HostService host(environment.platform);
@@ -138,7 +146,8 @@ QString backupCommandUsage(const QString &defaultDataFolder)
            u"      Vérifie un fichier de sauvegarde et en affiche le contenu, sans rien modifier.\n"
            u"  veldra restore FICHIER [--data-dir DOSSIER]\n"
            u"      Remplace toutes les données par celles de la sauvegarde, après une copie de sécurité\n"
-           u"      de l’état actuel (« avant-restauration »).\n"
+           u"      de l’état actuel (« avant-restauration »). Un dossier donné par --data-dir doit\n"
+           u"      déjà contenir des données ; sans --data-dir, le dossier par défaut est créé au besoin.\n"
            u"Dossier de données par défaut : "
         + QDir::toNativeSeparators(defaultDataFolder)
         + u"\n"

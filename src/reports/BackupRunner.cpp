@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/SqliteStore.h"
 #include "host/HostService.h"
+#include "reports/BackupTexts.h"
 #include "reports/WatchedStore.h"
 
 #include <QPointer>
@@ -41,8 +42,13 @@ BackupRunner::BackupRunner(WatchedStore &store, const QString &databaseFile, con
                            const Clock &clock, QObject *parent)
     : BackupRunner(store, host, clock, parent)
 {
-    m_watched = &store;
     m_databaseFile = databaseFile;
+}
+
+BackupRunner::BackupRunner(WatchedStore &store, const HostService &host, const Clock &clock, QObject *parent)
+    : BackupRunner(static_cast<RecordStore &>(store), host, clock, parent)
+{
+    m_watched = &store;
 }
 
 BackupRunner::~BackupRunner()
@@ -214,7 +220,7 @@ void BackupRunner::restore(const BackupPreview &preview, QObject *receiver, Rest
             emit restored();
     };
     if (!inBackground() || !m_service.needsSafetyBackup()) {
-        finish(m_service.restoreBackup(preview));
+        finish(restoreHere(preview));
         return;
     }
     restoreInWorker(preview, std::move(finish), 1);
@@ -225,7 +231,7 @@ void BackupRunner::restoreInWorker(const BackupPreview &preview, RestoreDone don
     buildInWorker([this, preview, done, attempt](const std::optional<BackupDocument> &document,
                                                  quint64 changes) {
         if (!document) {
-            done(m_service.restoreBackup(preview));
+            done(restoreHere(preview));
             return;
         }
         if (!document->ok()) {
@@ -244,7 +250,7 @@ void BackupRunner::restoreInWorker(const BackupPreview &preview, RestoreDone don
                               if (attempt < kAttempts)
                                   restoreInWorker(preview, done, attempt + 1);
                               else
-                                  done(m_service.restoreBackup(preview));
+                                  done(restoreHere(preview));
                               return;
                           }
                           const auto safety = m_service.recordSaved(noted, BackupKind::BeforeRestore, saved);
@@ -271,22 +277,59 @@ void BackupRunner::replaceInWorker(const BackupPreview &preview, RestoreDone don
             return BackupService::replaceContent(*store, preview);
         },
         [this, file, preview, done](const std::optional<RestoreOutcome> &replaced) {
-            m_watched->refuseWrites(false);
             if (!replaced) {
-                done(m_service.replaceWith(preview));
+                done(throughInterfaceStore([&] { return m_service.replaceWith(preview); }));
                 return;
             }
-            if (replaced->ok) {
-                // The interface's connection keeps collections parsed before the restore.
-                if (std::unique_ptr<SqliteStore> fresh = SqliteStore::open(file)) {
-                    // Closing a connection of a large store takes a moment: the worker does it.
-                    std::shared_ptr<RecordStore> old = m_watched->replaceStore(std::move(fresh));
-                    m_pool.start([old = std::move(old)]() mutable { old.reset(); });
-                } else
-                    m_service.replaceWith(preview); // written again through it, which forgets them
+            if (!replaced->ok) {
+                m_watched->refuseWrites(false); // nothing changed
+                done(*replaced);
+                return;
             }
-            done(*replaced);
+            // The interface's connection keeps collections parsed before the restore.
+            if (m_beforeReopen)
+                m_beforeReopen();
+            if (std::unique_ptr<SqliteStore> fresh = SqliteStore::open(file)) {
+                // Closing a connection of a large store takes a moment: the worker does it.
+                std::shared_ptr<RecordStore> old = m_watched->replaceStore(std::move(fresh));
+                m_pool.start([old = std::move(old)]() mutable { old.reset(); });
+                done(*replaced);
+                return;
+            }
+            // Written again through it, which forgets them.
+            RestoreOutcome rewritten = throughInterfaceStore([&] { return m_service.replaceWith(preview); });
+            if (!rewritten.ok) {
+                // The database holds the restored data, but this connection
+                // still holds lists read before: nothing may be written
+                // through it any more.
+                m_watched->refuseWrites(true);
+                rewritten.message = BackupTexts::restoredButNotReread;
+            }
+            done(rewritten);
         });
+}
+
+RestoreOutcome BackupRunner::restoreHere(const BackupPreview &preview)
+{
+    return throughInterfaceStore([&] { return m_service.restoreBackup(preview); });
+}
+
+RestoreOutcome BackupRunner::throughInterfaceStore(const std::function<RestoreOutcome()> &restore)
+{
+    if (m_watched)
+        m_watched->refuseWrites(false);
+    RestoreOutcome outcome = restore();
+    // The screens still hold the lists read before: none of them may be
+    // written over the restored data until the screens read it again.
+    if (m_watched)
+        m_watched->refuseWrites(outcome.ok);
+    return outcome;
+}
+
+void BackupRunner::resumeWrites()
+{
+    if (m_watched)
+        m_watched->refuseWrites(false);
 }
 
 } // namespace veldra

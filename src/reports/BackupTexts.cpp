@@ -14,11 +14,43 @@ QString count(qint64 value)
     return formatNumber(double(value), 0);
 }
 
+bool isShownAsIs(char16_t u)
+{
+    if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+        return false;
+    switch (u) {
+    case 0x061C: // arabic letter mark
+    case 0x200E: // left-to-right mark
+    case 0x200F: // right-to-left mark
+    case 0x2028: // line separator
+    case 0x2029: // paragraph separator
+        return false;
+    default:
+        break;
+    }
+    // Embeddings and overrides (U+202A to U+202E), isolates (U+2066 to U+2069).
+    return !(u >= 0x202A && u <= 0x202E) && !(u >= 0x2066 && u <= 0x2069);
+}
+
 } // namespace
+
+QString shownText(const QString &fromFile)
+{
+    QString shown = fromFile;
+    const qsizetype n = shown.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = shown.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && shown.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate() || !isShownAsIs(c.unicode()))
+            shown[i] = QChar::ReplacementCharacter;
+    }
+    return shown;
+}
 
 QString foreignProduct(const QString &nom)
 {
-    return u"Cette sauvegarde vient de " + nom
+    return u"Cette sauvegarde vient de " + shownText(nom)
         + u" : elle ne peut pas être restaurée dans VELDRA Élevage Pro.";
 }
 
@@ -63,12 +95,12 @@ QString records(qint64 enregistrements)
 
 QString softwareLine(const QString &nom, const QString &version)
 {
-    return u"Logiciel : " + nom + u" (version " + version + u")";
+    return u"Logiciel : " + shownText(nom) + u" (version " + shownText(version) + u")";
 }
 
 QString createdLine(const QString &creeLe)
 {
-    return u"Créée le : " + longDateTimeOf(creeLe);
+    return u"Créée le : " + shownText(longDateTimeOf(creeLe));
 }
 
 QString contentLine(qint64 enregistrements, qsizetype registres)

@@ -27,10 +27,20 @@ inline const QString notABackup = QStringLiteral("Ce fichier n'est pas une sauve
 inline const QString unexpectedContent = QStringLiteral("Sauvegarde endommagée : contenu inattendu.");
 inline const QString integrityFailed = QStringLiteral(
     "Sauvegarde endommagée ou modifiée : le contrôle d'intégrité a échoué. Rien n'a été restauré.");
+// A key of donnees that the store cannot keep exactly as the file holds it.
+inline const QString invalidKey = QStringLiteral(
+    "Sauvegarde endommagée : un nom de registre contient un caractère invalide. Rien n'a été restauré.");
 // "Cette sauvegarde vient de {nom} : elle ne peut pas être restaurée dans VELDRA Élevage Pro."
 QString foreignProduct(const QString &nom);
 // A file that cannot be opened or read at all.
 QString cannotRead(const QString &path);
+
+// A text read from a backup file, fit to be shown in a sentence or printed in
+// a console: control characters (C0, DEL, C1), line and paragraph separators,
+// bidirectional controls and unpaired surrogates each become U+FFFD, so that
+// the file can neither forge lines nor steer a terminal. Every text of the
+// file that the backups show goes through it.
+QString shownText(const QString &fromFile);
 
 // Restore.
 inline const QString restoreFailed
@@ -38,6 +48,10 @@ inline const QString restoreFailed
                      "été remises en place.");
 inline const QString restoreDone
     = QStringLiteral("Restauration terminée. Le logiciel redémarre avec les données de la sauvegarde…");
+// The data are restored, but the running program cannot read them again.
+inline const QString restoredButNotReread = QStringLiteral(
+    "Les données de la sauvegarde ont été restaurées, mais le logiciel ne peut pas les relire : "
+    "fermez-le et rouvrez-le avant toute autre modification.");
 
 // Manual backup.
 QString backupDone(qint64 enregistrements, const QString &path);
@@ -66,6 +80,7 @@ inline const QString integrityLine
     = QStringLiteral("Contrôle d'intégrité : ✓ fichier complet et non modifié");
 // "{n} enregistrement(s)"
 QString records(qint64 enregistrements);
+// The lines of a checked file; its texts go through shownText.
 QString softwareLine(const QString &nom, const QString &version);
 QString createdLine(const QString &creeLe);
 QString contentLine(qint64 enregistrements, qsizetype registres);

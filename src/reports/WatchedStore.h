@@ -17,8 +17,9 @@ namespace veldra {
 // backups' own bookkeeping keys, which they never read.
 //
 // While a restore replaces the data through another connection, writes are
-// refused; afterwards the interface goes on with a new connection, as the
-// old one keeps collections parsed before the restore.
+// refused, and after it until the screens read the restored data (the
+// backups lift the refusal); the interface goes on with a new connection, as
+// the old one keeps collections parsed before the restore.
 //
 // Every write must go through this object, from the interface's thread.
 class WatchedStore final : public RecordStore

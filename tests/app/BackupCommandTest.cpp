@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -149,10 +150,21 @@ TEST_F(BackupCommand, BackupAndRestoreWorkOnADataFolder)
 // both derive it from the same application names.
 TEST_F(BackupCommand, WithoutADataFolderTheCommandUsesTheWindowsOne)
 {
+    const QString folder = m_profile + u"/share/VELDRA/Elevage Pro";
+    // Before the window ever ran there is nothing to back up, and nothing is created.
+    const Run refused = run({u"backup"_s});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err,
+              u"Le dossier « " + folder + u" » ne contient pas de données de VELDRA Élevage Pro.\n");
+    EXPECT_FALSE(QFileInfo::exists(folder));
+
+    DataFolder::Opened opened = DataFolder::open(folder);
+    ASSERT_TRUE(opened) << opened.error.toStdString();
+    ASSERT_TRUE(opened.store->replaceAll(content()));
+    opened = {};
     const Run backup = run({u"backup"_s});
     ASSERT_EQ(backup.exitCode, 0) << backup.err.toStdString();
-    EXPECT_TRUE(QFile::exists(m_profile + u"/share/VELDRA/Elevage Pro/" + DataFolder::databaseFileName()));
-    EXPECT_TRUE(backup.out.startsWith(u"Sauvegarde terminée : 0 enregistrement(s)"_s));
+    EXPECT_TRUE(backup.out.startsWith(u"Sauvegarde terminée : 3 enregistrement(s)"_s));
 }
 #endif
 

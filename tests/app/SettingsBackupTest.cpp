@@ -8,10 +8,16 @@
 #include "core/ShellState.h"
 #include "host/FakePlatform.h"
 #include "host/HostService.h"
+#include "register/BreedersScreen.h"
 #include "reports/BackupDocument.h"
 #include "reports/BackupPanel.h"
 #include "reports/BackupRunner.h"
+#include "reports/WatchedStore.h"
+#include "ui/FormDialog.h"
+#include "ui/PageHeader.h"
+#include "ui/RegisterPage.h"
 #include "ui/ScreenMessage.h"
+#include "ui/ShellNotice.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
@@ -79,8 +85,25 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
+    // Starts on these breeders, then restores a backup of two others from the
+    // settings screen; answers its panel.
+    BackupPanel *restoreTwoBreedersOver(const QString &breeders)
+    {
+        m_store.set(Keys::eleveurs, breeders);
+        m_window.start(false);
+        BackupPanel *panel = openSettings();
+        if (!panel)
+            return nullptr;
+        m_chosen = backupOf({{Keys::eleveurs, uR"([{"id":"e2","nom":"Awa"},{"id":"e3","nom":"Moussa"}])"_s}});
+        click(panel, u"restoreBackupButton"_s);
+        click(panel, u"confirmRestoreButton"_s);
+        return panel;
+    }
+
     QTemporaryDir m_root;
-    MemoryStore m_store;
+    MemoryStore m_memory;
+    // As in the program: every write goes through the watched store.
+    WatchedStore m_store{m_memory};
     FixedClock m_clock{QDateTime(QDate(2026, 12, 15), QTime(10, 0))};
     FakePlatform m_platform;
     HostService m_host{m_platform};
@@ -104,13 +127,8 @@ TEST_F(SettingsBackup, TheDailyBackupIsMadeAtTheFirstStartOfTheDay)
 
 TEST_F(SettingsBackup, ARestoreRestartsTheScreensFromTheRestoredStore)
 {
-    m_store.set(Keys::eleveurs, uR"([{"id":"e1","nom":"Ancien"}])"_s);
-    m_window.start(false);
-    BackupPanel *panel = openSettings();
+    BackupPanel *panel = restoreTwoBreedersOver(uR"([{"id":"e1","nom":"Ancien"}])"_s);
     ASSERT_NE(panel, nullptr);
-    m_chosen = backupOf({{Keys::eleveurs, uR"([{"id":"e2","nom":"Awa"},{"id":"e3","nom":"Moussa"}])"_s}});
-    click(panel, u"restoreBackupButton"_s);
-    click(panel, u"confirmRestoreButton"_s);
     QElapsedTimer elapsed;
     elapsed.start();
     EXPECT_EQ(panel->findChild<ScreenMessage *>()->text(),
@@ -122,6 +140,36 @@ TEST_F(SettingsBackup, ARestoreRestartsTheScreensFromTheRestoredStore)
     EXPECT_GE(elapsed.elapsed(), 1490);
     EXPECT_EQ(m_window.shell().list(Keys::eleveurs), readCollection(m_store, Keys::eleveurs));
     EXPECT_EQ(m_window.shell().list(Keys::eleveurs).size(), 2);
+}
+
+// Until the restart the screens hold the lists read before the restore: what
+// they save is refused, and reported, rather than written over the restored data.
+TEST_F(SettingsBackup, NothingReadBeforeARestoreIsWrittenOverTheRestoredData)
+{
+    ASSERT_NE(restoreTwoBreedersOver(uR"([{"id":"e1","code":"ELV-0001","prenom":"Ali","nom":"Ancien"}])"_s),
+              nullptr);
+    const std::optional<QString> restored = m_store.get(Keys::eleveurs);
+    ASSERT_TRUE(restored && restored->contains(u"Moussa"_s));
+
+    // The breeders' screen still works on the list read at start.
+    m_window.openModule(u"eleveurs"_s);
+    auto *screen = qobject_cast<BreedersScreen *>(m_window.currentScreen());
+    ASSERT_NE(screen, nullptr);
+    QTest::mouseClick(screen->page()->header()->actionButton(), Qt::LeftButton);
+    auto *form = m_window.findChild<FormDialog *>();
+    ASSERT_NE(form, nullptr);
+    form->setValue(u"prenom"_s, u"Hawa"_s);
+    form->setValue(u"nom"_s, u"Souley"_s);
+    form->submit();
+    EXPECT_EQ(form->error(), u"Erreur : impossible de sauvegarder."_s);
+    EXPECT_EQ(m_window.notice()->text(), u"Erreur : impossible de sauvegarder."_s);
+    EXPECT_EQ(m_store.get(Keys::eleveurs), restored);
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_window.activeModule() == u"dashboard"_s; }, 5000));
+    EXPECT_EQ(m_store.get(Keys::eleveurs), restored);
+    EXPECT_EQ(m_window.shell().list(Keys::eleveurs).size(), 2);
+    // Once the screens read the restored data, writes go through again.
+    EXPECT_TRUE(m_store.set(u"veldra-elevage-essai"_s, u"[]"_s));
 }
 
 // Pictures of the settings screen with the panel in its states, at both

@@ -57,10 +57,70 @@ TEST_F(BackupCommandTest, WritesEachKindIntoTheDocumentsFolderThroughATemporaryF
         EXPECT_EQ(json.value(u"path").toString(), file);
         EXPECT_EQ(json.value(u"dossier").toString(), backupFolder());
     }
-    // Forced to disk under the temporary name before it replaces the final one.
-    const QString last = backupFolder() + u"/avant-restauration-2025-03-01-0930.json";
-    EXPECT_EQ(m_platform.fileOperations().mid(4),
-              (QStringList{u"sync " + last + u".tmp", u"replace " + last + u".tmp -> " + last}));
+    // Forced to disk under the temporary name before it is moved to the final
+    // one: over the day's automatic backup, to a new name for the others.
+    const QString folder = backupFolder() + u'/';
+    const QString automatic = folder + u"sauvegarde-auto-2025-03-01-0930.json";
+    const QString safety = folder + u"avant-restauration-2025-03-01-0930.json";
+    EXPECT_EQ(m_platform.fileOperations().mid(2),
+              (QStringList{u"sync " + automatic + u".tmp", u"replace " + automatic + u".tmp -> " + automatic,
+                           u"sync " + safety + u".tmp", u"rename " + safety + u".tmp -> " + safety}));
+}
+
+// Two backups of one kind in the same second: the second never replaces the
+// first, it takes the next free name.
+TEST_F(BackupCommandTest, BackupsOtherThanTheDailyOneNeverReplaceAFile)
+{
+    makeFolder(inProfile(QStringLiteral("Documents")));
+    const QString stamp = QStringLiteral("2025-03-01-093000");
+    for (const QString &prefix : {QStringLiteral("sauvegarde"), QStringLiteral("avant-restauration")}) {
+        const QString motif = prefix == u"sauvegarde" ? QStringLiteral("manuelle") : prefix;
+        SCOPED_TRACE(motif.toStdString());
+        const QString stem = backupFolder() + u'/' + prefix + u'-' + stamp;
+        const QStringList expected = {stem + u".json", stem + u"-2.json", stem + u"-3.json"};
+        for (int i = 0; i < 3; ++i) {
+            const auto saved = m_host.saveBackup(backupDocument(QString::number(i)), stamp, motif);
+            ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
+            EXPECT_EQ(saved.value->path, expected.at(i));
+        }
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(readFile(expected.at(i)), backupDocument(QString::number(i)).toUtf8());
+    }
+    EXPECT_EQ(backupFiles().size(), 6);
+}
+
+// The free name is not looked up first and then written: the move itself
+// refuses a name that another program took in the meantime.
+TEST_F(BackupCommandTest, ANameTakenJustBeforeTheMoveIsLeftAlone)
+{
+    makeFolder(backupFolder());
+    const QString stem = backupFolder() + u"/sauvegarde-2025-03-01-093000";
+    bool taken = false;
+    m_platform.setBeforeRename([&](const QString &to) {
+        if (!taken) {
+            taken = true;
+            writeFile(to, "written by another program");
+        }
+    });
+    const auto saved = m_host.saveBackup(backupDocument(), QStringLiteral("2025-03-01-093000"),
+                                         QStringLiteral("manuelle"));
+    ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
+    EXPECT_EQ(saved.value->path, stem + u"-2.json");
+    EXPECT_EQ(readFile(stem + u".json"), "written by another program");
+    EXPECT_EQ(readFile(stem + u"-2.json"), backupDocument().toUtf8());
+    EXPECT_EQ(backupFiles(),
+              (QStringList{QStringLiteral("sauvegarde-2025-03-01-093000-2.json"),
+                           QStringLiteral("sauvegarde-2025-03-01-093000.json")}));
+
+    // A temporary file that another save is writing, or that an interrupted
+    // one left, is not written into either.
+    m_platform.setBeforeRename({});
+    writeFile(stem + u"-3.json.tmp", "being written");
+    const auto next = m_host.saveBackup(backupDocument(), QStringLiteral("2025-03-01-093000"),
+                                        QStringLiteral("manuelle"));
+    ASSERT_TRUE(next.ok()) << next.error.toStdString();
+    EXPECT_EQ(next.value->path, stem + u"-4.json");
+    EXPECT_EQ(readFile(stem + u"-3.json.tmp"), "being written");
 }
 
 TEST_F(BackupCommandTest, UsesTheProfileFolderWhenThereIsNoDocumentsFolder)
@@ -239,12 +299,13 @@ TEST_F(BackupCommandTest, ReportsEachFailingStepWithItsOwnText)
     const QString manual = QStringLiteral("manuelle");
     const QString file = backupFolder() + u"/sauvegarde-2025-03-01.json";
 
-    // The temporary name is taken by a folder: it cannot be created.
-    makeFolder(file + u".tmp");
-    auto result = m_host.saveBackup(backupDocument(), date, manual);
+    // The temporary name of the daily backup is taken by a folder: it cannot be created.
+    const QString daily = backupFolder() + u"/sauvegarde-auto-2025-03-01.json";
+    makeFolder(daily + u".tmp");
+    auto result = m_host.saveBackup(backupDocument(), date, QStringLiteral("auto"));
     EXPECT_TRUE(result.error.startsWith(u"Ecriture de la sauvegarde : ")) << result.error.toStdString();
     EXPECT_GT(result.error.size(), 28);
-    ASSERT_TRUE(QDir(file + u".tmp").removeRecursively());
+    ASSERT_TRUE(QDir(daily + u".tmp").removeRecursively());
 
     // Forcing to disk fails: the system's text alone, nothing under the final name.
     m_platform.setSyncError(QStringLiteral("Erreur d’entrée/sortie"));
@@ -252,13 +313,27 @@ TEST_F(BackupCommandTest, ReportsEachFailingStepWithItsOwnText)
     EXPECT_EQ(result.error, QStringLiteral("Erreur d’entrée/sortie"));
     EXPECT_FALSE(QFile::exists(file));
     m_platform.setSyncError(QString());
+    ASSERT_TRUE(QFile::remove(file + u".tmp")); // left behind, as a failed save leaves it
+
+    // Closing the forced file fails.
+    m_platform.setCloseFailure(true);
+    result = m_host.saveBackup(backupDocument(), date, manual);
+    EXPECT_TRUE(result.error.startsWith(u"Enregistrement de la sauvegarde : ")) << result.error.toStdString();
+    EXPECT_GT(result.error.size(), 34);
+    EXPECT_FALSE(QFile::exists(file));
+    m_platform.setCloseFailure(false);
+    ASSERT_TRUE(QFile::remove(file + u".tmp"));
 
     // The move fails: the previous backup under that name is kept whole.
-    writeFile(file, "previous");
+    writeFile(daily, "previous");
     m_platform.setReplaceError(QStringLiteral("Accès refusé"));
+    result = m_host.saveBackup(backupDocument(), date, QStringLiteral("auto"));
+    EXPECT_EQ(result.error, QStringLiteral("Enregistrement de la sauvegarde : Accès refusé"));
+    EXPECT_EQ(readFile(daily), "previous");
+    m_platform.setRenameError(QStringLiteral("Accès refusé"));
     result = m_host.saveBackup(backupDocument(), date, manual);
     EXPECT_EQ(result.error, QStringLiteral("Enregistrement de la sauvegarde : Accès refusé"));
-    EXPECT_EQ(readFile(file), "previous");
+    EXPECT_FALSE(QFile::exists(file));
 }
 
 TEST_F(BackupCommandTest, FolderThatCannotBeCreatedIsReported)

@@ -1,6 +1,7 @@
 #include "BackupFixture.h"
 
 #include "core/JsonStringCodec.h"
+#include "core/SqliteStore.h"
 #include "reports/BackupChecker.h"
 #include "reports/BackupTexts.h"
 
@@ -210,6 +211,60 @@ TEST_F(BackupCheckTest, AForeignProductIsNamed)
     EXPECT_EQ(check(file).error,
               QStringLiteral("Cette sauvegarde vient de VELDRA Agri Pro : elle ne peut pas être "
                              "restaurée dans VELDRA Élevage Pro."));
+}
+
+// The store keeps its keys in UTF-8: a key with an unpaired surrogate could
+// not be stored as the file holds it, and two such keys would become one.
+TEST_F(BackupCheckTest, KeysTheStoreCannotKeepExactlyAreRefused)
+{
+    const auto fileWith = [](const QMap<QByteArray, QByteArray> &rawMembers) -> QByteArray {
+        // The members as JSON.stringify writes them, so that the digest matches.
+        QByteArray donnees = "{";
+        for (auto it = rawMembers.cbegin(); it != rawMembers.cend(); ++it) {
+            if (donnees.size() > 1)
+                donnees.append(',');
+            donnees += '"' + it.key() + "\":\"" + it.value() + '"';
+        }
+        donnees.append('}');
+        const QByteArray digest = QCryptographicHash::hash(donnees, QCryptographicHash::Sha256).toHex();
+        return R"({"format":"veldra-sauvegarde","versionFormat":1,"produit":{"id":"elevage"},"controle":")"
+            + digest + R"(","donnees":)" + donnees + "}";
+    };
+    const struct
+    {
+        const char *label;
+        QMap<QByteArray, QByteArray> members;
+        QString expected; // empty: accepted
+    } cases[] = {
+        {"two keys differing by a lone surrogate",
+         {{"k\\ud800", "[1]"}, {"k\\udc00", "[2]"}},
+         BackupTexts::invalidKey},
+        {"a lone surrogate and the character it would become",
+         {{"k\\ud800", "[1]"}, {"k?", "[2]"}},
+         BackupTexts::invalidKey},
+        {"one lone low surrogate", {{"veldra-elevage-animaux-v1\\udfff", "[]"}}, BackupTexts::invalidKey},
+        {"a pair, and characters UTF-8 carries",
+         {{"k\xF0\x9F\x90\x84", "[1]"}, {"k?", "[2]"}, {"k\\u0000", "[]"}},
+         QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto result = check(fileWith(c.members));
+        EXPECT_EQ(result.error, c.expected);
+        EXPECT_EQ(result.ok(), c.expected.isEmpty());
+    }
+
+    // Every accepted key comes back from the database as it is in the file.
+    const auto accepted = check(fileWith(cases[3].members));
+    ASSERT_TRUE(accepted.ok());
+    std::unique_ptr<SqliteStore> store = SqliteStore::open(m_root.filePath(QStringLiteral("cles.db")));
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(BackupService::replaceContent(*store, *accepted.value).ok);
+    QStringList fileKeys;
+    for (const BackupPreview::Member &member : accepted.value->members)
+        fileKeys.append(member.key);
+    fileKeys.sort();
+    EXPECT_EQ(store->keys(), fileKeys);
 }
 
 TEST_F(BackupCheckTest, FilesAreMeasuredBeforeTheyAreRead)

@@ -1,6 +1,7 @@
 #include "BackupFixture.h"
 
 #include "core/DataFolder.h"
+#include "reports/BackupChecker.h"
 #include "reports/BackupCommandLine.h"
 #include "reports/BackupTexts.h"
 
@@ -89,6 +90,56 @@ TEST_F(BackupCommandLineTest, BackupCheckAndRestoreFromTheCommandLine)
     EXPECT_EQ(dataFolderContent(), expected);
 }
 
+TEST_F(BackupCommandLineTest, TextsOfTheFileArePrintedWithoutTheirControlCharacters)
+{
+    const Run check = run(
+        {QStringLiteral("check-backup"), writeFile(QStringLiteral("f.json"), forgedBackup(smallContent()))});
+    EXPECT_EQ(check.status, 0) << check.err.toStdString();
+    EXPECT_EQ(check.out.split(u'\n').mid(0, 2), forgedLines());
+    EXPECT_EQ(check.out.count(u'\n'), 4);
+
+    // The name of a foreign product is named in the refusal, the same way.
+    QByteArray foreign = forgedBackup(smallContent());
+    foreign.replace(R"("id":"elevage")", R"("id":"autre")");
+    const Run refused = run({QStringLiteral("check-backup"), writeFile(QStringLiteral("a.json"), foreign)});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(
+        refused.err,
+        QStringLiteral(u"Cette sauvegarde vient de VELDRA\uFFFD[2J\uFFFDLogiciel : faux : elle ne peut pas "
+                       u"être restaurée dans VELDRA Élevage Pro.\n"));
+}
+
+TEST(BackupTexts, ShownTextReplacesWhatCouldSteerAConsoleOrForgeALine)
+{
+    const char16_t lone[] = {0xD800, u'a', 0xDC00, 0xD83D, 0xDC04, 0xD83D};
+    const char16_t loneShown[] = {0xFFFD, u'a', 0xFFFD, 0xD83D, 0xDC04, 0xFFFD};
+    const struct
+    {
+        const char *label;
+        QString text;
+        QString shown;
+    } cases[] = {
+        {"plain French text", QStringLiteral(u"Coopérative « Dakoro » – 1 234"),
+         QStringLiteral(u"Coopérative « Dakoro » – 1 234")},
+        {"C0 controls", QStringLiteral(u"a\u0000b\tc\nd\re\u001b[31mf\u001f"),
+         QStringLiteral(u"a\uFFFDb\uFFFDc\uFFFDd\uFFFDe\uFFFD[31mf\uFFFD")},
+        {"DEL and C1 controls", QStringLiteral(u"\u007f\u0080\u0085\u009b\u009f\u00a0"),
+         QStringLiteral(u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\u00a0")},
+        {"line and paragraph separators", QStringLiteral(u"a\u2028b\u2029c"),
+         QStringLiteral(u"a\uFFFDb\uFFFDc")},
+        {"bidirectional controls",
+         QStringLiteral(u"\u061c\u200e\u200f\u202a\u202b\u202c\u202d\u202e\u2066\u2067\u2068\u2069"),
+         QString(12, QChar::ReplacementCharacter)},
+        {"neighbours kept", QStringLiteral(u"\u200d\u2027\u202f\u2065\u206a"),
+         QStringLiteral(u"\u200d\u2027\u202f\u2065\u206a")},
+        {"unpaired surrogates, a pair kept", QString::fromUtf16(lone, 6), QString::fromUtf16(loneShown, 6)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(BackupTexts::shownText(c.text), c.shown);
+    }
+}
+
 TEST_F(BackupCommandLineTest, RefusalsGoToTheErrorStreamWithAFailureStatus)
 {
     const QString notJson = writeFile(QStringLiteral("n.json"), "{");
@@ -117,6 +168,74 @@ TEST_F(BackupCommandLineTest, RefusalsGoToTheErrorStreamWithAFailureStatus)
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, QStringLiteral("Dossier utilisateur introuvable\n"));
     EXPECT_EQ(dataFolderContent(), smallContent());
+}
+
+// A mistyped folder is neither created nor backed up empty as if it were the data.
+TEST_F(BackupCommandLineTest, AFolderWithoutDataIsRefusedAndNothingIsCreated)
+{
+    MemoryStore source(smallContent());
+    const QString file
+        = writeFile(QStringLiteral("s.json"), BackupDocument::build(source, m_clock.now()).json);
+    const QString mistyped = m_root.filePath(QStringLiteral("donees"));
+    const QString empty = m_root.filePath(QStringLiteral("vide"));
+    ASSERT_TRUE(QDir().mkpath(empty));
+    const auto refusal = [](const QString &folder) -> QString {
+        return u"Le dossier « " + QDir::toNativeSeparators(folder)
+            + u" » ne contient pas de données de VELDRA Élevage Pro.\n";
+    };
+    const struct
+    {
+        QStringList arguments;
+        QString folder;
+    } cases[] = {
+        {{QStringLiteral("backup"), QStringLiteral("--data-dir"), mistyped}, mistyped},
+        {{QStringLiteral("backup"), QStringLiteral("--data-dir"), empty}, empty},
+        {{QStringLiteral("backup")}, m_dataFolder},
+        {{QStringLiteral("restore"), file, QStringLiteral("--data-dir"), mistyped}, mistyped},
+        {{QStringLiteral("restore"), file, QStringLiteral("--data-dir"), empty}, empty},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const Run result = run(c.arguments);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.out.isEmpty());
+        EXPECT_EQ(result.err, refusal(c.folder));
+    }
+    EXPECT_FALSE(QFileInfo::exists(mistyped));
+    EXPECT_FALSE(QFileInfo::exists(m_dataFolder));
+    EXPECT_TRUE(QDir(empty).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    EXPECT_FALSE(QFileInfo::exists(backupFolder()));
+}
+
+// As on a new computer where the program never ran: the default data folder
+// is set up by the restore.
+TEST_F(BackupCommandLineTest, ARestoreSetsUpTheDefaultDataFolder)
+{
+    MemoryStore source(smallContent());
+    const QString file
+        = writeFile(QStringLiteral("s.json"), BackupDocument::build(source, m_clock.now()).json);
+    const Run restore = run({QStringLiteral("restore"), file});
+    EXPECT_EQ(restore.status, 0) << restore.err.toStdString();
+    EXPECT_EQ(restore.out, BackupTexts::restoreDone + u'\n');
+    EXPECT_EQ(dataFolderContent(), smallContent());
+    EXPECT_TRUE(backupFiles().isEmpty());
+}
+
+// Two data folders backed up in the same second: two files.
+TEST_F(BackupCommandLineTest, BackupsOfTheSameSecondDoNotReplaceEachOther)
+{
+    fillDataFolder(smallContent());
+    const QString first = m_dataFolder;
+    m_dataFolder = m_root.filePath(QStringLiteral("ferme-2"));
+    fillDataFolder({{Keys::ventes, QStringLiteral(R"([{"id":"v1"},{"id":"v2"},{"id":"v3"},{"id":"v4"}])")}});
+    for (const QString &folder : {first, m_dataFolder}) {
+        const Run backup = run({QStringLiteral("backup"), QStringLiteral("--data-dir"), folder});
+        EXPECT_EQ(backup.status, 0) << backup.err.toStdString();
+    }
+    const QString stem = u"sauvegarde-" + m_clock.now().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    ASSERT_EQ(backupFiles(), (QStringList{stem + u"-2.json", stem + u".json"}));
+    EXPECT_EQ(BackupChecker::checkFile(backupFolder() + u'/' + stem + u".json").value->enregistrements, 3);
+    EXPECT_EQ(BackupChecker::checkFile(backupFolder() + u'/' + stem + u"-2.json").value->enregistrements, 4);
 }
 
 TEST_F(BackupCommandLineTest, AFolderInUseByTheProgramIsRefused)

@@ -5,6 +5,7 @@
 #include "core/MemoryStore.h"
 #include "host/FakePlatform.h"
 #include "host/HostService.h"
+#include "reports/BackupDocument.h"
 #include "reports/BackupService.h"
 
 #include <QDir>
@@ -67,6 +68,26 @@ protected:
     {
         for (auto it = content.cbegin(); it != content.cend(); ++it)
             ASSERT_TRUE(m_store.set(it.key(), it.value()));
+    }
+
+    // A valid backup of `content` whose product name, version and creation
+    // date (outside the digest) carry escape sequences and forged lines.
+    QByteArray forgedBackup(const QMap<QString, QString> &content) const
+    {
+        MemoryStore source(content);
+        QByteArray file = BackupDocument::build(source, m_clock.now()).json;
+        file.replace(R"("nom":"VELDRA Élevage Pro","version":"1.0.5")",
+                     R"("nom":"VELDRA\u001b[2J\nLogiciel : faux","version":"1.0.5\u202e\u2028x\u009b")");
+        const qsizetype at = file.indexOf(R"("creeLe":")") + 10;
+        file.replace(at, file.indexOf('"', at) - at, R"(\r\u0085demain\u0007)");
+        return file;
+    }
+    // The lines the confirmation box and the command line show for it.
+    static QStringList forgedLines()
+    {
+        return {QStringLiteral(
+                    u"Logiciel : VELDRA\uFFFD[2J\uFFFDLogiciel : faux (version 1.0.5\uFFFD\uFFFDx\uFFFD)"),
+                QStringLiteral(u"Créée le : \uFFFD\uFFFDdemain\uFFFD")};
     }
 
     // A store with three animals and the structure profile.

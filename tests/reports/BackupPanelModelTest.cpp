@@ -103,6 +103,13 @@ TEST_F(BackupPanelModelTest, ChosenFileIsPreviewedThenRestoredOrDropped)
     EXPECT_TRUE(backupFiles().first().startsWith(u"avant-restauration-"));
 }
 
+TEST_F(BackupPanelModelTest, TextsOfTheFileAreShownWithoutTheirControlCharacters)
+{
+    m_panel.chooseFile(writeFile(QStringLiteral("f.json"), forgedBackup(smallContent())));
+    ASSERT_EQ(m_panel.state(), State::PreviewPending) << m_panel.message()->text.toStdString();
+    EXPECT_EQ(m_panel.confirmationLines().mid(0, 2), forgedLines());
+}
+
 TEST_F(BackupPanelModelTest, FailedRestoreIsShownInRedWithoutRestart)
 {
     m_store.set(Keys::ventes, QStringLiteral(R"([{"id":"v1"}])"));

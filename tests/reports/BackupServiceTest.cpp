@@ -187,6 +187,32 @@ TEST_F(BackupServiceTest, RestoreReplacesEveryIncludedKeyAndKeepsTheBookkeeping)
     EXPECT_FALSE(m_service.autoBackupEnabled());
 }
 
+// The clock does not move: both safety copies are made in the same second.
+TEST_F(BackupServiceTest, TwoRestoresInARowKeepBothSafetyCopies)
+{
+    fill(smallContent());
+    const QMap<QString, QString> original = smallContent();
+    const QMap<QString, QString> first = {{Keys::ventes, QStringLiteral(R"([{"id":"v1"}])")}};
+    const RestoreOutcome one = m_service.restoreBackup(previewOf(first));
+    ASSERT_TRUE(one.ok) << one.message.toStdString();
+    const RestoreOutcome two = m_service.restoreBackup(previewOf({{Keys::clients, QStringLiteral("[]")}}));
+    ASSERT_TRUE(two.ok) << two.message.toStdString();
+
+    ASSERT_TRUE(one.safetyBackup && two.safetyBackup);
+    EXPECT_NE(one.safetyBackup->path, two.safetyBackup->path);
+    EXPECT_EQ(backupFiles().size(), 2);
+    const auto keysIn = [](const QString &path) {
+        const auto checked = BackupChecker::checkFile(path);
+        EXPECT_TRUE(checked.ok()) << checked.error.toStdString();
+        QStringList keys;
+        for (const BackupPreview::Member &member : checked.value.value_or(BackupPreview()).members)
+            keys.append(member.key);
+        return keys;
+    };
+    EXPECT_EQ(keysIn(one.safetyBackup->path), original.keys());
+    EXPECT_EQ(keysIn(two.safetyBackup->path), first.keys());
+}
+
 TEST_F(BackupServiceTest, EmptyStoreIsRestoredWithoutASafetyBackup)
 {
     m_store.set(Keys::sauvegardeAutoActive, QStringLiteral("non")); // bookkeeping only: no data

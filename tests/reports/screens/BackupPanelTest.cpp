@@ -97,7 +97,7 @@ TEST_F(BackupPanelTest, FailedBackupShowsItsReasonInRed)
         QString expected;
     };
     const Case cases[] = {
-        {[this] { m_platform.setReplaceError(u"Disque plein"_s); },
+        {[this] { m_platform.setRenameError(u"Disque plein"_s); },
          u"Sauvegarde impossible : Enregistrement de la sauvegarde : Disque plein"_s},
         {[this] { m_platform.setProfileFolder(std::nullopt); },
          u"Sauvegarde impossible : Dossier utilisateur introuvable"_s},

@@ -185,6 +185,44 @@ TEST_F(BackgroundBackups, ARestoreCopiesTheDataFirstAndLeavesTheStoreFresh)
     EXPECT_EQ(safety.value->enregistrements, m_records);
     EXPECT_EQ(m_store->keys(), (QStringList{Keys::animaux, Keys::sauvegardeDerniere}));
     EXPECT_EQ(readCollection(*m_store, Keys::animaux).size(), 1);
+
+    // The screens still hold the lists read before: nothing is written until
+    // they read the restored data.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_store->set(Keys::ventes, u"[]"_s));
+    m_runner->resumeWrites();
+    EXPECT_TRUE(m_store->set(Keys::ventes, u"[]"_s));
+}
+
+// The data are replaced through the worker's connection, but the interface
+// can neither open a new one nor write them again through its own, which
+// still holds the lists read before: that is no success, and nothing more
+// is written through it.
+TEST_F(BackgroundBackups, ARestoreTheInterfaceCannotReadAgainIsNoSuccess)
+{
+    MemoryStore interfaceData({{Keys::animaux, u"[]"_s}});
+    WatchedStore interfaceStore(interfaceData);
+    BackupRunner runner(interfaceStore, m_file, m_host, m_clock);
+    runner.setBeforeReopenForTests([&] {
+        interfaceData.failAllWrites(true);
+        ASSERT_TRUE(QFile::rename(m_file, m_file + u".ailleurs"));
+        ASSERT_TRUE(QDir().mkdir(m_file));
+    });
+    MemoryStore source({{Keys::animaux, uR"([{"id":"a1"}])"_s}});
+    const auto preview = BackupChecker::checkBytes(BackupDocument::build(source, m_clock.now()).json);
+    ASSERT_TRUE(preview.ok());
+    int restored = 0;
+    QObject::connect(&runner, &BackupRunner::restored, [&] { ++restored; });
+
+    std::optional<RestoreOutcome> outcome;
+    runner.restore(*preview.value, &m_receiver, [&](const RestoreOutcome &o) { outcome = o; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 20000));
+    EXPECT_FALSE(outcome->ok);
+    EXPECT_EQ(outcome->message, BackupTexts::restoredButNotReread);
+    EXPECT_EQ(restored, 0);
+    interfaceData.failAllWrites(false);
+    EXPECT_FALSE(interfaceStore.set(Keys::ventes, u"[]"_s));
+    EXPECT_EQ(interfaceData.get(Keys::animaux), u"[]"_s);
 }
 
 // Whenever the user writes during a restore, the write is in the safety copy
