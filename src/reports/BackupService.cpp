@@ -98,7 +98,10 @@ RestoreOutcome BackupService::restoreBackup(const BackupPreview &preview)
 
 bool BackupService::needsSafetyBackup() const
 {
-    return !BackupFormat::includedKeys(m_store).isEmpty();
+    // Keys that cannot be listed may hold data: the safety backup is tried
+    // and its failure stops the restore.
+    const std::optional<QStringList> keys = BackupFormat::includedKeys(m_store);
+    return !keys || !keys->isEmpty();
 }
 
 RestoreOutcome BackupService::replaceWith(const BackupPreview &preview)
@@ -148,7 +151,7 @@ std::optional<QString> BackupService::lastBackupInstant() const
 
 qint64 BackupService::currentRecordCount() const
 {
-    return BackupFormat::recordCount(m_store, BackupFormat::includedKeys(m_store));
+    return BackupFormat::recordCount(m_store, BackupFormat::includedKeys(m_store).value_or(QStringList()));
 }
 
 bool BackupService::autoBackupEnabled() const

@@ -64,15 +64,15 @@ public:
     explicit UnreadableKeyStore(QMap<QString, QString> values)
         : m_values(std::move(values))
     { }
-    std::optional<QString> get(const QString &key) const override
+    StoreRead read(const QString &key) const override
     {
         if (key == Keys::animaux || !m_values.contains(key))
-            return std::nullopt;
-        return m_values.value(key);
+            return StoreRead::absent();
+        return StoreRead::value(m_values.value(key));
     }
     bool set(const QString &key, const QString &value) override { return m_values.insert(key, value), true; }
     bool remove(const QString &key) override { return m_values.remove(key), true; }
-    QStringList keys() const override { return m_values.keys(); }
+    std::optional<QStringList> readKeys() const override { return m_values.keys(); }
     bool replaceAll(const QMap<QString, QString> &values) override { return m_values = values, true; }
     bool apply(const QList<StoreChange> &) override { return false; }
 
@@ -91,6 +91,24 @@ TEST_F(BackupServiceTest, AValueThatCannotBeReadMakesNoBackupRatherThanAnIncompl
     // Nor is a restore done without its safety backup.
     EXPECT_FALSE(service.restoreBackup(previewOf({{Keys::ventes, QStringLiteral("[]")}})).ok);
     EXPECT_TRUE(store.keys().contains(Keys::animaux));
+}
+
+// Keys that cannot be listed, or a value that cannot be read, make no backup
+// (rather than one that misses registers) and so no restore.
+TEST_F(BackupServiceTest, AStoreThatCannotBeReadMakesNoBackupAndNoRestore)
+{
+    fill(smallContent());
+    const QMap<QString, QString> before = m_store.values();
+    m_store.failKeyListing(true);
+    EXPECT_EQ(m_service.saveBackup(BackupKind::Manual).error,
+              QStringLiteral("Lecture des données impossible (liste des registres)"));
+    EXPECT_FALSE(m_service.restoreBackup(previewOf({{Keys::ventes, QStringLiteral("[]")}})).ok);
+    m_store.clearFailures();
+    m_store.failReadsOf({Keys::animaux});
+    EXPECT_EQ(m_service.saveBackup(BackupKind::Manual).error, u"Lecture des données impossible (" + Keys::animaux + u")");
+    EXPECT_TRUE(backupFiles().isEmpty());
+    m_store.clearFailures();
+    EXPECT_EQ(m_store.values(), before);
 }
 
 TEST_F(BackupServiceTest, BookkeepingWritesThatFailDoNotFailTheBackup)
