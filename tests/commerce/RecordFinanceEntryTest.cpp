@@ -69,3 +69,14 @@ TEST(RecordFinanceEntry, AFailedWriteGivesNoValueAndLeavesTheCollection)
     EXPECT_FALSE(recordFinanceEntry(store, kClock, healthPosting()));
     EXPECT_EQ(store.get(Keys::finances).value(), before);
 }
+
+TEST(RecordFinanceEntry, ARegisterThatCannotBeReadIsNotWrittenOver)
+{
+    MemoryStore store;
+    const QString before = uR"([{"id":"a","code":"FIN-0001","type":"Recette","montant":100}])"_s;
+    store.set(Keys::finances, before);
+    store.failReadsOf({Keys::finances});
+    EXPECT_FALSE(recordFinanceEntry(store, kClock, healthPosting()));
+    store.clearFailures();
+    EXPECT_EQ(store.get(Keys::finances).value(), before);
+}
