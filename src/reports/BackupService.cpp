@@ -1,6 +1,7 @@
 #include "reports/BackupService.h"
 
 #include "core/Clock.h"
+#include "core/Collections.h"
 #include "core/Keys.h"
 #include "core/RecordStore.h"
 #include "host/HostService.h"
@@ -121,8 +122,13 @@ RestoreOutcome BackupService::replaceContent(RecordStore &store, const BackupPre
     }
     for (const QString &key :
          {Keys::sauvegardeDerniere, Keys::sauvegardeDerniereAuto, Keys::sauvegardeAutoActive}) {
-        if (const std::optional<QString> value = store.get(key))
-            content.insert(key, *value);
+        const StoreRead value = store.read(key);
+        if (value.failed()) { // kept as it is only if it can be read
+            outcome.message = readFailureMessage(value.error);
+            return outcome;
+        }
+        if (value.state == StoreRead::State::Value)
+            content.insert(key, value.text);
     }
     // One step: afterwards the store holds exactly this content, or nothing changed.
     if (!store.replaceAll(content)) {

@@ -99,16 +99,26 @@ TEST_F(BackupServiceTest, AStoreThatCannotBeReadMakesNoBackupAndNoRestore)
 {
     fill(smallContent());
     const QMap<QString, QString> before = m_store.values();
+    const BackupPreview preview = previewOf({{Keys::ventes, QStringLiteral("[]")}});
     m_store.failKeyListing(true);
     EXPECT_EQ(m_service.saveBackup(BackupKind::Manual).error,
               QStringLiteral("Lecture des données impossible (liste des registres)"));
-    EXPECT_FALSE(m_service.restoreBackup(previewOf({{Keys::ventes, QStringLiteral("[]")}})).ok);
-    m_store.clearFailures();
+    EXPECT_FALSE(m_service.restoreBackup(preview).ok);
+    m_store.failKeyListing(false);
     m_store.failReadsOf({Keys::animaux});
-    EXPECT_EQ(m_service.saveBackup(BackupKind::Manual).error, u"Lecture des données impossible (" + Keys::animaux + u")");
+    EXPECT_EQ(m_service.saveBackup(BackupKind::Manual).error,
+              u"Lecture des données impossible (" + Keys::animaux + u")");
     EXPECT_TRUE(backupFiles().isEmpty());
-    m_store.clearFailures();
     EXPECT_EQ(m_store.values(), before);
+
+    // A bookkeeping key that cannot be read would be lost by the restore.
+    m_store.failReadsOf({Keys::sauvegardeDerniereAuto});
+    const RestoreOutcome restored = m_service.restoreBackup(preview);
+    EXPECT_FALSE(restored.ok);
+    EXPECT_EQ(restored.message, u"Lecture des données impossible : " + MemoryStore::readError());
+    m_store.clearFailures();
+    for (const QString &key : before.keys()) // the safety backup wrote only its own time
+        EXPECT_EQ(m_store.values().value(key), before.value(key)) << key.toStdString();
 }
 
 TEST_F(BackupServiceTest, BookkeepingWritesThatFailDoNotFailTheBackup)
