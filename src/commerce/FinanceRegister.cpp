@@ -18,8 +18,7 @@ QString writeError()
 // that protect some of them, could not be read.
 QString unreadLists(const ShellState &shell)
 {
-    const QString entries = shell.listError(Keys::finances);
-    return entries.isEmpty() ? shell.listError(Keys::encaissements) : entries;
+    return shell.listError(QStringList{Keys::finances, Keys::encaissements});
 }
 
 FinanceOutcome refused(const QString &message)

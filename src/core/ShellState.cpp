@@ -95,6 +95,15 @@ const RecordList &ShellState::list(const QString &key) const
     return it == m_lists.constEnd() ? empty : *it;
 }
 
+QString ShellState::listError(const QStringList &keys) const
+{
+    for (const QString &key : keys) {
+        if (const auto it = m_errors.constFind(key); it != m_errors.constEnd())
+            return *it;
+    }
+    return QString();
+}
+
 bool ShellState::replaceList(const QString &key, const RecordList &records)
 {
     if (m_errors.contains(key) || !writeCollection(m_store, key, records))

@@ -52,6 +52,8 @@ public:
     // Empty when the list was read; else "Lecture des données impossible : …"
     // and the list (empty, or as last read) must not be written from.
     QString listError(const QString &key) const { return m_errors.value(key); }
+    // The first of those errors over several lists, in the given order.
+    QString listError(const QStringList &keys) const;
     // Writes a shell-written list and keeps it; false (and nothing changed)
     // when the write failed or the list could not be read.
     bool replaceList(const QString &key, const RecordList &records);

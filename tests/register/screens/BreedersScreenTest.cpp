@@ -174,3 +174,27 @@ TEST_F(BreedersScreenTest, AFailedWriteKeepsTheListAndTheTypedForm)
 }
 
 } // namespace
+
+// Breeders the store could not read: the screen says so, and a new breeder
+// is not written over them.
+TEST_F(BreedersScreenTest, BreedersThatCannotBeReadAreNeverWrittenOver)
+{
+    ASSERT_TRUE(
+        writeCollection(store, Keys::eleveurs, {Record{{u"id"_s, u"b1"_s}, {u"prenom"_s, u"Awa"_s}}}));
+    const QString before = store.get(Keys::eleveurs).value();
+    store.failReadsOf({Keys::eleveurs});
+    shell.start();
+    BreedersScreen *screen = open();
+    const QString error = u"Lecture des données impossible : "_s + MemoryStore::readError();
+    EXPECT_EQ(lastNotice(), error);
+
+    QTest::mouseClick(screen->page()->header()->actionButton(), Qt::LeftButton);
+    auto *form = openDialog<FormDialog>();
+    ASSERT_NE(form, nullptr);
+    type(form, u"prenomEdit"_s, u"Moussa"_s);
+    type(form, u"nomEdit"_s, u"Garba"_s);
+    QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+    EXPECT_EQ(lastNotice(), error);
+    store.clearFailures();
+    EXPECT_EQ(store.get(Keys::eleveurs).value(), before);
+}
