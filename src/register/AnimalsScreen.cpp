@@ -303,7 +303,8 @@ void AnimalsScreen::openExitForm(const QString &animalId)
 
 void AnimalsScreen::reenter(const QString &animalId)
 {
-    showOutcome(run([&](const AnimalRegister &animals) { return animals.reenter(m_data->animals(), animalId); }));
+    showOutcome(
+        run([&](const AnimalRegister &animals) { return animals.reenter(m_data->animals(), animalId); }));
 }
 
 void AnimalsScreen::askDeletion(const QString &animalId)

@@ -328,8 +328,8 @@ void HerdsScreen::confirmDelete(const QString &herdId)
     dialog->setCloseOnBackdrop(false);
     connect(dialog, &ConfirmDialog::confirmed, this, [this, herdId] {
         const HerdOperations operations(*m_context.store, *m_context.clock);
-        const HerdOutcome outcome = !m_readError.isEmpty() ? HerdOutcome::refused(m_readError)
-                                                           : operations.remove(m_herds, herdId);
+        const HerdOutcome outcome
+            = !m_readError.isEmpty() ? HerdOutcome::refused(m_readError) : operations.remove(m_herds, herdId);
         if (report(outcome))
             setHerds(outcome.records);
     });

@@ -47,30 +47,58 @@ void seed(RecordStore &store)
     // Enough breeders to fill several pages.
     RecordList breeders;
     for (int i = 3; i <= 40; ++i)
-        breeders.append(rec({{u"id"_s, u"b%1"_s.arg(i)}, {u"code"_s, u"ELV-%1"_s.arg(i, 4, 10, QChar(u'0'))},
-                             {u"prenom"_s, u"Prénom %1"_s.arg(i)}, {u"nom"_s, u"Nom"_s.repeated(20)},
+        breeders.append(rec({{u"id"_s, u"b%1"_s.arg(i)},
+                             {u"code"_s, u"ELV-%1"_s.arg(i, 4, 10, QChar(u'0'))},
+                             {u"prenom"_s, u"Prénom %1"_s.arg(i)},
+                             {u"nom"_s, u"Nom"_s.repeated(20)},
                              {u"statut"_s, u"Actif"_s}}));
-    breeders.append(rec({{u"id"_s, u"b2"_s}, {u"code"_s, u"ELV-0002"_s}, {u"prenom"_s, u"Aïcha"_s},
-                         {u"nom"_s, u"Moussa"_s}, {u"statut"_s, u"Actif"_s}}));
-    breeders.append(rec({{u"id"_s, u"b1"_s}, {u"code"_s, u"ELV-0001"_s}, {u"prenom"_s, u"Issa"_s},
-                         {u"nom"_s, u"Garba"_s}, {u"statut"_s, u"Actif"_s}}));
+    breeders.append(rec({{u"id"_s, u"b2"_s},
+                         {u"code"_s, u"ELV-0002"_s},
+                         {u"prenom"_s, u"Aïcha"_s},
+                         {u"nom"_s, u"Moussa"_s},
+                         {u"statut"_s, u"Actif"_s}}));
+    breeders.append(rec({{u"id"_s, u"b1"_s},
+                         {u"code"_s, u"ELV-0001"_s},
+                         {u"prenom"_s, u"Issa"_s},
+                         {u"nom"_s, u"Garba"_s},
+                         {u"statut"_s, u"Actif"_s}}));
     writeCollection(store, Keys::eleveurs, breeders);
     writeCollection(store, Keys::elevages,
-                    {rec({{u"id"_s, u"f1"_s}, {u"code"_s, u"ELG-0001"_s}, {u"nom"_s, u"Kollo"_s},
-                          {u"eleveurId"_s, u"b1"_s}, {u"statut"_s, u"Actif"_s}})});
+                    {rec({{u"id"_s, u"f1"_s},
+                          {u"code"_s, u"ELG-0001"_s},
+                          {u"nom"_s, u"Kollo"_s},
+                          {u"eleveurId"_s, u"b1"_s},
+                          {u"statut"_s, u"Actif"_s}})});
     writeCollection(store, Keys::troupeaux,
-                    {rec({{u"id"_s, u"h1"_s}, {u"code"_s, u"TRP-0001"_s}, {u"nom"_s, u"Laitières"_s},
-                          {u"espece"_s, u"Bovin"_s}, {u"elevageId"_s, u"f1"_s}, {u"statut"_s, u"Actif"_s}})});
+                    {rec({{u"id"_s, u"h1"_s},
+                          {u"code"_s, u"TRP-0001"_s},
+                          {u"nom"_s, u"Laitières"_s},
+                          {u"espece"_s, u"Bovin"_s},
+                          {u"elevageId"_s, u"f1"_s},
+                          {u"statut"_s, u"Actif"_s}})});
     writeCollection(store, Keys::animaux,
-                    {rec({{u"id"_s, u"a2"_s}, {u"code"_s, u"ANI-0002"_s}, {u"identifiant"_s, u"NE-2"_s},
-                          {u"espece"_s, u"Bovin"_s}, {u"sexe"_s, u"Mâle"_s}, {u"elevageId"_s, u"f1"_s},
-                          {u"troupeauId"_s, u""_s}, {u"statut"_s, u"Présent"_s}}),
-                     rec({{u"id"_s, u"a1"_s}, {u"code"_s, u"ANI-0001"_s}, {u"identifiant"_s, u"NE-1"_s},
-                          {u"espece"_s, u"Bovin"_s}, {u"sexe"_s, u"Femelle"_s}, {u"elevageId"_s, u"f1"_s},
-                          {u"troupeauId"_s, u"h1"_s}, {u"statut"_s, u"Présent"_s}})});
+                    {rec({{u"id"_s, u"a2"_s},
+                          {u"code"_s, u"ANI-0002"_s},
+                          {u"identifiant"_s, u"NE-2"_s},
+                          {u"espece"_s, u"Bovin"_s},
+                          {u"sexe"_s, u"Mâle"_s},
+                          {u"elevageId"_s, u"f1"_s},
+                          {u"troupeauId"_s, u""_s},
+                          {u"statut"_s, u"Présent"_s}}),
+                     rec({{u"id"_s, u"a1"_s},
+                          {u"code"_s, u"ANI-0001"_s},
+                          {u"identifiant"_s, u"NE-1"_s},
+                          {u"espece"_s, u"Bovin"_s},
+                          {u"sexe"_s, u"Femelle"_s},
+                          {u"elevageId"_s, u"f1"_s},
+                          {u"troupeauId"_s, u"h1"_s},
+                          {u"statut"_s, u"Présent"_s}})});
     writeCollection(store, Keys::finances,
-                    {rec({{u"id"_s, u"e1"_s}, {u"code"_s, u"FIN-0001"_s}, {u"type"_s, u"Dépense"_s},
-                          {u"libelle"_s, u"Son de blé"_s}, {u"montant"_s, 12500}})});
+                    {rec({{u"id"_s, u"e1"_s},
+                          {u"code"_s, u"FIN-0001"_s},
+                          {u"type"_s, u"Dépense"_s},
+                          {u"libelle"_s, u"Son de blé"_s},
+                          {u"montant"_s, 12500}})});
     for (const QString &key : {Keys::production, Keys::stocks, Keys::mouvements, Keys::encaissements})
         writeCollection(store, key, {});
     store.set(Keys::sante, u"[{\"id\":\"s1\",\"animalId\":\"a1\",\"statut\":\"Réalisé\"}]"_s);
@@ -132,7 +160,8 @@ QList<Case> operations()
          [](RecordStore &store) {
              ShellState shell(store, kClock);
              shell.start();
-             const Record form = rec({{u"nom"_s, u"Dosso"_s}, {u"eleveurId"_s, u"b2"_s}, {u"superficie"_s, 4}});
+             const Record form
+                 = rec({{u"nom"_s, u"Dosso"_s}, {u"eleveurId"_s, u"b2"_s}, {u"superficie"_s, 4}});
              return fromCommit(
                  commitToShell(shell, Keys::elevages,
                                FarmRegistry::save(shell.list(Keys::elevages), shell.list(Keys::eleveurs), {},
@@ -151,7 +180,9 @@ QList<Case> operations()
          }},
         {"herd assignment",
          [](RecordStore &store) {
-             const Record herd = rec({{u"id"_s, u"h1"_s}, {u"code"_s, u"TRP-0001"_s}, {u"espece"_s, u"Bovin"_s},
+             const Record herd = rec({{u"id"_s, u"h1"_s},
+                                      {u"code"_s, u"TRP-0001"_s},
+                                      {u"espece"_s, u"Bovin"_s},
                                       {u"elevageId"_s, u"f1"_s}});
              return fromHerd(HerdOperations(store, kClock).assign(herd, {u"a2"_s}));
          }},
@@ -185,8 +216,10 @@ QList<Case> operations()
          }},
         {"finance posting",
          [](RecordStore &store) {
-             const Record fields = rec({{u"type"_s, u"Dépense"_s}, {u"libelle"_s, u"Soin SAN-0001"_s},
-                                        {u"montant"_s, 7000}, {u"origine"_s, u"sante"_s}});
+             const Record fields = rec({{u"type"_s, u"Dépense"_s},
+                                        {u"libelle"_s, u"Soin SAN-0001"_s},
+                                        {u"montant"_s, 7000},
+                                        {u"origine"_s, u"sante"_s}});
              const std::optional<Record> entry = recordFinanceEntry(store, kClock, fields);
              return Result{entry.has_value(), entry ? QString() : u"non enregistrée"_s};
          }},
@@ -210,7 +243,8 @@ QList<Case> operations()
 // with the random ids of new records blotted out.
 QMap<QString, QString> content(const QString &path)
 {
-    static const QRegularExpression uuid(u"[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"_s);
+    static const QRegularExpression uuid(
+        u"[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"_s);
     QString error;
     const auto store = SqliteStore::open(path, SqliteStore::Mode::ReadOnly, &error);
     EXPECT_TRUE(store) << error.toStdString();
@@ -250,8 +284,8 @@ protected:
         // where a read can fail.
         sqlite3 *db = nullptr;
         ASSERT_EQ(sqlite3_open(m_seed.toUtf8().constData(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, "PRAGMA page_size=1024; CREATE TABLE t(x); DROP TABLE t;", nullptr, nullptr,
-                               nullptr),
+        EXPECT_EQ(sqlite3_exec(db, "PRAGMA page_size=1024; CREATE TABLE t(x); DROP TABLE t;", nullptr,
+                               nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);
         auto store = SqliteStore::open(m_seed);
@@ -365,7 +399,8 @@ TEST_F(StoreFaults, AFailedReadIsReportedAndNotKeptAsAnEmptyCollection)
     m_vfs.fail(FaultyVfs::Op::Read, 1, SQLITE_IOERR_READ, true);
     const CollectionRead failed = readCollectionChecked(*store, Keys::eleveurs);
     EXPECT_TRUE(failed.failed());
-    EXPECT_TRUE(failed.error.startsWith(u"Lecture des données impossible : "_s)) << failed.error.toStdString();
+    EXPECT_TRUE(failed.error.startsWith(u"Lecture des données impossible : "_s))
+        << failed.error.toStdString();
     EXPECT_EQ(store->read(Keys::animaux).state, StoreRead::State::Failed);
     EXPECT_EQ(store->readKeys(), std::nullopt);
     QByteArray utf8;

@@ -369,8 +369,12 @@ TEST_F(HerdsScreenTest, HerdsThatCannotBeReadAreNeverWrittenOver)
 {
     writeCollection(store, Keys::elevages, {farm(u"f1"_s, u"ELG-0001"_s, u"Campement de Dakoro"_s)});
     writeCollection(store, Keys::troupeaux,
-                    {Record{{u"id"_s, u"h1"_s}, {u"code"_s, u"TRP-0001"_s}, {u"nom"_s, u"Zébus"_s},
-                            {u"espece"_s, u"Bovin"_s}, {u"statut"_s, u"Actif"_s}, {u"elevageId"_s, u"f1"_s}}});
+                    {Record{{u"id"_s, u"h1"_s},
+                            {u"code"_s, u"TRP-0001"_s},
+                            {u"nom"_s, u"Zébus"_s},
+                            {u"espece"_s, u"Bovin"_s},
+                            {u"statut"_s, u"Actif"_s},
+                            {u"elevageId"_s, u"f1"_s}}});
     const QString before = store.get(Keys::troupeaux).value();
     store.failReadsOf({Keys::troupeaux});
     open();
