@@ -40,6 +40,27 @@ Record rec(std::initializer_list<std::pair<QString, QJsonValue>> fields)
     return record;
 }
 
+Record breeder(const QString &id, int number, const QString &prenom, const QString &nom)
+{
+    return rec({{u"id"_s, id},
+                {u"code"_s, u"ELV-%1"_s.arg(number, 4, 10, QChar(u'0'))},
+                {u"prenom"_s, prenom},
+                {u"nom"_s, nom},
+                {u"statut"_s, u"Actif"_s}});
+}
+
+Record animal(const QString &id, int number, const QString &sexe, const QString &herdId)
+{
+    return rec({{u"id"_s, id},
+                {u"code"_s, u"ANI-%1"_s.arg(number, 4, 10, QChar(u'0'))},
+                {u"identifiant"_s, u"NE-%1"_s.arg(number)},
+                {u"espece"_s, u"Bovin"_s},
+                {u"sexe"_s, sexe},
+                {u"elevageId"_s, u"f1"_s},
+                {u"troupeauId"_s, herdId},
+                {u"statut"_s, u"Présent"_s}});
+}
+
 // A little of everything the operations read, some collections in record
 // form and some as plain text.
 void seed(RecordStore &store)
@@ -47,21 +68,9 @@ void seed(RecordStore &store)
     // Enough breeders to fill several pages.
     RecordList breeders;
     for (int i = 3; i <= 40; ++i)
-        breeders.append(rec({{u"id"_s, u"b%1"_s.arg(i)},
-                             {u"code"_s, u"ELV-%1"_s.arg(i, 4, 10, QChar(u'0'))},
-                             {u"prenom"_s, u"Prénom %1"_s.arg(i)},
-                             {u"nom"_s, u"Nom"_s.repeated(20)},
-                             {u"statut"_s, u"Actif"_s}}));
-    breeders.append(rec({{u"id"_s, u"b2"_s},
-                         {u"code"_s, u"ELV-0002"_s},
-                         {u"prenom"_s, u"Aïcha"_s},
-                         {u"nom"_s, u"Moussa"_s},
-                         {u"statut"_s, u"Actif"_s}}));
-    breeders.append(rec({{u"id"_s, u"b1"_s},
-                         {u"code"_s, u"ELV-0001"_s},
-                         {u"prenom"_s, u"Issa"_s},
-                         {u"nom"_s, u"Garba"_s},
-                         {u"statut"_s, u"Actif"_s}}));
+        breeders.append(breeder(u"b%1"_s.arg(i), i, u"Prénom %1"_s.arg(i), u"Nom"_s.repeated(20)));
+    breeders.append(breeder(u"b2"_s, 2, u"Aïcha"_s, u"Moussa"_s));
+    breeders.append(breeder(u"b1"_s, 1, u"Issa"_s, u"Garba"_s));
     writeCollection(store, Keys::eleveurs, breeders);
     writeCollection(store, Keys::elevages,
                     {rec({{u"id"_s, u"f1"_s},
@@ -77,22 +86,7 @@ void seed(RecordStore &store)
                           {u"elevageId"_s, u"f1"_s},
                           {u"statut"_s, u"Actif"_s}})});
     writeCollection(store, Keys::animaux,
-                    {rec({{u"id"_s, u"a2"_s},
-                          {u"code"_s, u"ANI-0002"_s},
-                          {u"identifiant"_s, u"NE-2"_s},
-                          {u"espece"_s, u"Bovin"_s},
-                          {u"sexe"_s, u"Mâle"_s},
-                          {u"elevageId"_s, u"f1"_s},
-                          {u"troupeauId"_s, u""_s},
-                          {u"statut"_s, u"Présent"_s}}),
-                     rec({{u"id"_s, u"a1"_s},
-                          {u"code"_s, u"ANI-0001"_s},
-                          {u"identifiant"_s, u"NE-1"_s},
-                          {u"espece"_s, u"Bovin"_s},
-                          {u"sexe"_s, u"Femelle"_s},
-                          {u"elevageId"_s, u"f1"_s},
-                          {u"troupeauId"_s, u"h1"_s},
-                          {u"statut"_s, u"Présent"_s}})});
+                    {animal(u"a2"_s, 2, u"Mâle"_s, {}), animal(u"a1"_s, 1, u"Femelle"_s, u"h1"_s)});
     writeCollection(store, Keys::finances,
                     {rec({{u"id"_s, u"e1"_s},
                           {u"code"_s, u"FIN-0001"_s},
