@@ -147,7 +147,7 @@ void BM_OpenAssignment(benchmark::State &state)
 void BM_AssignTenAnimals(benchmark::State &state)
 {
     Fixture &f = fixture(int(state.range(0)));
-    const RecordList herds = HerdOperations::readHerds(*f.store);
+    const RecordList herds = HerdOperations::readHerds(*f.store).records;
     const RecordList animals = readCollection(*f.store, Keys::animaux);
     const HerdOperations operations(*f.store, f.clock);
     qsizetype next = 0;
@@ -178,7 +178,7 @@ void BM_Headcounts(benchmark::State &state)
 void BM_Indicators(benchmark::State &state)
 {
     Fixture &f = fixture(int(state.range(0)));
-    const RecordList herds = HerdOperations::readHerds(*f.store);
+    const RecordList herds = HerdOperations::readHerds(*f.store).records;
     const HerdHeadcounts headcounts(readCollection(*f.store, Keys::animaux));
     for (auto _ : state)
         benchmark::DoNotOptimize(HerdIndicators::compute(herds, headcounts).headcount);

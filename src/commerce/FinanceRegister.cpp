@@ -14,6 +14,13 @@ QString writeError()
     return QStringLiteral("Erreur : impossible de sauvegarder.");
 }
 
+// Why the register cannot be changed: the entries, or the payments received
+// that protect some of them, could not be read.
+QString unreadLists(const ShellState &shell)
+{
+    return shell.listError(QStringList{Keys::finances, Keys::encaissements});
+}
+
 FinanceOutcome refused(const QString &message)
 {
     return FinanceOutcome{false, message, QString()};
@@ -54,6 +61,8 @@ FinanceFormOpening FinanceRegister::editForm(const QString &id) const
 
 FinanceOutcome FinanceRegister::save(const FinanceForm &form, const QString &editingId)
 {
+    if (const QString unread = unreadLists(m_shell); !unread.isEmpty())
+        return refused(unread);
     RecordList list = entries();
     const qsizetype index = editingId.isEmpty() ? -1 : indexOfId(list, editingId);
     if (!editingId.isEmpty()) {
@@ -90,6 +99,8 @@ FinanceOutcome FinanceRegister::save(const FinanceForm &form, const QString &edi
 
 FinanceOutcome FinanceRegister::remove(const QString &id)
 {
+    if (const QString unread = unreadLists(m_shell); !unread.isEmpty())
+        return refused(unread);
     RecordList list = entries();
     const qsizetype index = indexOfId(list, id);
     if (index < 0)

@@ -8,7 +8,10 @@ namespace veldra {
 
 std::optional<Record> recordFinanceEntry(RecordStore &store, const Clock &clock, const Record &fields)
 {
-    RecordList entries = readCollection(store, Keys::finances);
+    const CollectionRead read = readCollectionChecked(store, Keys::finances);
+    if (read.failed())
+        return std::nullopt;
+    RecordList entries = read.records;
     Record entry = fields;
     entry.insert(QLatin1String("id"), newId());
     entry.insert(QLatin1String("code"),

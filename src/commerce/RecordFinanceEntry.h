@@ -14,7 +14,8 @@ namespace veldra {
 // `observations`, `origine`) get a new `id`, the next FIN code over the stored
 // collection (trailing digits of the codes) and `createdAt` = now; the entry is
 // put first and the whole collection written. Returns the stored entry, or no
-// value when the write failed (the collection is then unchanged).
+// value when the collection could not be read or written (it is then
+// unchanged).
 std::optional<Record> recordFinanceEntry(RecordStore &store, const Clock &clock, const Record &fields);
 
 } // namespace veldra

@@ -9,6 +9,21 @@ RecordList readCollection(const RecordStore &store, const QString &key)
     return store.parsed(key)->withId;
 }
 
+CollectionRead readCollectionChecked(const RecordStore &store, const QString &key)
+{
+    const ParsedCollectionPtr parsed = store.parsed(key);
+    if (parsed->failed)
+        return {{}, readFailureMessage(parsed->error)};
+    return {parsed->withId, {}};
+}
+
+QString readFailureMessage(const QString &detail)
+{
+    if (detail.isEmpty())
+        return QStringLiteral("Lecture des données impossible.");
+    return QStringLiteral("Lecture des données impossible : ") + detail;
+}
+
 bool writeCollection(RecordStore &store, const QString &key, const RecordList &records)
 {
     return store.writeRecords(key, records);
@@ -17,7 +32,9 @@ bool writeCollection(RecordStore &store, const QString &key, const RecordList &r
 LooseCollection readLooseCollection(const RecordStore &store, const QString &key)
 {
     const ParsedCollectionPtr parsed = store.parsed(key);
-    return {parsed->objects, parsed->unreadable};
+    if (parsed->failed)
+        return {{}, false, readFailureMessage(parsed->error)};
+    return {parsed->objects, parsed->unreadable, {}};
 }
 
 Record findById(const RecordList &records, const QString &id)

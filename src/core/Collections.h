@@ -8,8 +8,26 @@
 namespace veldra {
 
 // Reads a collection: the elements that are JSON objects with a text "id", in
-// order. An absent, unparsable or non-array value reads as an empty list.
+// order. An absent, unparsable or non-array value reads as an empty list, and
+// so does a value the store failed to read: only for showing, never for
+// writing back (see readCollectionChecked).
 RecordList readCollection(const RecordStore &store, const QString &key);
+
+// A collection read in order to change it.
+struct CollectionRead
+{
+    RecordList records; // as readCollection gives them
+    // Set when the store could not read the value: the records are then
+    // empty and nothing may be written from them.
+    QString error;
+
+    bool failed() const { return !error.isEmpty(); }
+};
+CollectionRead readCollectionChecked(const RecordStore &store, const QString &key);
+
+// The message of an operation stopped by a failed read, with the store's
+// description: "Lecture des données impossible : …".
+QString readFailureMessage(const QString &detail);
 
 // Writes the JSON text of the whole list; false when the store refused it
 // (the stored value is then unchanged).
@@ -19,6 +37,7 @@ struct LooseCollection
 {
     RecordList records; // every element that is a JSON object, with or without id
     bool unreadable = false;
+    QString error; // as in CollectionRead: the store failed to read the value
 };
 
 // Reads every object of a collection and tells an empty collection from a

@@ -10,11 +10,13 @@ namespace {
 
 bool addIfMissing(RecordStore &store, const JournalPart &part)
 {
-    RecordList records = readCollection(store, part.collectionKey);
-    if (indexOfId(records, part.record.text(QLatin1String("id"))) >= 0)
+    CollectionRead read = readCollectionChecked(store, part.collectionKey);
+    if (read.failed())
+        return false;
+    if (indexOfId(read.records, part.record.text(QLatin1String("id"))) >= 0)
         return true;
-    records.prepend(part.record);
-    return writeCollection(store, part.collectionKey, records);
+    read.records.prepend(part.record);
+    return writeCollection(store, part.collectionKey, read.records);
 }
 
 } // namespace
@@ -26,9 +28,11 @@ Step write(RecordStore &store, const QString &journalKey, const QJsonObject &jou
     if (!store.set(journalKey, text))
         return Step::JournalNotWritten;
     for (const JournalPart &part : parts) {
-        RecordList records = readCollection(store, part.collectionKey);
-        records.prepend(part.record);
-        if (!writeCollection(store, part.collectionKey, records))
+        CollectionRead read = readCollectionChecked(store, part.collectionKey);
+        if (read.failed())
+            return Step::PartNotRead;
+        read.records.prepend(part.record);
+        if (!writeCollection(store, part.collectionKey, read.records))
             return Step::PartNotWritten;
     }
     return store.remove(journalKey) ? Step::Done : Step::JournalNotRemoved;

@@ -2,12 +2,14 @@
 
 namespace veldra {
 
-std::optional<QString> MemoryStore::get(const QString &key) const
+StoreRead MemoryStore::read(const QString &key) const
 {
+    if (m_failReads.contains(key))
+        return StoreRead::failure(readError());
     const auto it = m_values.constFind(key);
     if (it == m_values.constEnd())
-        return std::nullopt;
-    return *it;
+        return StoreRead::absent();
+    return StoreRead::value(*it);
 }
 
 bool MemoryStore::mayWrite(const QString &key)
@@ -25,6 +27,8 @@ void MemoryStore::clearFailures()
 {
     m_failAll = false;
     m_failKeys.clear();
+    m_failReads.clear();
+    m_failListing = false;
     m_writesLeft = -1;
 }
 
@@ -46,8 +50,10 @@ bool MemoryStore::remove(const QString &key)
     return true;
 }
 
-QStringList MemoryStore::keys() const
+std::optional<QStringList> MemoryStore::readKeys() const
 {
+    if (m_failListing)
+        return std::nullopt;
     return m_values.keys(); // QMap orders QString keys by UTF-16 code units
 }
 

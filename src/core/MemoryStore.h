@@ -8,7 +8,8 @@ namespace veldra {
 
 // A record store held in memory, for tests. It can be told to refuse writes:
 // every write, the writes of given keys, or every write after a number of
-// successful ones, so that the failure paths of every operation can be run.
+// successful ones, and to fail the reads of given keys or the listing of the
+// keys, so that the failure paths of every operation can be run.
 class MemoryStore final : public RecordStore
 {
 public:
@@ -17,10 +18,10 @@ public:
         : m_values(std::move(values))
     { }
 
-    std::optional<QString> get(const QString &key) const override;
+    StoreRead read(const QString &key) const override;
     bool set(const QString &key, const QString &value) override;
     bool remove(const QString &key) override;
-    QStringList keys() const override;
+    std::optional<QStringList> readKeys() const override;
     bool replaceAll(const QMap<QString, QString> &values) override;
     bool apply(const QList<StoreChange> &changes) override;
 
@@ -28,7 +29,12 @@ public:
     void failWritesOf(const QSet<QString> &keys) { m_failKeys = keys; }
     // The next n writes succeed, every later one fails; a negative n lifts it.
     void failWritesAfter(int n) { m_writesLeft = n; }
+    void failReadsOf(const QSet<QString> &keys) { m_failReads = keys; }
+    void failKeyListing(bool fail) { m_failListing = fail; }
     void clearFailures();
+
+    // The description that failed reads give.
+    static QString readError() { return QStringLiteral("disk I/O error"); }
 
     // Number of successful writes (set, remove, batches and replaceAll count one each change).
     int writeCount() const { return m_writeCount; }
@@ -39,6 +45,8 @@ private:
 
     QMap<QString, QString> m_values;
     QSet<QString> m_failKeys;
+    QSet<QString> m_failReads;
+    bool m_failListing = false;
     bool m_failAll = false;
     int m_writesLeft = -1;
     int m_writeCount = 0;

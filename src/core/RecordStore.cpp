@@ -42,6 +42,20 @@ ParsedCollection parseCollection(const std::optional<QString> &text)
     return parseCollectionUtf8(text->toUtf8());
 }
 
+ParsedCollection parseCollection(const StoreRead &read)
+{
+    if (read.failed()) {
+        ParsedCollection result;
+        result.empty = false;
+        result.failed = true;
+        result.error = read.error;
+        return result;
+    }
+    if (read.state == StoreRead::State::Absent)
+        return ParsedCollection();
+    return parseCollection(std::optional<QString>(read.text));
+}
+
 ParsedCollection parseCollectionUtf8(const QByteArray &utf8)
 {
     ParsedCollection result;
@@ -64,19 +78,33 @@ ParsedCollection parseCollectionUtf8(const QByteArray &utf8)
     return result;
 }
 
+std::optional<QString> RecordStore::get(const QString &key) const
+{
+    StoreRead value = read(key);
+    if (value.state != StoreRead::State::Value)
+        return std::nullopt;
+    return std::move(value.text);
+}
+
 RecordStore::Utf8Read RecordStore::readUtf8(const QString &key, QByteArray &utf8, QString &text) const
 {
     Q_UNUSED(utf8);
-    std::optional<QString> value = get(key);
-    if (!value)
+    StoreRead value = read(key);
+    switch (value.state) {
+    case StoreRead::State::Absent:
         return Utf8Read::Absent;
-    text = std::move(*value);
+    case StoreRead::State::Failed:
+        return Utf8Read::Failed;
+    case StoreRead::State::Value:
+        break;
+    }
+    text = std::move(value.text);
     return Utf8Read::Text;
 }
 
 ParsedCollectionPtr RecordStore::parsed(const QString &key) const
 {
-    return std::make_shared<const ParsedCollection>(parseCollection(get(key)));
+    return std::make_shared<const ParsedCollection>(parseCollection(read(key)));
 }
 
 bool RecordStore::writeRecords(const QString &key, const RecordList &records)

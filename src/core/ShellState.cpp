@@ -39,22 +39,33 @@ void ShellState::addBeforeRead(const QString &key, std::function<void(RecordStor
     m_beforeRead[key].append(std::move(hook));
 }
 
-void ShellState::setReader(const QString &key, std::function<RecordList(const RecordStore &)> reader)
+void ShellState::setReader(const QString &key, std::function<CollectionRead(const RecordStore &)> reader)
 {
     m_readers.insert(key, std::move(reader));
 }
 
-RecordList ShellState::readList(const QString &key)
+CollectionRead ShellState::readList(const QString &key)
 {
     for (const auto &hook : m_beforeRead.value(key))
         hook(m_store);
     const auto reader = m_readers.constFind(key);
-    return reader != m_readers.constEnd() ? (*reader)(m_store) : readCollection(m_store, key);
+    return reader != m_readers.constEnd() ? (*reader)(m_store) : readCollectionChecked(m_store, key);
 }
 
 void ShellState::load(const QString &key)
 {
-    m_lists.insert(key, readList(key));
+    CollectionRead read = readList(key);
+    if (read.failed()) {
+        // What is stored is unknown: the list on screen stays as it was and
+        // nothing is written until a read succeeds.
+        m_errors.insert(key, read.error);
+        if (!m_lists.contains(key))
+            m_lists.insert(key, RecordList());
+        Q_EMIT listChanged(key);
+        return;
+    }
+    m_errors.remove(key);
+    m_lists.insert(key, std::move(read.records));
     // Written back as read: records that the reading dropped leave the store.
     // A failure here is not reported; the next change of the list writes it again.
     if (writtenKeys().contains(key))
@@ -72,6 +83,7 @@ void ShellState::start()
 {
     for (const QString &key : heldKeys())
         load(key);
+    m_profileUnread = m_store.read(Keys::structure).failed();
     m_profile = StructureProfile::read(m_store);
     Q_EMIT profileChanged();
 }
@@ -89,9 +101,18 @@ const RecordList &ShellState::list(const QString &key) const
     return it == m_lists.constEnd() ? empty : *it;
 }
 
+QString ShellState::listError(const QStringList &keys) const
+{
+    for (const QString &key : keys) {
+        if (const auto it = m_errors.constFind(key); it != m_errors.constEnd())
+            return *it;
+    }
+    return QString();
+}
+
 bool ShellState::replaceList(const QString &key, const RecordList &records)
 {
-    if (!writeCollection(m_store, key, records))
+    if (m_errors.contains(key) || !writeCollection(m_store, key, records))
         return false;
     m_lists.insert(key, records);
     Q_EMIT listChanged(key);
@@ -100,6 +121,7 @@ bool ShellState::replaceList(const QString &key, const RecordList &records)
 
 void ShellState::adoptList(const QString &key, const RecordList &records)
 {
+    m_errors.remove(key); // the module read the store itself before writing it
     m_lists.insert(key, records);
     Q_EMIT listChanged(key);
 }
@@ -114,6 +136,9 @@ void ShellState::setProfile(const StructureProfile &profile)
 
 bool ShellState::saveProfile()
 {
+    // The profile in memory is the default, not the stored one.
+    if (m_profileUnread)
+        return false;
     return m_profile.write(m_store);
 }
 

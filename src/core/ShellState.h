@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Clock.h"
+#include "core/Collections.h"
 #include "core/RecordStore.h"
 #include "core/StructureProfile.h"
 
@@ -22,6 +23,8 @@ namespace veldra {
 //   that the shell writes are written back.
 // - A hosted operation changes a shell-written list through replaceList(),
 //   which writes it first and keeps the previous list when the write fails.
+// - A list that the store failed to read is neither written back nor
+//   changed: listError() tells why until a later read succeeds.
 class ShellState : public QObject
 {
     Q_OBJECT
@@ -40,7 +43,7 @@ public:
     // interrupted operation). Registered by the modules that own the journals.
     void addBeforeRead(const QString &key, std::function<void(RecordStore &)> hook);
     // A reader of its own for a key (default: readCollection).
-    void setReader(const QString &key, std::function<RecordList(const RecordStore &)> reader);
+    void setReader(const QString &key, std::function<CollectionRead(const RecordStore &)> reader);
 
     // Parses the held keys into the store's cache, so that start() finds
     // them read. Reads only: it may run on another thread while nothing
@@ -50,7 +53,13 @@ public:
     void reloadForSwitch();
 
     const RecordList &list(const QString &key) const;
-    // Writes a shell-written list and keeps it; false (and nothing changed) when the write failed.
+    // Empty when the list was read; else "Lecture des données impossible : …"
+    // and the list (empty, or as last read) must not be written from.
+    QString listError(const QString &key) const { return m_errors.value(key); }
+    // The first of those errors over several lists, in the given order.
+    QString listError(const QStringList &keys) const;
+    // Writes a shell-written list and keeps it; false (and nothing changed)
+    // when the write failed or the list could not be read.
     bool replaceList(const QString &key, const RecordList &records);
     // Takes a list that its module has already written to the store.
     void adoptList(const QString &key, const RecordList &records);
@@ -58,7 +67,8 @@ public:
     const StructureProfile &profile() const { return m_profile; }
     // Edits the profile in memory only (the dialog edits in place).
     void setProfile(const StructureProfile &profile);
-    // Writes the profile; false when the store refused it.
+    // Writes the profile; false when the store refused it or the stored
+    // profile could not be read (the one in memory is then the default).
     bool saveProfile();
 
 Q_SIGNALS:
@@ -66,15 +76,17 @@ Q_SIGNALS:
     void profileChanged();
 
 private:
-    RecordList readList(const QString &key);
+    CollectionRead readList(const QString &key);
     void load(const QString &key);
 
     RecordStore &m_store;
     const Clock &m_clock;
     QHash<QString, RecordList> m_lists;
     QHash<QString, QList<std::function<void(RecordStore &)>>> m_beforeRead;
-    QHash<QString, std::function<RecordList(const RecordStore &)>> m_readers;
+    QHash<QString, std::function<CollectionRead(const RecordStore &)>> m_readers;
+    QHash<QString, QString> m_errors;
     StructureProfile m_profile;
+    bool m_profileUnread = false;
 };
 
 } // namespace veldra

@@ -154,15 +154,34 @@ int SqliteStore::openReaders(int wanted) const
     return std::min(wanted, int(m_readers.size()));
 }
 
-std::optional<SqliteStore::Entry> SqliteStore::entry(const QString &key) const
+SqliteStore::Lookup SqliteStore::entry(const QString &key) const
 {
     SqliteStatement st(statement("SELECT kid, form FROM entries WHERE key = ?1"));
     if (!st)
-        return std::nullopt;
+        return {std::nullopt, true};
     st.bindText(1, key);
-    if (st.step() != SQLITE_ROW)
-        return std::nullopt;
-    return Entry{st.int64(0), int(st.int64(1))};
+    const int rc = st.step();
+    if (rc == SQLITE_DONE)
+        return {};
+    if (rc != SQLITE_ROW)
+        return {std::nullopt, true};
+    return {Entry{st.int64(0), int(st.int64(1))}, false};
+}
+
+QString SqliteStore::lastError() const
+{
+    if (sqlite3_errcode(m_db) == SQLITE_OK) // a failure on a reading thread's connection
+        return QStringLiteral("disk I/O error");
+    return QString::fromUtf8(sqlite3_errmsg(m_db));
+}
+
+ParsedCollectionPtr SqliteStore::failedRead() const
+{
+    auto parsed = std::make_shared<ParsedCollection>();
+    parsed->empty = false;
+    parsed->failed = true;
+    parsed->error = lastError();
+    return parsed;
 }
 
 std::optional<QString> SqliteStore::readText(const Entry &e) const
@@ -181,34 +200,42 @@ std::optional<QString> SqliteStore::readText(const Entry &e) const
     return QString::fromUtf8(bytes);
 }
 
-std::optional<QString> SqliteStore::get(const QString &key) const
+StoreRead SqliteStore::read(const QString &key) const
 {
-    const auto e = entry(key);
-    if (!e)
-        return std::nullopt;
-    return readText(*e);
+    const Lookup found = entry(key);
+    if (found.failed)
+        return StoreRead::failure(lastError());
+    if (!found.entry)
+        return StoreRead::absent();
+    std::optional<QString> text = readText(*found.entry);
+    if (!text)
+        return StoreRead::failure(lastError());
+    return StoreRead::value(std::move(*text));
 }
 
 RecordStore::Utf8Read SqliteStore::readUtf8(const QString &key, QByteArray &utf8, QString &text) const
 {
-    const auto e = entry(key);
-    if (!e)
+    const Lookup found = entry(key);
+    if (found.failed)
+        return Utf8Read::Failed;
+    if (!found.entry)
         return Utf8Read::Absent;
-    if (e->form == kRecords)
-        return readRecordsUtf8(e->kid, utf8) ? Utf8Read::Bytes : Utf8Read::Absent;
-    if (e->form == kTextUtf16) {
-        std::optional<QString> value = readText(*e);
+    const Entry &e = *found.entry;
+    if (e.form == kRecords)
+        return readRecordsUtf8(e.kid, utf8) ? Utf8Read::Bytes : Utf8Read::Failed;
+    if (e.form == kTextUtf16) {
+        std::optional<QString> value = readText(e);
         if (!value)
-            return Utf8Read::Absent;
+            return Utf8Read::Failed;
         text = std::move(*value);
         return Utf8Read::Text;
     }
     SqliteStatement st(statement("SELECT value FROM entries WHERE kid = ?1"));
     if (!st)
-        return Utf8Read::Absent;
-    st.bind(1, e->kid);
+        return Utf8Read::Failed;
+    st.bind(1, e.kid);
     if (st.step() != SQLITE_ROW)
-        return Utf8Read::Absent;
+        return Utf8Read::Failed;
     const QByteArrayView bytes = st.view(0);
     utf8.resize(bytes.size());
     if (!bytes.isEmpty()) // an empty value has no bytes to point to
@@ -222,28 +249,34 @@ ParsedCollectionPtr SqliteStore::parsed(const QString &key) const
     if (it != m_cache.constEnd())
         return it->parsed;
 
+    // A read that fails is not kept: the next read tries again.
     Cached fresh;
-    const auto e = entry(key);
-    if (!e) {
+    const Lookup found = entry(key);
+    if (found.failed)
+        return failedRead();
+    if (!found.entry) {
         fresh.parsed = std::make_shared<const ParsedCollection>();
-    } else if (e->form == kRecords) {
-        auto loaded = readRecords(e->kid);
+    } else if (found.entry->form == kRecords) {
+        auto loaded = readRecords(found.entry->kid);
         if (!loaded)
-            return unreadableCollection(); // not kept: the next read tries again
+            return failedRead();
         fresh = std::move(*loaded);
-    } else if (e->form == kTextUtf8) {
+    } else if (found.entry->form == kTextUtf8) {
         // Parsed from the stored bytes, without going through a QString.
         SqliteStatement st(statement("SELECT value FROM entries WHERE kid = ?1"));
         if (!st)
-            return unreadableCollection();
-        st.bind(1, e->kid);
+            return failedRead();
+        st.bind(1, found.entry->kid);
         if (st.step() != SQLITE_ROW)
-            return unreadableCollection();
+            return failedRead();
         const QByteArrayView bytes = st.view(0);
         fresh.parsed = std::make_shared<const ParsedCollection>(
             parseCollectionUtf8(QByteArray::fromRawData(bytes.data(), bytes.size())));
     } else {
-        fresh.parsed = std::make_shared<const ParsedCollection>(parseCollection(readText(*e)));
+        const std::optional<QString> text = readText(*found.entry);
+        if (!text)
+            return failedRead();
+        fresh.parsed = std::make_shared<const ParsedCollection>(parseCollection(text));
     }
     ParsedCollectionPtr result = fresh.parsed;
     m_cache.insert(key, std::move(fresh));
@@ -281,10 +314,10 @@ std::optional<qint64> SqliteStore::ensureEntry(const QString &key, int form)
         if (!st.run())
             return std::nullopt;
     }
-    const auto e = entry(key);
-    if (!e)
+    const Lookup found = entry(key);
+    if (!found.entry)
         return std::nullopt;
-    return e->kid;
+    return found.entry->kid;
 }
 
 bool SqliteStore::deleteAllRows(qint64 kid)
@@ -298,8 +331,10 @@ bool SqliteStore::deleteAllRows(qint64 kid)
 
 bool SqliteStore::doSetText(const QString &key, const QString &value, QByteArray &buffer)
 {
-    const auto existing = entry(key);
-    if (existing && existing->form == kRecords && !deleteAllRows(existing->kid))
+    const Lookup existing = entry(key);
+    if (existing.failed)
+        return false;
+    if (existing.entry && existing.entry->form == kRecords && !deleteAllRows(existing.entry->kid))
         return false;
     const bool utf16 = JsonStringCodec::hasUnpairedSurrogate(value);
     SqliteStatement st(
@@ -324,15 +359,17 @@ bool SqliteStore::doSetText(const QString &key, const QString &value, QByteArray
 
 bool SqliteStore::doRemove(const QString &key)
 {
-    const auto existing = entry(key);
-    if (!existing)
+    const Lookup existing = entry(key);
+    if (existing.failed)
+        return false;
+    if (!existing.entry)
         return true;
-    if (existing->form == kRecords && !deleteAllRows(existing->kid))
+    if (existing.entry->form == kRecords && !deleteAllRows(existing.entry->kid))
         return false;
     SqliteStatement st(statement("DELETE FROM entries WHERE kid = ?1"));
     if (!st)
         return false;
-    st.bind(1, existing->kid);
+    st.bind(1, existing.entry->kid);
     return st.run();
 }
 
@@ -349,10 +386,12 @@ const SqliteStore::Cached *SqliteStore::cached(const QString &key) const
 bool SqliteStore::doWriteRecords(const QString &key, const RecordList &records, Cached &next)
 {
     const Cached *old = cached(key);
-    const auto existing = entry(key);
+    const Lookup existing = entry(key);
+    if (existing.failed)
+        return false;
     next.recordForm = true;
-    if (existing && existing->form == kRecords && old && old->recordForm) {
-        switch (updateRuns(existing->kid, *old, records, next)) {
+    if (existing.entry && existing.entry->form == kRecords && old && old->recordForm) {
+        switch (updateRuns(existing.entry->kid, *old, records, next)) {
         case Update::Done:
             return true;
         case Update::Failed:
@@ -426,14 +465,17 @@ bool SqliteStore::apply(const QList<StoreChange> &changes)
     return true;
 }
 
-QStringList SqliteStore::keys() const
+std::optional<QStringList> SqliteStore::readKeys() const
 {
-    QStringList result;
     SqliteStatement st(statement("SELECT key FROM entries"));
     if (!st)
-        return result;
-    while (st.step() == SQLITE_ROW)
+        return std::nullopt;
+    QStringList result;
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW)
         result.append(st.text(0));
+    if (rc != SQLITE_DONE)
+        return std::nullopt;
     std::sort(result.begin(), result.end());
     return result;
 }
@@ -475,13 +517,13 @@ void SqliteStore::dropCacheForTests() const
 
 qsizetype SqliteStore::rowCountForTests(const QString &key) const
 {
-    const auto e = entry(key);
-    if (!e)
+    const Lookup found = entry(key);
+    if (!found.entry)
         return 0;
     SqliteStatement st(statement("SELECT count(*) FROM records WHERE kid = ?1"));
     if (!st)
         return 0;
-    st.bind(1, e->kid);
+    st.bind(1, found.entry->kid);
     return st.step() == SQLITE_ROW ? st.int64(0) : 0;
 }
 

@@ -39,11 +39,11 @@ public:
     static std::unique_ptr<SqliteStore> open(const QString &path, Mode mode = Mode::ReadWrite,
                                              QString *error = nullptr);
 
-    std::optional<QString> get(const QString &key) const override;
+    StoreRead read(const QString &key) const override;
     Utf8Read readUtf8(const QString &key, QByteArray &utf8, QString &text) const override;
     bool set(const QString &key, const QString &value) override;
     bool remove(const QString &key) override;
-    QStringList keys() const override;
+    std::optional<QStringList> readKeys() const override;
     bool replaceAll(const QMap<QString, QString> &values) override;
     bool apply(const QList<StoreChange> &changes) override;
     ParsedCollectionPtr parsed(const QString &key) const override;
@@ -78,6 +78,13 @@ private:
         qint64 kid = 0;
         int form = 0;
     };
+    // The row of a key: no entry when the key is absent or, with `failed`,
+    // when the row could not be read.
+    struct Lookup
+    {
+        std::optional<Entry> entry;
+        bool failed = false;
+    };
     struct Reader
     {
         sqlite3 *db = nullptr;
@@ -101,7 +108,10 @@ private:
     bool exec(const char *sql) const;
     std::optional<qint64> pragmaValue(const char *sql) const;
     sqlite3_stmt *statement(const char *sql) const;
-    std::optional<Entry> entry(const QString &key) const;
+    Lookup entry(const QString &key) const;
+    // The connection's description of the last failure.
+    QString lastError() const;
+    ParsedCollectionPtr failedRead() const;
     std::optional<QString> readText(const Entry &e) const;
     std::optional<QString> readRecordsText(qint64 kid) const;
     bool readRecordsUtf8(qint64 kid, QByteArray &utf8) const;

@@ -42,20 +42,29 @@ AnimalHistory AnimalHistory::of(const RecordStore &store, const QString &animalI
     // An empty id would match every empty link.
     if (animalId.isEmpty())
         return history;
-    history.health = countPointing(readCollection(store, Keys::sante), u"animalId"_s, animalId);
-    history.weighings = countPointing(readCollection(store, Keys::pesees), u"animalId"_s, animalId);
-    for (const Record &event : readCollection(store, Keys::reproduction)) {
+    const auto read = [&store, &history](const QString &key) {
+        CollectionRead collection = readCollectionChecked(store, key);
+        if (collection.failed() && history.error.isEmpty())
+            history.error = collection.error;
+        return std::move(collection.records);
+    };
+    history.health = countPointing(read(Keys::sante), u"animalId"_s, animalId);
+    history.weighings = countPointing(read(Keys::pesees), u"animalId"_s, animalId);
+    for (const Record &event : read(Keys::reproduction)) {
         if (event.text(u"femelleId"_s) == animalId
             || event.text(u"maleId"_s) == animalId
             || holds(event.value(u"petitsIds"_s), animalId))
             ++history.reproduction;
     }
-    for (const Record &animal : readCollection(store, Keys::animaux)) {
+    for (const Record &animal : read(Keys::animaux)) {
         if (animal.text(u"mereId"_s) == animalId
             || animal.text(u"pereId"_s) == animalId)
             ++history.descendants;
     }
-    for (const Record &sale : readLooseCollection(store, Keys::ventes).records) {
+    const LooseCollection sales = readLooseCollection(store, Keys::ventes);
+    if (!sales.error.isEmpty() && history.error.isEmpty())
+        history.error = sales.error;
+    for (const Record &sale : sales.records) {
         if (holds(sale.value(u"animalIds"_s), animalId))
             ++history.sales;
     }

@@ -17,6 +17,10 @@ struct AnimalHistory
     int descendants = 0; // animals whose mother or father it is
     int sales = 0; // sales whose animalIds hold it, records without id included
 
+    // "Lecture des données impossible : …" when a collection could not be
+    // read: the counts are then incomplete and nothing may be decided on them.
+    QString error;
+
     int total() const { return health + weighings + reproduction + descendants + sales; }
 
     // Counted from the stored collections, as they are at the moment of asking.

@@ -103,9 +103,13 @@ AnimalOutcome AnimalRegister::save(const RecordList &animals, const RecordList &
     }
     if (editing && editedIndex < 0)
         return AnimalOutcome::refused(notFoundMessage());
-    if (editing && text(animals.at(editedIndex), u"espece"_s) != form.espece
-        && AnimalHistory::of(m_store, editedId).total() > 0)
-        return AnimalOutcome::refused(u"Animal avec historique : espèce non modifiable."_s);
+    if (editing && text(animals.at(editedIndex), u"espece"_s) != form.espece) {
+        const AnimalHistory history = AnimalHistory::of(m_store, editedId);
+        if (!history.error.isEmpty())
+            return AnimalOutcome::refused(history.error);
+        if (history.total() > 0)
+            return AnimalOutcome::refused(u"Animal avec historique : espèce non modifiable."_s);
+    }
 
     Record fields = form.storedFields();
     // An animal in a herd lives on the herd's farm.
@@ -178,7 +182,10 @@ AnimalOutcome AnimalRegister::reenter(const RecordList &animals, const QString &
 
 QString AnimalRegister::deletionRefusal(const QString &animalId) const
 {
-    const int count = AnimalHistory::of(m_store, animalId).total();
+    const AnimalHistory history = AnimalHistory::of(m_store, animalId);
+    if (!history.error.isEmpty())
+        return history.error;
+    const int count = history.total();
     if (count == 0)
         return QString();
     return u"Suppression refusée : %1 enregistrement(s) liés (santé, pesées, reproduction, descendance, "
@@ -187,7 +194,10 @@ QString AnimalRegister::deletionRefusal(const QString &animalId) const
 
 AnimalOutcome AnimalRegister::remove(const RecordList &animals, const QString &animalId) const
 {
-    if (AnimalHistory::of(m_store, animalId).total() > 0)
+    const AnimalHistory history = AnimalHistory::of(m_store, animalId);
+    if (!history.error.isEmpty())
+        return AnimalOutcome::refused(history.error);
+    if (history.total() > 0)
         return AnimalOutcome::refused(u"Suppression refusée : historique lié."_s);
     const qsizetype index = indexOfId(animals, animalId);
     if (index < 0)

@@ -80,10 +80,24 @@ AnimalRegisterData::AnimalRegisterData(const RecordList &animals, const RecordLi
 
 AnimalRegisterData AnimalRegisterData::load(const RecordStore &store, const RecordList &farms)
 {
-    return AnimalRegisterData(readCollection(store, Keys::animaux), readCollection(store, Keys::troupeaux),
-                              farms, readCollection(store, Keys::pesees), readCollection(store, Keys::sante),
-                              readCollection(store, Keys::reproduction),
-                              readLooseCollection(store, Keys::production).records);
+    QString error;
+    const auto read = [&store, &error](const QString &key) {
+        CollectionRead collection = readCollectionChecked(store, key);
+        if (error.isEmpty())
+            error = collection.error;
+        return std::move(collection.records);
+    };
+    const RecordList animals = read(Keys::animaux);
+    const RecordList herds = read(Keys::troupeaux);
+    const RecordList weighings = read(Keys::pesees);
+    const RecordList interventions = read(Keys::sante);
+    const RecordList events = read(Keys::reproduction);
+    const LooseCollection production = readLooseCollection(store, Keys::production);
+    if (error.isEmpty())
+        error = production.error;
+    AnimalRegisterData data(animals, herds, farms, weighings, interventions, events, production.records);
+    data.m_readError = error;
+    return data;
 }
 
 void AnimalRegisterData::readAhead(const RecordStore &store)

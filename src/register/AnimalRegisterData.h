@@ -41,6 +41,10 @@ public:
     const RecordList &animals() const { return m_animals; }
     const RecordList &herds() const { return m_herds; }
     const RecordList &farms() const { return m_farms; }
+    // "Lecture des données impossible : …" when load() could not read one of
+    // the collections: the lists are then incomplete and no change may be
+    // written from them.
+    const QString &readError() const { return m_readError; }
     // Takes the list an operation wrote.
     void setAnimals(const RecordList &animals);
 
@@ -81,6 +85,7 @@ private:
     // The register's search text of an animal, lower-cased, in UTF-8.
     QByteArray haystackOf(const Record &animal) const;
 
+    QString m_readError;
     RecordList m_animals;
     RecordList m_herds;
     RecordList m_farms;

@@ -66,6 +66,8 @@ AnimalsScreen::AnimalsScreen(const ScreenContext &context, QWidget *parent)
     setUpPage();
     updateIndicators();
     refresh();
+    if (!m_data->readError().isEmpty())
+        m_page->message()->showMessage(m_data->readError(), Tone::Danger);
 }
 
 void AnimalsScreen::setUpPage()
@@ -174,6 +176,14 @@ void AnimalsScreen::updateIndicators()
     row->setCaption(3, indicators.exitsCaption());
 }
 
+AnimalOutcome AnimalsScreen::run(const std::function<AnimalOutcome(const AnimalRegister &)> &operation) const
+{
+    // Nothing is written from lists that could not be read.
+    if (!m_data->readError().isEmpty())
+        return AnimalOutcome::refused(m_data->readError());
+    return operation(AnimalRegister(*m_context.store, *m_context.clock));
+}
+
 void AnimalsScreen::showOutcome(const AnimalOutcome &outcome)
 {
     m_page->message()->showMessage(outcome.message, outcome.saved() ? Tone::Success : Tone::Danger);
@@ -221,9 +231,9 @@ void AnimalsScreen::openForm(const AnimalForm &form, const QString &editedId)
     auto *dialog = new AnimalFormDialog(this, *m_data, form, editedId, m_today);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &FormDialog::submitted, this, [this, dialog] {
-        const AnimalOutcome outcome
-            = AnimalRegister(*m_context.store, *m_context.clock)
-                  .save(m_data->animals(), m_data->herds(), dialog->form(), dialog->editedId());
+        const AnimalOutcome outcome = run([&](const AnimalRegister &animals) {
+            return animals.save(m_data->animals(), m_data->herds(), dialog->form(), dialog->editedId());
+        });
         if (!outcome.closesForm())
             dialog->setError(outcome.message);
         else
@@ -279,8 +289,9 @@ void AnimalsScreen::openExitForm(const QString &animalId)
     connect(dialog, &FormDialog::submitted, this, [this, dialog, animalId] {
         const AnimalExit exit{dialog->value(u"statut"_s).toString(), dialog->value(u"date"_s).toString(),
                               dialog->value(u"details"_s).toString()};
-        const AnimalOutcome outcome = AnimalRegister(*m_context.store, *m_context.clock)
-                                          .recordExit(m_data->animals(), animalId, exit);
+        const AnimalOutcome outcome = run([&](const AnimalRegister &animals) {
+            return animals.recordExit(m_data->animals(), animalId, exit);
+        });
         if (!outcome.closesForm())
             dialog->setError(outcome.message);
         else
@@ -292,7 +303,8 @@ void AnimalsScreen::openExitForm(const QString &animalId)
 
 void AnimalsScreen::reenter(const QString &animalId)
 {
-    showOutcome(AnimalRegister(*m_context.store, *m_context.clock).reenter(m_data->animals(), animalId));
+    showOutcome(
+        run([&](const AnimalRegister &animals) { return animals.reenter(m_data->animals(), animalId); }));
 }
 
 void AnimalsScreen::askDeletion(const QString &animalId)
@@ -312,7 +324,8 @@ void AnimalsScreen::askDeletion(const QString &animalId)
     confirm->setObjectName(u"animalDeleteConfirm"_s);
     confirm->setAttribute(Qt::WA_DeleteOnClose);
     connect(confirm, &ConfirmDialog::confirmed, this, [this, animalId] {
-        showOutcome(AnimalRegister(*m_context.store, *m_context.clock).remove(m_data->animals(), animalId));
+        showOutcome(
+            run([&](const AnimalRegister &animals) { return animals.remove(m_data->animals(), animalId); }));
     });
     confirm->open();
 }

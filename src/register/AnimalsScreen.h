@@ -7,8 +7,11 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace veldra {
 
+class AnimalRegister;
 class RegisterPage;
 
 // The screen "Animaux": the animal register with its cards, filters and
@@ -42,6 +45,8 @@ private:
     void updateIndicators();
     // Shows the outcome; a saved list replaces the screen's list.
     void showOutcome(const AnimalOutcome &outcome);
+    // Runs an operation of the register, unless the data on screen could not be read.
+    AnimalOutcome run(const std::function<AnimalOutcome(const AnimalRegister &)> &operation) const;
 
     ScreenContext m_context;
     QString m_today;

@@ -98,8 +98,11 @@ ConfirmDialog *openBreederDeletion(const ScreenContext &context, QWidget *over, 
     confirm->setObjectName(u"breederDeletion"_s);
     QObject::connect(confirm, &ConfirmDialog::confirmed, confirm, [context, breederId] {
         ShellState &shell = *context.shell;
-        const RegistryOutcome outcome
-            = BreederRegistry::remove(shell.list(Keys::eleveurs), shell.list(Keys::elevages), breederId);
+        // Farms that could not be read may still point to the breeder.
+        const QString unread = shell.listError(Keys::elevages);
+        const RegistryOutcome outcome = !unread.isEmpty()
+            ? RegistryOutcome::refusal(unread)
+            : BreederRegistry::remove(shell.list(Keys::eleveurs), shell.list(Keys::elevages), breederId);
         notify(context, commitToShell(shell, Keys::eleveurs, outcome).notice);
     });
     confirm->open();

@@ -202,9 +202,15 @@ RegistryOutcome FarmRegistry::remove(const RecordList &farms, const RecordStore 
     const qsizetype at = indexOfId(farms, farmId);
     if (at < 0)
         return RegistryOutcome::refusal(u"Cet élevage n’existe plus dans le registre."_s);
-    const qsizetype animals = countLinked(readCollection(store, Keys::animaux), farmId);
-    const qsizetype herds = countLinked(readCollection(store, Keys::troupeaux), farmId);
-    const qsizetype pastures = countLinked(readCollection(store, Keys::paturages), farmId);
+    QList<CollectionRead> linked;
+    for (const QString &key : {Keys::animaux, Keys::troupeaux, Keys::paturages}) {
+        linked.append(readCollectionChecked(store, key));
+        if (linked.last().failed())
+            return RegistryOutcome::refusal(linked.last().error);
+    }
+    const qsizetype animals = countLinked(linked.at(0).records, farmId);
+    const qsizetype herds = countLinked(linked.at(1).records, farmId);
+    const qsizetype pastures = countLinked(linked.at(2).records, farmId);
     if (animals > 0 || herds > 0 || pastures > 0)
         return RegistryOutcome::refusal(
             u"Suppression refusée : %1 animal(aux), %2 troupeau(x) et %3 pâturage(s) rattachés"_s.arg(animals)

@@ -9,10 +9,13 @@ namespace veldra {
 
 namespace {
 
-int countPointing(const RecordStore &store, const QString &key, const QString &herdId)
+int countPointing(const RecordStore &store, const QString &key, const QString &herdId, QString &error)
 {
+    const CollectionRead read = readCollectionChecked(store, key);
+    if (read.failed() && error.isEmpty())
+        error = read.error;
     int n = 0;
-    for (const Record &record : readCollection(store, key)) {
+    for (const Record &record : read.records) {
         const QJsonValue link = record.value("troupeauId"_L1);
         if (link.isString() && link.toString() == herdId)
             ++n;
@@ -27,10 +30,10 @@ HerdLinks HerdLinks::count(const RecordStore &store, const QString &herdId)
     HerdLinks links;
     if (herdId.isEmpty())
         return links;
-    links.animals = countPointing(store, Keys::animaux, herdId);
-    links.rotations = countPointing(store, Keys::rotations, herdId);
-    links.interventions = countPointing(store, Keys::sante, herdId);
-    links.distributions = countPointing(store, Keys::distributions, herdId);
+    links.animals = countPointing(store, Keys::animaux, herdId, links.error);
+    links.rotations = countPointing(store, Keys::rotations, herdId, links.error);
+    links.interventions = countPointing(store, Keys::sante, herdId, links.error);
+    links.distributions = countPointing(store, Keys::distributions, herdId, links.error);
     return links;
 }
 

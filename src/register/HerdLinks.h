@@ -15,6 +15,8 @@ struct HerdLinks
     int rotations = 0;
     int interventions = 0;
     int distributions = 0;
+    // "Lecture des données impossible : …" when a collection could not be read.
+    QString error;
 
     static HerdLinks count(const RecordStore &store, const QString &herdId);
 

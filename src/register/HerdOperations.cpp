@@ -31,10 +31,10 @@ HerdOperations::HerdOperations(RecordStore &store, const Clock &clock)
     , m_clock(clock)
 { }
 
-RecordList HerdOperations::readHerds(const RecordStore &store)
+CollectionRead HerdOperations::readHerds(const RecordStore &store)
 {
-    RecordList herds = readCollection(store, Keys::troupeaux);
-    herds.removeIf([](const Record &herd) { return !herd.value("nom"_L1).isString(); });
+    CollectionRead herds = readCollectionChecked(store, Keys::troupeaux);
+    herds.records.removeIf([](const Record &herd) { return !herd.value("nom"_L1).isString(); });
     return herds;
 }
 
@@ -98,6 +98,8 @@ HerdOutcome HerdOperations::save(const RecordList &herds, const RecordList &anim
 HerdOutcome HerdOperations::remove(const RecordList &herds, const QString &herdId) const
 {
     const HerdLinks links = HerdLinks::count(m_store, herdId);
+    if (!links.error.isEmpty())
+        return HerdOutcome::refused(links.error);
     if (links.any())
         return HerdOutcome::refused(links.refusal());
 
@@ -119,7 +121,10 @@ HerdOutcome HerdOperations::assign(const Record &herd, const QStringList &ticked
     const QSet<QString> ticked(tickedIds.cbegin(), tickedIds.cend());
     const QString now = m_clock.nowIso();
 
-    RecordList animals = readCollection(m_store, Keys::animaux);
+    CollectionRead read = readCollectionChecked(m_store, Keys::animaux);
+    if (read.failed())
+        return HerdOutcome::refused(read.error);
+    RecordList &animals = read.records;
     for (Record &animal : animals) {
         if (!ticked.contains(animal.text("id"_L1))
             || animal.text("statut"_L1) != statusPresent

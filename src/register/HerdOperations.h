@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Clock.h"
+#include "core/Collections.h"
 #include "core/Record.h"
 #include "core/RecordStore.h"
 #include "register/HerdForm.h"
@@ -19,8 +20,9 @@ public:
     HerdOperations(RecordStore &store, const Clock &clock);
 
     // The stored herds this register works on: those with a text `nom`. The
-    // others are dropped at the next write of the list.
-    static RecordList readHerds(const RecordStore &store);
+    // others are dropped at the next write of the list. A failed read gives
+    // its error and no herds to write from.
+    static CollectionRead readHerds(const RecordStore &store);
 
     // Creates a herd (empty editedId) or saves the edit of one. `herds` is the
     // list on screen, `animals` the animals it was read with.

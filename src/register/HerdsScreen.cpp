@@ -151,9 +151,14 @@ void HerdsScreen::reload()
     const RecordStore &store = *m_context.store;
     m_farmNames = namesById(farms());
     m_pastureNames = namesById(readCollection(store, Keys::paturages));
-    m_animals = readCollection(store, Keys::animaux);
+    CollectionRead animals = readCollectionChecked(store, Keys::animaux);
+    CollectionRead herds = HerdOperations::readHerds(store);
+    m_readError = herds.failed() ? herds.error : animals.error;
+    if (!m_readError.isEmpty())
+        m_page->message()->showMessage(m_readError, Tone::Danger);
+    m_animals = std::move(animals.records);
     m_headcounts = HerdHeadcounts(m_animals);
-    setHerds(HerdOperations::readHerds(store));
+    setHerds(herds.records);
 }
 
 void HerdsScreen::setHerds(const RecordList &herds)
@@ -257,7 +262,9 @@ void HerdsScreen::openHerdDialog(const Record &edited)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &FormDialog::submitted, this, [this, dialog] {
         const HerdOperations operations(*m_context.store, *m_context.clock);
-        const HerdOutcome outcome = operations.save(m_herds, m_animals, dialog->editedId(), dialog->form());
+        const HerdOutcome outcome = !m_readError.isEmpty()
+            ? HerdOutcome::refused(m_readError)
+            : operations.save(m_herds, m_animals, dialog->editedId(), dialog->form());
         if (outcome.status == HerdOutcome::Status::Refused) {
             dialog->setError(outcome.message);
             report(outcome);
@@ -321,7 +328,8 @@ void HerdsScreen::confirmDelete(const QString &herdId)
     dialog->setCloseOnBackdrop(false);
     connect(dialog, &ConfirmDialog::confirmed, this, [this, herdId] {
         const HerdOperations operations(*m_context.store, *m_context.clock);
-        const HerdOutcome outcome = operations.remove(m_herds, herdId);
+        const HerdOutcome outcome
+            = !m_readError.isEmpty() ? HerdOutcome::refused(m_readError) : operations.remove(m_herds, herdId);
         if (report(outcome))
             setHerds(outcome.records);
     });

@@ -52,6 +52,9 @@ private:
 
     RecordList m_herds;
     RecordList m_animals;
+    // Why the herds or the animals could not be read: nothing is then
+    // written from the lists on screen.
+    QString m_readError;
     RecordList m_shown;
     // Built once per data load: look-ups of the table cells and search texts.
     QHash<QString, QString> m_farmNames;

@@ -13,8 +13,10 @@ RegistryCommit commitToShell(ShellState &shell, const QString &key, const Regist
 {
     if (outcome.refused || !outcome.list)
         return {false, outcome.message};
-    if (!shell.replaceList(key, *outcome.list))
-        return {false, registrySaveError()};
+    if (!shell.replaceList(key, *outcome.list)) {
+        const QString unread = shell.listError(key);
+        return {false, unread.isEmpty() ? registrySaveError() : unread};
+    }
     return {true, outcome.message};
 }
 

@@ -38,8 +38,8 @@ struct RegistryCommit
 QString registrySaveError();
 
 // Writes the outcome's list through the shell (which keeps its previous list
-// when the store refuses it) and says which notice to show. A refusal writes
-// nothing.
+// when the store refuses it, and writes nothing over a list it could not
+// read) and says which notice to show. A refusal writes nothing.
 RegistryCommit commitToShell(ShellState &shell, const QString &key, const RegistryOutcome &outcome);
 
 } // namespace veldra

@@ -51,7 +51,13 @@ BackupDocument BackupDocument::build(const RecordStore &store, const QDateTime &
     QByteArray json(room, ' ');
     Sha256 digest;
 
-    const QStringList included = BackupFormat::includedKeys(store);
+    const std::optional<QStringList> listed = BackupFormat::includedKeys(store);
+    if (!listed) {
+        BackupDocument failed;
+        failed.error = QStringLiteral("Lecture des données impossible (liste des registres)");
+        return failed;
+    }
+    const QStringList &included = *listed;
     const QList<qsizetype> order = BackupFormat::scriptPropertyOrder(included);
     json.append('{');
     qsizetype digested = room; // donnees bytes already given to the digest
@@ -60,7 +66,7 @@ BackupDocument BackupDocument::build(const RecordStore &store, const QDateTime &
     for (const qsizetype position : order) {
         const QString &key = included.at(position);
         const RecordStore::Utf8Read read = store.readUtf8(key, utf8, text);
-        if (read == RecordStore::Utf8Read::Absent) {
+        if (read == RecordStore::Utf8Read::Absent || read == RecordStore::Utf8Read::Failed) {
             BackupDocument failed;
             failed.error = QStringLiteral("Lecture des données impossible (%1)").arg(key);
             return failed;

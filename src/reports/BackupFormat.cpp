@@ -63,10 +63,11 @@ bool isBookkeepingKey(const QString &key)
         || key == Keys::sauvegardeAutoActive;
 }
 
-QStringList includedKeys(const RecordStore &store)
+std::optional<QStringList> includedKeys(const RecordStore &store)
 {
-    QStringList keys = store.keys();
-    keys.removeIf(isBookkeepingKey);
+    std::optional<QStringList> keys = store.readKeys();
+    if (keys)
+        keys->removeIf(isBookkeepingKey);
     return keys;
 }
 
@@ -83,6 +84,7 @@ qint64 recordCount(const RecordStore &store, const QStringList &keys)
     for (const QString &key : keys) {
         switch (store.readUtf8(key, utf8, text)) {
         case RecordStore::Utf8Read::Absent:
+        case RecordStore::Utf8Read::Failed:
             break;
         case RecordStore::Utf8Read::Bytes:
             total += recordCount(utf8);

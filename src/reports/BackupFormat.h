@@ -34,8 +34,9 @@ QString stamp(BackupKind kind, const QDateTime &now);
 // Keys kept by the store for the backups themselves: never backed up, never
 // restored, never removed by a restore.
 bool isBookkeepingKey(const QString &key);
-// Every other key of the store, in ascending order of UTF-16 code units.
-QStringList includedKeys(const RecordStore &store);
+// Every other key of the store, in ascending order of UTF-16 code units; no
+// value when the store could not list its keys.
+std::optional<QStringList> includedKeys(const RecordStore &store);
 
 // Record count of one stored value: its length when it is a JSON array, else 0.
 qint64 recordCount(QByteArrayView utf8Value);

@@ -200,7 +200,8 @@ void BackupRunner::countRecords(QObject *receiver, std::function<void(qint64)> d
     const QPointer<QObject> guard(receiver);
     readInWorker<qint64>(
         [](const RecordStore &store) {
-            return BackupFormat::recordCount(store, BackupFormat::includedKeys(store));
+            return BackupFormat::recordCount(store,
+                                             BackupFormat::includedKeys(store).value_or(QStringList()));
         },
         [this, guard, done](const std::optional<qint64> &count, quint64 changes) {
             if (count)

@@ -1,6 +1,7 @@
 #include "reports/BackupService.h"
 
 #include "core/Clock.h"
+#include "core/Collections.h"
 #include "core/Keys.h"
 #include "core/RecordStore.h"
 #include "host/HostService.h"
@@ -98,7 +99,10 @@ RestoreOutcome BackupService::restoreBackup(const BackupPreview &preview)
 
 bool BackupService::needsSafetyBackup() const
 {
-    return !BackupFormat::includedKeys(m_store).isEmpty();
+    // Keys that cannot be listed may hold data: the safety backup is tried
+    // and its failure stops the restore.
+    const std::optional<QStringList> keys = BackupFormat::includedKeys(m_store);
+    return !keys || !keys->isEmpty();
 }
 
 RestoreOutcome BackupService::replaceWith(const BackupPreview &preview)
@@ -118,8 +122,13 @@ RestoreOutcome BackupService::replaceContent(RecordStore &store, const BackupPre
     }
     for (const QString &key :
          {Keys::sauvegardeDerniere, Keys::sauvegardeDerniereAuto, Keys::sauvegardeAutoActive}) {
-        if (const std::optional<QString> value = store.get(key))
-            content.insert(key, *value);
+        const StoreRead value = store.read(key);
+        if (value.failed()) { // kept as it is only if it can be read
+            outcome.message = readFailureMessage(value.error);
+            return outcome;
+        }
+        if (value.state == StoreRead::State::Value)
+            content.insert(key, value.text);
     }
     // One step: afterwards the store holds exactly this content, or nothing changed.
     if (!store.replaceAll(content)) {
@@ -148,7 +157,7 @@ std::optional<QString> BackupService::lastBackupInstant() const
 
 qint64 BackupService::currentRecordCount() const
 {
-    return BackupFormat::recordCount(m_store, BackupFormat::includedKeys(m_store));
+    return BackupFormat::recordCount(m_store, BackupFormat::includedKeys(m_store).value_or(QStringList()));
 }
 
 bool BackupService::autoBackupEnabled() const

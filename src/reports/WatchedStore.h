@@ -42,12 +42,12 @@ public:
     // Answers the previous store when this object owned it.
     std::unique_ptr<RecordStore> replaceStore(std::unique_ptr<RecordStore> store);
 
-    std::optional<QString> get(const QString &key) const override { return m_store->get(key); }
+    StoreRead read(const QString &key) const override { return m_store->read(key); }
     Utf8Read readUtf8(const QString &key, QByteArray &utf8, QString &text) const override
     {
         return m_store->readUtf8(key, utf8, text);
     }
-    QStringList keys() const override { return m_store->keys(); }
+    std::optional<QStringList> readKeys() const override { return m_store->readKeys(); }
     ParsedCollectionPtr parsed(const QString &key) const override { return m_store->parsed(key); }
 
     bool set(const QString &key, const QString &value) override;

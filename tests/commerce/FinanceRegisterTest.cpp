@@ -229,3 +229,26 @@ TEST_F(FinanceRegisterTest, DeletingTheOnlyEntryEmptiesTheRegister)
     EXPECT_TRUE(m_register.entries().isEmpty());
     EXPECT_EQ(storedFinances(), u"[]"_s);
 }
+
+// Entries or payments the store could not read: nothing is written, and the
+// message says why.
+TEST_F(FinanceRegisterTest, ARegisterThatCannotBeReadIsNeitherChangedNorWrittenOver)
+{
+    start(kThreeEntries, kPayments);
+    const QString before = storedFinances();
+    const QString error = u"Lecture des données impossible : "_s + MemoryStore::readError();
+    for (const QString &key : {Keys::finances, Keys::encaissements}) {
+        SCOPED_TRACE(key.toStdString());
+        m_store.failReadsOf({key});
+        ShellState shell(m_store, m_clock);
+        shell.start();
+        FinanceRegister finances(shell, m_clock);
+        for (const FinanceOutcome &outcome :
+             {finances.save(form(u"Achat de foin"_s, u"12000"_s)), finances.remove(u"f1"_s)}) {
+            EXPECT_FALSE(outcome.changed);
+            EXPECT_EQ(outcome.message, error);
+        }
+        m_store.clearFailures();
+        EXPECT_EQ(storedFinances(), before);
+    }
+}

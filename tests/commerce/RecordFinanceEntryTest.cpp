@@ -60,12 +60,20 @@ TEST(RecordFinanceEntry, PutsTheEntryFirstWithTheNextCodeOverTrailingDigits)
     }
 }
 
-TEST(RecordFinanceEntry, AFailedWriteGivesNoValueAndLeavesTheCollection)
+// A register that cannot be written, or cannot be read (and would be written
+// over from nothing), gives no value and stays as it was.
+TEST(RecordFinanceEntry, AFailedReadOrWriteGivesNoValueAndLeavesTheCollection)
 {
-    MemoryStore store;
     const QString before = uR"([{"id":"a","code":"FIN-0001","type":"Recette","montant":100}])"_s;
-    store.set(Keys::finances, before);
-    store.failWritesOf({Keys::finances});
-    EXPECT_FALSE(recordFinanceEntry(store, kClock, healthPosting()));
-    EXPECT_EQ(store.get(Keys::finances).value(), before);
+    for (const bool failRead : {false, true}) {
+        MemoryStore store;
+        store.set(Keys::finances, before);
+        if (failRead)
+            store.failReadsOf({Keys::finances});
+        else
+            store.failWritesOf({Keys::finances});
+        EXPECT_FALSE(recordFinanceEntry(store, kClock, healthPosting())) << failRead;
+        store.clearFailures();
+        EXPECT_EQ(store.get(Keys::finances).value(), before) << failRead;
+    }
 }

@@ -33,3 +33,26 @@ TEST(ReadCollection, ObjectsAndElementsWithoutTextIdReadEmpty)
         EXPECT_EQ(loose.records.size(), 1);
     }
 }
+
+// A failed read is told apart from an absent or damaged value, and is not
+// kept: the next read asks the store again.
+TEST(ReadCollection, AFailedReadIsAnErrorNotAnEmptyCollection)
+{
+    MemoryStore store;
+    const QString key = u"veldra-elevage-animaux-v1"_s;
+    writeCollection(store, key, {Record{{u"id"_s, u"a1"_s}}});
+    store.failReadsOf({key});
+    const CollectionRead read = readCollectionChecked(store, key);
+    EXPECT_TRUE(read.failed());
+    EXPECT_EQ(read.error, u"Lecture des données impossible : "_s + MemoryStore::readError());
+    EXPECT_EQ(readLooseCollection(store, key).error, read.error);
+    EXPECT_EQ(store.read(key).state, StoreRead::State::Failed);
+    EXPECT_FALSE(store.contains(key));
+    store.failKeyListing(true);
+    EXPECT_EQ(store.readKeys(), std::nullopt);
+
+    store.clearFailures();
+    EXPECT_FALSE(readCollectionChecked(store, key).failed());
+    EXPECT_FALSE(readCollectionChecked(store, u"absent"_s).failed());
+    EXPECT_EQ(readCollectionChecked(store, key).records.size(), 1);
+}

@@ -49,3 +49,21 @@ TEST(Journal, AnInterruptedOperationIsCompletedOnceAtNextStart)
         EXPECT_EQ(readCollection(store, kB).size(), 1) << allowed;
     }
 }
+
+// A collection that cannot be read is not written, neither by the operation
+// nor by its completion, which keeps the journal for another start.
+TEST(Journal, ACollectionThatCannotBeReadIsNotWrittenOver)
+{
+    MemoryStore store;
+    ASSERT_TRUE(writeCollection(store, kA, {Record{{QStringLiteral("id"), QStringLiteral("old")}}}));
+    store.failReadsOf({kA});
+    EXPECT_EQ(Journal::write(store, kJournal, QJsonObject{{QStringLiteral("op"), 1}}, parts()),
+              Journal::Step::PartNotRead);
+    EXPECT_FALSE(Journal::complete(store, kJournal, parts()));
+    EXPECT_TRUE(store.contains(kJournal));
+    store.clearFailures();
+    EXPECT_EQ(readCollection(store, kA).size(), 1);
+    EXPECT_FALSE(store.contains(kB));
+    ASSERT_TRUE(Journal::complete(store, kJournal, parts()));
+    EXPECT_EQ(readCollection(store, kA).size(), 2);
+}

@@ -125,3 +125,43 @@ TEST(ShellState, PendingWorkRunsBeforeItsKeyIsRead)
     shell.reloadForSwitch();
     EXPECT_EQ(runs, 2);
 }
+
+// A list the store could not read is not written back, and nothing is
+// written from it until a read succeeds; the profile likewise.
+TEST(ShellState, AListThatCannotBeReadIsNeverWrittenOver)
+{
+    MemoryStore store;
+    const RecordList breeders = {Record{{QStringLiteral("id"), QStringLiteral("b1")}}};
+    const RecordList entries = {Record{{QStringLiteral("id"), QStringLiteral("e1")}}};
+    writeCollection(store, Keys::eleveurs, breeders);
+    writeCollection(store, Keys::finances, entries);
+    store.set(Keys::structure, QStringLiteral("{\"nom\":\"Kollo\"}"));
+    const QMap<QString, QString> stored = store.values();
+    const auto unchanged = [&store, &stored] {
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            EXPECT_EQ(store.values().value(it.key()), it.value()) << it.key().toStdString();
+    };
+    store.failReadsOf({Keys::eleveurs, Keys::structure});
+    const FixedClock fixed = fixedClock();
+    ShellState shell(store, fixed);
+    shell.start();
+
+    const QString error = QStringLiteral("Lecture des données impossible : ") + MemoryStore::readError();
+    EXPECT_EQ(shell.listError(Keys::eleveurs), error);
+    EXPECT_TRUE(shell.listError(Keys::finances).isEmpty());
+    EXPECT_FALSE(shell.replaceList(Keys::eleveurs, {Record{{QStringLiteral("id"), QStringLiteral("b2")}}}));
+    EXPECT_FALSE(shell.saveProfile());
+    unchanged();
+
+    // A switch that fails to read the finances keeps the list on screen and
+    // refuses to write over the stored one.
+    store.failReadsOf({Keys::finances});
+    shell.reloadForSwitch();
+    EXPECT_EQ(shell.list(Keys::finances), entries);
+    EXPECT_FALSE(shell.replaceList(Keys::finances, {}));
+    unchanged();
+    store.clearFailures();
+    shell.reloadForSwitch();
+    EXPECT_TRUE(shell.listError(Keys::finances).isEmpty());
+    EXPECT_TRUE(shell.replaceList(Keys::finances, {}));
+}

@@ -462,3 +462,17 @@ TEST_F(AnimalData, ChangesGiveWhatAFreshReadGives)
         expectSame(followed, now);
     }
 }
+
+TEST(AnimalDataLoad, ACollectionThatCannotBeReadIsReportedNotShownAsEmpty)
+{
+    MemoryStore store;
+    writeCollection(store, Keys::animaux, {Record{{u"id"_s, u"a1"_s}}});
+    EXPECT_TRUE(AnimalRegisterData::load(store, {}).readError().isEmpty());
+    for (const QString &key :
+         {Keys::animaux, Keys::troupeaux, Keys::pesees, Keys::sante, Keys::reproduction, Keys::production}) {
+        store.failReadsOf({key});
+        EXPECT_EQ(AnimalRegisterData::load(store, {}).readError(),
+                  u"Lecture des données impossible : "_s + MemoryStore::readError())
+            << key.toStdString();
+    }
+}

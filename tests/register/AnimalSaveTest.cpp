@@ -399,3 +399,25 @@ TEST(AnimalFormTest, DefaultsSpeciesChangeAndCandidates)
     for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
         EXPECT_EQ(it.value(), stored.value(it.key())) << qPrintable(it.key());
 }
+
+// History that cannot be read counts for nothing: the species change, the
+// deletion and its question are refused with the read error.
+TEST_F(AnimalSave, HistoryThatCannotBeReadRefusesWhatDependsOnIt)
+{
+    const QString error = u"Lecture des données impossible : "_s + MemoryStore::readError();
+    const QMap<QString, QString> before = store.values();
+    for (const QString &key : {Keys::sante, Keys::pesees, Keys::reproduction, Keys::animaux, Keys::ventes}) {
+        SCOPED_TRACE(key.toStdString());
+        store.failReadsOf({key});
+        AnimalForm form = AnimalForm::fromRecord(animals.at(3));
+        form.espece = u"Caprin"_s;
+        const AnimalRegister operations(store, clock);
+        EXPECT_EQ(operations.save(animals, herds, form, u"ewe-1"_s).message, error);
+        EXPECT_EQ(operations.deletionRefusal(u"ewe-1"_s), error);
+        const AnimalOutcome removed = operations.remove(animals, u"ewe-1"_s);
+        EXPECT_FALSE(removed.saved());
+        EXPECT_EQ(removed.message, error);
+    }
+    store.clearFailures();
+    EXPECT_EQ(store.values(), before);
+}

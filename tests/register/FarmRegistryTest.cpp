@@ -323,3 +323,14 @@ TEST(FarmRegistry, SearchIncludesTheBreedersNames)
 }
 
 } // namespace
+
+TEST_F(FarmDeletion, ALinkedCollectionThatCannotBeReadKeepsTheFarm)
+{
+    for (const QString &key : {Keys::animaux, Keys::troupeaux, Keys::paturages}) {
+        store.failReadsOf({key});
+        const RegistryOutcome outcome = FarmRegistry::remove(farms, store, u"f1"_s);
+        EXPECT_TRUE(outcome.refused);
+        EXPECT_FALSE(outcome.list);
+        EXPECT_EQ(outcome.message, u"Lecture des données impossible : "_s + MemoryStore::readError());
+    }
+}

@@ -144,7 +144,7 @@ TEST_F(HerdOperationsTest, NewHerdIsNumberedTrimmedAndPutFirst)
     EXPECT_EQ(created.value(u"id"_s).toString().size(), 36);
     EXPECT_EQ(created.value(u"createdAt"_s).toString(), clock.nowIso());
     EXPECT_EQ(created.value(u"updatedAt"_s).toString(), clock.nowIso());
-    EXPECT_EQ(HerdOperations::readHerds(store), outcome.records);
+    EXPECT_EQ(HerdOperations::readHerds(store).records, outcome.records);
 
     EXPECT_TRUE(HerdForm::forNew({}, clock.today()).elevageId.isEmpty());
 }
@@ -178,7 +178,7 @@ TEST_F(HerdOperationsTest, HerdsWithoutATextNameAreHiddenAndDroppedAtTheNextWrit
         Keys::troupeaux,
         u"[{\"id\":\"h1\",\"code\":\"TRP-0001\",\"nom\":\"Zébus\"},{\"id\":\"h2\",\"code\":\"TRP-0040\"},"
         u"{\"id\":\"h3\",\"nom\":12},{\"nom\":\"sans id\"}]"_s);
-    const RecordList herds = HerdOperations::readHerds(store);
+    const RecordList herds = HerdOperations::readHerds(store).records;
     ASSERT_EQ(herds.size(), 1);
     HerdForm form = HerdForm::forNew({Record{{u"id"_s, u"f"_s}}}, clock.today());
     form.nom = u"Moutons"_s;
@@ -313,4 +313,29 @@ TEST_F(HerdOperationsTest, AssignmentToAHerdWithoutFarmKeepsEachAnimalsFarm)
     EXPECT_EQ(findById(outcome.records, u"a"_s).value(u"elevageId"_s).toString(), u"farm-animal"_s);
     EXPECT_EQ(findById(outcome.records, u"b"_s).value(u"elevageId"_s).toString(), u"farm-b"_s);
     EXPECT_EQ(findById(outcome.records, u"b"_s).value(u"troupeauId"_s).toString(), u"h1"_s);
+}
+
+// Collections the store cannot read stop the assignment and the deletion:
+// nothing is written from an empty list, and no link is counted as absent.
+TEST_F(HerdOperationsTest, ReadFailuresStopTheOperationsAndWriteNothing)
+{
+    const Record herd = herdRecord(u"h1"_s, u"TRP-0001"_s);
+    put(Keys::troupeaux, {herd});
+    put(Keys::animaux, {animalRecord(u"a1"_s, QString())});
+    const QMap<QString, QString> before = store.values();
+    const QString error = u"Lecture des données impossible : "_s + MemoryStore::readError();
+    for (const QString &key : {Keys::animaux, Keys::rotations, Keys::sante, Keys::distributions}) {
+        SCOPED_TRACE(key.toStdString());
+        store.failReadsOf({key});
+        const HerdOutcome removed = operations.remove({herd}, u"h1"_s);
+        EXPECT_EQ(removed.status, HerdOutcome::Status::Refused);
+        EXPECT_EQ(removed.message, error);
+    }
+    store.failReadsOf({Keys::animaux});
+    const HerdOutcome assigned = operations.assign(herd, {u"a1"_s});
+    EXPECT_EQ(assigned.status, HerdOutcome::Status::Refused);
+    EXPECT_EQ(assigned.message, error);
+    store.failReadsOf({Keys::troupeaux});
+    EXPECT_EQ(HerdOperations::readHerds(store).error, error);
+    EXPECT_EQ(store.values(), before);
 }

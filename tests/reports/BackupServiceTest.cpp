@@ -64,15 +64,15 @@ public:
     explicit UnreadableKeyStore(QMap<QString, QString> values)
         : m_values(std::move(values))
     { }
-    std::optional<QString> get(const QString &key) const override
+    StoreRead read(const QString &key) const override
     {
         if (key == Keys::animaux || !m_values.contains(key))
-            return std::nullopt;
-        return m_values.value(key);
+            return StoreRead::absent();
+        return StoreRead::value(m_values.value(key));
     }
     bool set(const QString &key, const QString &value) override { return m_values.insert(key, value), true; }
     bool remove(const QString &key) override { return m_values.remove(key), true; }
-    QStringList keys() const override { return m_values.keys(); }
+    std::optional<QStringList> readKeys() const override { return m_values.keys(); }
     bool replaceAll(const QMap<QString, QString> &values) override { return m_values = values, true; }
     bool apply(const QList<StoreChange> &) override { return false; }
 
@@ -91,6 +91,34 @@ TEST_F(BackupServiceTest, AValueThatCannotBeReadMakesNoBackupRatherThanAnIncompl
     // Nor is a restore done without its safety backup.
     EXPECT_FALSE(service.restoreBackup(previewOf({{Keys::ventes, QStringLiteral("[]")}})).ok);
     EXPECT_TRUE(store.keys().contains(Keys::animaux));
+}
+
+// Keys that cannot be listed, or a value that cannot be read, make no backup
+// (rather than one that misses registers) and so no restore.
+TEST_F(BackupServiceTest, AStoreThatCannotBeReadMakesNoBackupAndNoRestore)
+{
+    fill(smallContent());
+    const QMap<QString, QString> before = m_store.values();
+    const BackupPreview preview = previewOf({{Keys::ventes, QStringLiteral("[]")}});
+    m_store.failKeyListing(true);
+    EXPECT_EQ(m_service.saveBackup(BackupKind::Manual).error,
+              QStringLiteral("Lecture des données impossible (liste des registres)"));
+    EXPECT_FALSE(m_service.restoreBackup(preview).ok);
+    m_store.failKeyListing(false);
+    m_store.failReadsOf({Keys::animaux});
+    EXPECT_EQ(m_service.saveBackup(BackupKind::Manual).error,
+              u"Lecture des données impossible (" + Keys::animaux + u")");
+    EXPECT_TRUE(backupFiles().isEmpty());
+    EXPECT_EQ(m_store.values(), before);
+
+    // A bookkeeping key that cannot be read would be lost by the restore.
+    m_store.failReadsOf({Keys::sauvegardeDerniereAuto});
+    const RestoreOutcome restored = m_service.restoreBackup(preview);
+    EXPECT_FALSE(restored.ok);
+    EXPECT_EQ(restored.message, u"Lecture des données impossible : " + MemoryStore::readError());
+    m_store.clearFailures();
+    for (const QString &key : before.keys()) // the safety backup wrote only its own time
+        EXPECT_EQ(m_store.values().value(key), before.value(key)) << key.toStdString();
 }
 
 TEST_F(BackupServiceTest, BookkeepingWritesThatFailDoNotFailTheBackup)

@@ -277,3 +277,22 @@ TEST_F(AnimalsScreenTest, ExitReentryAndDeletionFromTheRows)
     ASSERT_EQ(table()->recordCount(), 1);
     EXPECT_EQ(table()->records().first().value(u"id"_s).toString(), u"mum"_s);
 }
+
+// Shown without its stored animals, the screen says why and writes nothing
+// over them.
+TEST_F(AnimalsScreenTest, AnimalsThatCannotBeReadAreNeverWrittenOver)
+{
+    const QMap<QString, QString> before = store.values();
+    store.failReadsOf({Keys::animaux});
+    openScreen();
+    const QString error = u"Lecture des données impossible : "_s + MemoryStore::readError();
+    EXPECT_EQ(message(), error);
+
+    AnimalFormDialog *form = openNewForm();
+    ASSERT_TRUE(form);
+    QTest::keyClicks(form->findChild<QLineEdit *>(u"identifiantEdit"_s), u"NE-0452-1187"_s);
+    submit(form);
+    EXPECT_EQ(message(), error);
+    store.clearFailures();
+    EXPECT_EQ(store.values(), before);
+}

@@ -28,6 +28,19 @@ protected:
         showScreen(screen);
         return screen;
     }
+    // Fills the new-breeder form with a name and submits it; the form stays
+    // open when it is refused.
+    FormDialog *submitNewBreeder(BreedersScreen *screen, const QString &prenom, const QString &nom)
+    {
+        QTest::mouseClick(screen->page()->header()->actionButton(), Qt::LeftButton);
+        auto *form = openDialog<FormDialog>();
+        if (!form)
+            return nullptr;
+        type(form, u"prenomEdit"_s, prenom);
+        type(form, u"nomEdit"_s, nom);
+        QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+        return form;
+    }
     QString card(BreedersScreen *screen, int index) const
     {
         return screen->page()->indicators()->card(index)->value();
@@ -151,12 +164,8 @@ TEST_F(BreedersScreenTest, AFailedWriteKeepsTheListAndTheTypedForm)
     const QString storedText = *store.get(Keys::eleveurs);
     store.failAllWrites(true);
 
-    QTest::mouseClick(screen->page()->header()->actionButton(), Qt::LeftButton);
-    auto *form = openDialog<FormDialog>();
+    FormDialog *form = submitNewBreeder(screen, u"Hawa"_s, u"Souley"_s);
     ASSERT_NE(form, nullptr);
-    type(form, u"prenomEdit"_s, u"Hawa"_s);
-    type(form, u"nomEdit"_s, u"Souley"_s);
-    QTest::mouseClick(form->submitButton(), Qt::LeftButton);
     EXPECT_EQ(lastNotice(), u"Erreur : impossible de sauvegarder."_s);
     ASSERT_EQ(openDialog<FormDialog>(), form);
     EXPECT_EQ(form->error(), u"Erreur : impossible de sauvegarder."_s);
@@ -174,3 +183,22 @@ TEST_F(BreedersScreenTest, AFailedWriteKeepsTheListAndTheTypedForm)
 }
 
 } // namespace
+
+// Breeders the store could not read: the screen says so, and a new breeder
+// is not written over them.
+TEST_F(BreedersScreenTest, BreedersThatCannotBeReadAreNeverWrittenOver)
+{
+    ASSERT_TRUE(
+        writeCollection(store, Keys::eleveurs, {Record{{u"id"_s, u"b1"_s}, {u"prenom"_s, u"Awa"_s}}}));
+    const QString before = store.get(Keys::eleveurs).value();
+    store.failReadsOf({Keys::eleveurs});
+    shell.start();
+    BreedersScreen *screen = open();
+    const QString error = u"Lecture des données impossible : "_s + MemoryStore::readError();
+    EXPECT_EQ(lastNotice(), error);
+
+    ASSERT_NE(submitNewBreeder(screen, u"Moussa"_s, u"Garba"_s), nullptr);
+    EXPECT_EQ(lastNotice(), error);
+    store.clearFailures();
+    EXPECT_EQ(store.get(Keys::eleveurs).value(), before);
+}

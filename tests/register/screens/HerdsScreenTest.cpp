@@ -362,3 +362,32 @@ TEST_F(HerdsScreenTest, Screenshots)
         save(u"troupeaux_confirmation"_s + suffix);
     }
 }
+
+// Herds that cannot be read are shown as an error, and neither a new herd nor
+// a deletion is written over them.
+TEST_F(HerdsScreenTest, HerdsThatCannotBeReadAreNeverWrittenOver)
+{
+    writeCollection(store, Keys::elevages, {farm(u"f1"_s, u"ELG-0001"_s, u"Campement de Dakoro"_s)});
+    writeCollection(store, Keys::troupeaux,
+                    {Record{{u"id"_s, u"h1"_s},
+                            {u"code"_s, u"TRP-0001"_s},
+                            {u"nom"_s, u"Zébus"_s},
+                            {u"espece"_s, u"Bovin"_s},
+                            {u"statut"_s, u"Actif"_s},
+                            {u"elevageId"_s, u"f1"_s}}});
+    const QString before = store.get(Keys::troupeaux).value();
+    store.failReadsOf({Keys::troupeaux});
+    open();
+    const QString error = u"Lecture des données impossible : "_s + MemoryStore::readError();
+    EXPECT_EQ(message(), error);
+    EXPECT_EQ(screen->page()->message()->tone(), Tone::Danger);
+
+    QTest::mouseClick(screen->findChild<QPushButton *>(u"headerActionButton"_s), Qt::LeftButton);
+    auto *form = dialog<HerdDialog>(u"herdDialog"_s);
+    ASSERT_NE(form, nullptr);
+    QTest::keyClicks(form->findChild<QLineEdit *>(u"nomEdit"_s), u"Moutons"_s);
+    click(form, u"submitButton"_s);
+    EXPECT_EQ(message(), error);
+    store.clearFailures();
+    EXPECT_EQ(store.get(Keys::troupeaux).value(), before);
+}
