@@ -250,10 +250,10 @@ namespace {
 class HeldStore final : public RecordStore
 {
 public:
-    std::optional<QString> get(const QString &key) const override { return m_inner.get(key); }
+    StoreRead read(const QString &key) const override { return m_inner.read(key); }
     bool set(const QString &key, const QString &value) override { return m_inner.set(key, value); }
     bool remove(const QString &key) override { return m_inner.remove(key); }
-    QStringList keys() const override { return m_inner.keys(); }
+    std::optional<QStringList> readKeys() const override { return m_inner.readKeys(); }
     bool replaceAll(const QMap<QString, QString> &values) override { return m_inner.replaceAll(values); }
     bool apply(const QList<StoreChange> &changes) override { return m_inner.apply(changes); }
     ParsedCollectionPtr parsed(const QString &key) const override
