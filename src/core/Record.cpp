@@ -529,9 +529,12 @@ std::optional<Record> Record::fromJson(QByteArrayView utf8)
     if (scanner.peek() != '{')
         return std::nullopt;
     JsonScanner::ValueFacts facts;
-    if (!scanner.skipValue(&facts) || !scanner.atEnd())
+    if (!scanner.skipValue(&facts))
         return std::nullopt;
+    // The object ends here; atEnd() moves past the blanks after it.
     const QByteArrayView text = utf8.sliced(facts.start, scanner.position() - facts.start);
+    if (!scanner.atEnd())
+        return std::nullopt;
     if (facts.compact)
         return Record(makeData(text));
     return Record(makeData(compactJson(text)));

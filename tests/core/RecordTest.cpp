@@ -52,6 +52,16 @@ TEST(RecordTest, BlanksBetweenTokensAreDroppedNotThoseInTexts)
     EXPECT_EQ(record.text(u"b"), u" x  y "_s);
 }
 
+TEST(RecordTest, BlanksAroundACompactObjectAreNotPartOfIt)
+{
+    for (const char *text : {"{\"a\":\"x\",\"b\":\"y\"} \n", "\t{\"a\":\"x\",\"b\":\"y\"}\r\n  "}) {
+        SCOPED_TRACE(text);
+        const Record record = parsed(text);
+        EXPECT_EQ(record.json(), QByteArrayView(R"({"a":"x","b":"y"})"));
+        EXPECT_EQ(record.text(u"b"), u"y"_s);
+    }
+}
+
 TEST(RecordTest, OnlyOneJsonObjectIsARecord)
 {
     const char *refused[] = {"",
