@@ -62,6 +62,18 @@ TEST(RecordTest, BlanksAroundACompactObjectAreNotPartOfIt)
     }
 }
 
+TEST(RecordTest, AKeyWithAnUnpairedSurrogateFindsItsMember)
+{
+    const Record record = parsed(R"({"a\udc00":"x","b":1})");
+    const QString key = record.keys().first();
+    EXPECT_TRUE(record.contains(key));
+    EXPECT_EQ(record.text(key), u"x"_s);
+    Record copy = record;
+    copy.insert(key, u"y"_s);
+    EXPECT_EQ(copy.keys(), record.keys());
+    EXPECT_EQ(copy.text(key), u"y"_s);
+}
+
 TEST(RecordTest, OnlyOneJsonObjectIsARecord)
 {
     const char *refused[] = {"",
