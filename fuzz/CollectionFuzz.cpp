@@ -9,6 +9,7 @@
 #include "core/RecordStore.h"
 #include "core/RecordTexts.h"
 
+#include <algorithm>
 #include <cstdint>
 
 using namespace veldra;
