@@ -28,3 +28,24 @@ function(veldra_add_test)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
     TIMEOUT 900)
 endfunction()
+
+# Checking builds. Both apply to every target of the project, so that the
+# libraries are checked where the tests and fuzz targets call them.
+option(VELDRA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(VELDRA_FUZZ "Build the fuzz targets for libFuzzer (clang only)" OFF)
+if(VELDRA_SANITIZE OR VELDRA_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    message(FATAL_ERROR "The sanitizers need GCC or Clang")
+  endif()
+  # Undefined behaviour stops the program, so that a test meeting it fails.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(VELDRA_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "VELDRA_FUZZ needs clang (libFuzzer): -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  # Coverage for the fuzzer everywhere; only the fuzz programs link its main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages needed to build and test VELDRA Élevage Pro,
-# only those that are missing.
+# only those that are missing. --sanitizers adds what the sanitizer build and
+# the fuzz targets need (clang with its libFuzzer and sanitizer runtimes, and
+# llvm-symbolizer for readable reports).
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-color-emoji fonts-dejavu-core xdg-utils
 )
+if [ "${1:-}" = "--sanitizers" ]; then
+  packages+=(clang libclang-rt-14-dev llvm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

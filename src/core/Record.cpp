@@ -288,6 +288,18 @@ RecordData *sharedEmpty()
 
 // --- Keys ------------------------------------------------------------------
 
+// The UTF-8 of a name, with an unpaired surrogate as U+FFFD like the stored
+// keys are decoded (toUtf8() writes '?'), so that a key taken from a record
+// finds its member.
+QByteArray keyUtf8(const QString &name)
+{
+    if (!JsonStringCodec::hasUnpairedSurrogate(name))
+        return name.toUtf8();
+    QByteArray escaped;
+    JsonStringCodec::append(escaped, name);
+    return JsonStringCodec::decodeUtf8(QByteArrayView(escaped).sliced(1, escaped.size() - 2));
+}
+
 QByteArray keyJson(const RecordKey &key)
 {
     QByteArray json;
@@ -448,7 +460,7 @@ void RecordKey::take(QAnyStringView name)
             if (ascii)
                 keep(QByteArrayView(ascii8, view.size()));
             else
-                keep(view.toString().toUtf8());
+                keep(keyUtf8(view.toString()));
         }
     });
     for (const char c : utf8())
@@ -529,9 +541,12 @@ std::optional<Record> Record::fromJson(QByteArrayView utf8)
     if (scanner.peek() != '{')
         return std::nullopt;
     JsonScanner::ValueFacts facts;
-    if (!scanner.skipValue(&facts) || !scanner.atEnd())
+    if (!scanner.skipValue(&facts))
         return std::nullopt;
+    // The object ends here; atEnd() moves past the blanks after it.
     const QByteArrayView text = utf8.sliced(facts.start, scanner.position() - facts.start);
+    if (!scanner.atEnd())
+        return std::nullopt;
     if (facts.compact)
         return Record(makeData(text));
     return Record(makeData(compactJson(text)));

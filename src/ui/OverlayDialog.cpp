@@ -101,9 +101,16 @@ OverlayDialog::OverlayDialog(QWidget *host)
     panelLayout->addLayout(footer);
 
     connect(m_close, &QPushButton::clicked, this, &OverlayDialog::cancel);
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget *, QWidget *now) { keepFocusInside(now); });
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
+                           [this](QWidget *, QWidget *now) { keepFocusInside(now); });
     parentWidget()->installEventFilter(this);
+}
+
+OverlayDialog::~OverlayDialog()
+{
+    // Destroying the children moves the focus while QObject still holds the
+    // connection: the dialog's own part is gone by then.
+    disconnect(m_focusWatch);
 }
 
 void OverlayDialog::setHeading(const QString &heading)

@@ -37,6 +37,7 @@ public:
     static constexpr int WideWidth = 980;
 
     explicit OverlayDialog(QWidget *host);
+    ~OverlayDialog() override;
 
     void setHeading(const QString &heading);
     void setTitle(const QString &title);
@@ -96,6 +97,7 @@ private:
     QLabel *m_error;
     QHBoxLayout *m_buttons;
     QPointer<QWidget> m_previousFocus;
+    QMetaObject::Connection m_focusWatch;
     int m_maxWidth = NormalWidth;
     bool m_closeOnBackdrop = true;
 };

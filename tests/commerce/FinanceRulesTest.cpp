@@ -5,6 +5,7 @@
 
 #include <QJsonDocument>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace veldra;
@@ -135,7 +136,9 @@ TEST(FinanceSearchIndex, FindsByEveryListedFieldAndFiltersByType)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.query.toStdString() + " / " + c.type.toStdString());
-        EXPECT_EQ(index.matching(SearchQuery(c.query), c.type), c.rows);
+        // Element by element: QList's own == hands a null pointer to memcmp
+        // when an empty list is compared with an allocated one.
+        EXPECT_THAT(index.matching(SearchQuery(c.query), c.type), ::testing::ElementsAreArray(c.rows));
     }
     // Empty fields leave no double space behind.
     EXPECT_EQ(FinanceSearchIndex::haystack(Record{

@@ -52,6 +52,28 @@ TEST(RecordTest, BlanksBetweenTokensAreDroppedNotThoseInTexts)
     EXPECT_EQ(record.text(u"b"), u" x  y "_s);
 }
 
+TEST(RecordTest, BlanksAroundACompactObjectAreNotPartOfIt)
+{
+    for (const char *text : {"{\"a\":\"x\",\"b\":\"y\"} \n", "\t{\"a\":\"x\",\"b\":\"y\"}\r\n  "}) {
+        SCOPED_TRACE(text);
+        const Record record = parsed(text);
+        EXPECT_EQ(record.json(), QByteArrayView(R"({"a":"x","b":"y"})"));
+        EXPECT_EQ(record.text(u"b"), u"y"_s);
+    }
+}
+
+TEST(RecordTest, AKeyWithAnUnpairedSurrogateFindsItsMember)
+{
+    const Record record = parsed(R"({"a\udc00":"x","b":1})");
+    const QString key = record.keys().first();
+    EXPECT_TRUE(record.contains(key));
+    EXPECT_EQ(record.text(key), u"x"_s);
+    Record copy = record;
+    copy.insert(key, u"y"_s);
+    EXPECT_EQ(copy.keys(), record.keys());
+    EXPECT_EQ(copy.text(key), u"y"_s);
+}
+
 TEST(RecordTest, OnlyOneJsonObjectIsARecord)
 {
     const char *refused[] = {"",

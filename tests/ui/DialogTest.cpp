@@ -3,6 +3,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -64,6 +65,24 @@ TEST_F(OverlayTest, CoversTheWindowAndClosesWithoutSavingEveryWay)
         EXPECT_EQ(cancelled.count(), 1);
         EXPECT_EQ(closed.count(), 1);
     }
+}
+
+// Deleted while open with the focus inside, the dialog hands the focus back to
+// the window without being called once its own part is destroyed (the
+// sanitizer build reports such a call).
+TEST_F(OverlayTest, DeletingAnOpenDialogThatHoldsTheFocusLeavesTheWindowUsable)
+{
+    auto *field = new QLineEdit(&host);
+    field->show();
+    field->setFocus();
+    auto *dialog = new OverlayDialog(&host);
+    auto *inside = new QLineEdit;
+    dialog->bodyLayout()->addWidget(inside);
+    dialog->open();
+    ASSERT_TRUE(inside->hasFocus());
+    delete dialog;
+    field->setFocus();
+    EXPECT_TRUE(field->hasFocus());
 }
 
 TEST_F(OverlayTest, APressInsideThePanelKeepsItOpen)
