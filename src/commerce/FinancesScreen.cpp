@@ -156,9 +156,7 @@ FinancesScreen::FinancesScreen(const ScreenContext &context, QWidget *parent)
 void FinancesScreen::reload()
 {
     const RecordList &entries = m_register.entries();
-    if (const QString unread = m_context.shell->listError(QStringList{Keys::finances, Keys::encaissements});
-        !unread.isEmpty() && m_context.showNotice)
-        m_context.showNotice(unread);
+    m_context.noticeUnreadLists({Keys::finances, Keys::encaissements});
     m_protection = m_register.protection();
     m_index = FinanceSearchIndex(entries);
     const QList<FinanceCard> cards = financeCards(entries, m_protection);

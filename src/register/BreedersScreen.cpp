@@ -117,10 +117,7 @@ void BreedersScreen::onAction(const QString &action, const QString &breederId)
 void BreedersScreen::reload()
 {
     const RecordList &breeders = m_context.shell->list(Keys::eleveurs);
-    // Shown empty when the store could not read it: say why.
-    if (const QString unread = m_context.shell->listError(Keys::eleveurs);
-        !unread.isEmpty() && m_context.showNotice)
-        m_context.showNotice(unread);
+    m_context.noticeUnreadLists({Keys::eleveurs});
     m_view = RegistryView(breeders, &BreederRegistry::searchText);
     const BreederIndicators figures = BreederRegistry::indicators(breeders);
     IndicatorRow *cards = m_page->indicators();

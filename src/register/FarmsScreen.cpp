@@ -151,9 +151,7 @@ void FarmsScreen::reload()
 {
     const ShellState &shell = *m_context.shell;
     const RecordList &farms = shell.list(Keys::elevages);
-    if (const QString unread = shell.listError(QStringList{Keys::elevages, Keys::eleveurs, Keys::animaux});
-        !unread.isEmpty() && m_context.showNotice)
-        m_context.showNotice(unread);
+    m_context.noticeUnreadLists({Keys::elevages, Keys::eleveurs, Keys::animaux});
     m_names = RegistryNames(farms, shell.list(Keys::eleveurs));
     m_heads = FarmRegistry::presentHeadsByFarm(shell.list(Keys::animaux));
     m_view = RegistryView(farms, [this](const Record &r) { return FarmRegistry::searchText(r, m_names); });

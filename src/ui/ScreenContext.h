@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -27,6 +28,10 @@ struct ScreenContext
     std::function<void(const QString &)> openModule;
     // Opens the structure dialog.
     std::function<void()> openStructureDialog;
+
+    // For hosted screens: a shell notice saying why one of these lists is
+    // shown empty, when the store could not read it.
+    void noticeUnreadLists(const QStringList &keys) const;
 };
 
 } // namespace veldra
