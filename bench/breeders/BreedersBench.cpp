@@ -6,9 +6,9 @@
 #include "core/Keys.h"
 #include "core/ShellState.h"
 #include "core/SqliteStore.h"
-#include "register/BreederRegistry.h"
+#include "register/BreederRegister.h"
 #include "register/BreedersScreen.h"
-#include "register/FarmRegistry.h"
+#include "register/FarmRegister.h"
 #include "register/FarmsScreen.h"
 #include "register/RegistryNames.h"
 #include "ui/FilterBar.h"
@@ -164,14 +164,13 @@ void BM_FarmsScreenAfterAnimalsReread(benchmark::State &state)
 void BM_SaveNewBreeder(benchmark::State &state)
 {
     Register &r = data();
-    Record form = BreederRegistry::newForm(r.shell->profile());
+    Record form = BreederRegister::newForm(r.shell->profile());
     form.insert(u"prenom"_s, u"Aïssa"_s);
     form.insert(u"nom"_s, u"Maïga"_s);
     const RecordList before = r.shell->list(Keys::eleveurs);
     for (auto _ : state) {
-        const RegistryOutcome outcome
-            = BreederRegistry::save(r.shell->list(Keys::eleveurs), {}, form, r.clock);
-        benchmark::DoNotOptimize(commitToShell(*r.shell, Keys::eleveurs, outcome));
+        const Outcome outcome = BreederRegister::save(r.shell->list(Keys::eleveurs), {}, form, r.clock);
+        benchmark::DoNotOptimize(r.shell->commit(Keys::eleveurs, outcome));
         state.PauseTiming();
         r.shell->replaceList(Keys::eleveurs, before);
         state.ResumeTiming();
@@ -186,7 +185,7 @@ void BM_FarmDeletionCheck(benchmark::State &state)
     const RecordList &farms = r.shell->list(Keys::elevages);
     const QString farmId = farms.constFirst().value("id"_L1).toString();
     for (auto _ : state)
-        benchmark::DoNotOptimize(FarmRegistry::remove(farms, *r.store, farmId));
+        benchmark::DoNotOptimize(FarmRegister::remove(farms, *r.store, farmId));
 }
 
 void BM_FarmDeletionCheckFreshCache(benchmark::State &state)
@@ -198,7 +197,7 @@ void BM_FarmDeletionCheckFreshCache(benchmark::State &state)
         state.PauseTiming();
         r.store->dropCacheForTests();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(FarmRegistry::remove(farms, *r.store, farmId));
+        benchmark::DoNotOptimize(FarmRegister::remove(farms, *r.store, farmId));
     }
 }
 
@@ -216,7 +215,7 @@ void BM_HeadCount(benchmark::State &state)
 {
     Register &r = data();
     for (auto _ : state)
-        benchmark::DoNotOptimize(FarmRegistry::presentHeadsByFarm(r.shell->list(Keys::animaux)));
+        benchmark::DoNotOptimize(FarmRegister::presentHeadsByFarm(r.shell->list(Keys::animaux)));
 }
 
 } // namespace

@@ -119,6 +119,14 @@ bool ShellState::replaceList(const QString &key, const RecordList &records)
     return true;
 }
 
+Outcome ShellState::commit(const QString &key, const Outcome &outcome)
+{
+    if (!outcome.isDone() || replaceList(key, outcome.records))
+        return outcome;
+    const QString unread = listError(key);
+    return Outcome::writeFailure(unread.isEmpty() ? Outcome::saveErrorMessage() : unread);
+}
+
 void ShellState::adoptList(const QString &key, const RecordList &records)
 {
     m_errors.remove(key); // the module read the store itself before writing it

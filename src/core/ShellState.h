@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Collections.h"
+#include "core/Outcome.h"
 #include "core/RecordStore.h"
 #include "core/StructureProfile.h"
 
@@ -61,6 +62,11 @@ public:
     // Writes a shell-written list and keeps it; false (and nothing changed)
     // when the write failed or the list could not be read.
     bool replaceList(const QString &key, const RecordList &records);
+    // Writes the list of a done outcome through replaceList: the outcome
+    // itself when written, else a write failure saying why (the list could
+    // not be read, or "Erreur : impossible de sauvegarder."). Refusals and
+    // failures pass through unchanged.
+    Outcome commit(const QString &key, const Outcome &outcome);
     // Takes a list that its module has already written to the store.
     void adoptList(const QString &key, const RecordList &records);
 

@@ -3,9 +3,9 @@
 #include "core/Collections.h"
 #include "core/Keys.h"
 #include "core/ShellState.h"
-#include "register/BreederRegistry.h"
-#include "ui/ConfirmDialog.h"
+#include "register/BreederRegister.h"
 #include "ui/FormDialog.h"
+#include "ui/FormFlow.h"
 #include "ui/ScreenContext.h"
 
 using namespace Qt::StringLiterals;
@@ -14,67 +14,50 @@ namespace veldra {
 
 namespace {
 
-QList<FieldSpec> breederFields()
+FormDeclaration breederForm()
 {
     QList<FieldChoice> ageGroups;
-    for (const QString &value : BreederRegistry::ageGroups())
-        ageGroups.append({BreederRegistry::ageGroupLabel(value), value});
+    for (const QString &value : BreederRegister::ageGroups())
+        ageGroups.append({BreederRegister::ageGroupLabel(value), value});
     return {
-        FieldSpec::text(u"prenom"_s, u"Prénom"_s).asRequired(),
-        FieldSpec::text(u"nom"_s, u"Nom"_s).asRequired(),
-        FieldSpec::choice(u"sexe"_s, u"Sexe"_s, BreederRegistry::sexes()),
-        FieldSpec::choice(u"categorieAge"_s, u"Tranche d’âge"_s, ageGroups),
-        FieldSpec::text(u"telephone"_s, u"Téléphone"_s).withHint(u"Ex. 90 00 00 00"_s),
-        FieldSpec::text(u"region"_s, u"Région"_s),
-        FieldSpec::text(u"commune"_s, u"Commune"_s),
-        FieldSpec::text(u"village"_s, u"Village / campement"_s),
-        FieldSpec::choice(u"especePrincipale"_s, u"Espèce principale"_s, BreederRegistry::mainSpecies()),
-        FieldSpec::choice(u"statut"_s, u"Statut"_s, BreederRegistry::statuses()).asFullWidth(),
+        u"breederDialog"_s,
+        u"MODULE ÉLEVEURS"_s,
+        u"Nouvel éleveur"_s,
+        u"Modifier l’éleveur"_s,
+        u"Créer l’éleveur"_s,
+        u"Enregistrer les modifications"_s,
+        {
+            FieldSpec::text(u"prenom"_s, u"Prénom"_s).asRequired(),
+            FieldSpec::text(u"nom"_s, u"Nom"_s).asRequired(),
+            FieldSpec::choice(u"sexe"_s, u"Sexe"_s, BreederRegister::sexes()),
+            FieldSpec::choice(u"categorieAge"_s, u"Tranche d’âge"_s, ageGroups),
+            FieldSpec::text(u"telephone"_s, u"Téléphone"_s).withHint(u"Ex. 90 00 00 00"_s),
+            FieldSpec::text(u"region"_s, u"Région"_s),
+            FieldSpec::text(u"commune"_s, u"Commune"_s),
+            FieldSpec::text(u"village"_s, u"Village / campement"_s),
+            FieldSpec::choice(u"especePrincipale"_s, u"Espèce principale"_s, BreederRegister::mainSpecies()),
+            FieldSpec::choice(u"statut"_s, u"Statut"_s, BreederRegister::statuses()).asFullWidth(),
+        },
     };
-}
-
-void notify(const ScreenContext &context, const QString &text)
-{
-    if (context.showNotice)
-        context.showNotice(text);
 }
 
 FormDialog *openBreederForm(const ScreenContext &context, QWidget *over, const QString &editedId,
                             const Record &values)
 {
-    auto *form = new FormDialog(over, breederFields());
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    form->setObjectName(u"breederDialog"_s);
-    form->setHeading(u"MODULE ÉLEVEURS"_s);
-    form->setTitle(editedId.isEmpty() ? u"Nouvel éleveur"_s : u"Modifier l’éleveur"_s);
-    form->setSubmitText(editedId.isEmpty() ? u"Créer l’éleveur"_s : u"Enregistrer les modifications"_s);
-    form->setValues(values);
-
-    QObject::connect(form, &FormDialog::submitted, form, [form, context, editedId] {
-        const Record typed = form->values();
-        if (const auto refusal = BreederRegistry::checkForm(typed)) {
-            form->showFieldError(refusal->field, refusal->message);
-            return;
-        }
+    const auto save = [context, editedId](const Record &typed) {
         ShellState &shell = *context.shell;
-        const RegistryOutcome outcome
-            = BreederRegistry::save(shell.list(Keys::eleveurs), editedId, typed, *context.clock);
-        const RegistryCommit commit = commitToShell(shell, Keys::eleveurs, outcome);
-        notify(context, commit.notice);
-        if (commit.saved)
-            form->close();
-        else
-            form->setError(commit.notice); // the typed fields stay for another try
-    });
-    form->open();
-    return form;
+        return shell.commit(Keys::eleveurs,
+                            BreederRegister::save(shell.list(Keys::eleveurs), editedId, typed, *context.clock));
+    };
+    return FormFlow::open(over, breederForm(), values, !editedId.isEmpty(), save,
+                          context.notifier());
 }
 
 } // namespace
 
 FormDialog *openNewBreederDialog(const ScreenContext &context, QWidget *over)
 {
-    return openBreederForm(context, over, {}, BreederRegistry::newForm(context.shell->profile()));
+    return openBreederForm(context, over, {}, BreederRegister::newForm(context.shell->profile()));
 }
 
 FormDialog *openEditBreederDialog(const ScreenContext &context, QWidget *over, const QString &breederId)
@@ -83,7 +66,7 @@ FormDialog *openEditBreederDialog(const ScreenContext &context, QWidget *over, c
     const qsizetype at = indexOfId(breeders, breederId);
     if (at < 0)
         return nullptr;
-    return openBreederForm(context, over, breederId, BreederRegistry::editForm(breeders.at(at)));
+    return openBreederForm(context, over, breederId, BreederRegister::editForm(breeders.at(at)));
 }
 
 ConfirmDialog *openBreederDeletion(const ScreenContext &context, QWidget *over, const QString &breederId)
@@ -92,21 +75,17 @@ ConfirmDialog *openBreederDeletion(const ScreenContext &context, QWidget *over, 
     const qsizetype at = indexOfId(breeders, breederId);
     if (at < 0)
         return nullptr;
-    auto *confirm = new ConfirmDialog(over, u"Supprimer cet éleveur ?"_s,
-                                      BreederRegistry::deletionQuestion(breeders.at(at)));
-    confirm->setAttribute(Qt::WA_DeleteOnClose);
-    confirm->setObjectName(u"breederDeletion"_s);
-    QObject::connect(confirm, &ConfirmDialog::confirmed, confirm, [context, breederId] {
+    const auto remove = [context, breederId] {
         ShellState &shell = *context.shell;
         // Farms that could not be read may still point to the breeder.
-        const QString unread = shell.listError(Keys::elevages);
-        const RegistryOutcome outcome = !unread.isEmpty()
-            ? RegistryOutcome::refusal(unread)
-            : BreederRegistry::remove(shell.list(Keys::eleveurs), shell.list(Keys::elevages), breederId);
-        notify(context, commitToShell(shell, Keys::eleveurs, outcome).notice);
-    });
-    confirm->open();
-    return confirm;
+        if (const QString unread = shell.listError(Keys::elevages); !unread.isEmpty())
+            return Outcome::refusal(unread);
+        return shell.commit(Keys::eleveurs, BreederRegister::remove(shell.list(Keys::eleveurs),
+                                                                    shell.list(Keys::elevages), breederId));
+    };
+    return FormFlow::confirm(over, u"breederDeletion"_s, u"Supprimer cet éleveur ?"_s,
+                             BreederRegister::deletionQuestion(breeders.at(at)), remove,
+                             context.notifier());
 }
 
 } // namespace veldra

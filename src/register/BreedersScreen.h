@@ -1,24 +1,17 @@
 #pragma once
 
-#include "register/RegistryView.h"
-#include "ui/ScreenContext.h"
-
-#include <QWidget>
+#include "ui/RegisterScreen.h"
 
 namespace veldra {
-
-class RegisterPage;
 
 // The hosted screen "Éleveurs" (module `eleveurs`): the breeder register of
 // the shell with its four cards, search and status filter. It follows the
 // shell's list, so a breeder saved from the dashboard shows at once.
-class BreedersScreen : public QWidget
+class BreedersScreen : public RegisterScreen
 {
     Q_OBJECT
 public:
     BreedersScreen(const ScreenContext &context, QWidget *parent = nullptr);
-
-    RegisterPage *page() const { return m_page; }
 
 public slots:
     void openNewForm();
@@ -26,12 +19,6 @@ public slots:
 
 private:
     void reload();
-    void applyFilters();
-    void onAction(const QString &action, const QString &breederId);
-
-    ScreenContext m_context;
-    RegisterPage *m_page;
-    RegistryView m_view;
 };
 
 QWidget *createBreedersScreen(const ScreenContext &context, QWidget *parent = nullptr);

@@ -3,9 +3,9 @@
 #include "core/Collections.h"
 #include "core/Keys.h"
 #include "core/ShellState.h"
-#include "register/FarmRegistry.h"
-#include "ui/ConfirmDialog.h"
+#include "register/FarmRegister.h"
 #include "ui/FormDialog.h"
+#include "ui/FormFlow.h"
 #include "ui/ScreenContext.h"
 
 using namespace Qt::StringLiterals;
@@ -20,31 +20,33 @@ QList<FieldChoice> breederChoices(const RecordList &breeders)
     choices.reserve(breeders.size() + 1);
     choices.append({u"Sélectionner un éleveur"_s, QString()});
     for (const Record &breeder : breeders)
-        choices.append({FarmRegistry::breederChoiceLabel(breeder), breeder.text("id"_L1)});
+        choices.append({FarmRegister::breederChoiceLabel(breeder), breeder.text("id"_L1)});
     return choices;
 }
 
-QList<FieldSpec> farmFields(const RecordList &breeders)
+FormDeclaration farmForm(const RecordList &breeders)
 {
     return {
-        FieldSpec::text(u"nom"_s, u"Nom de l’élevage"_s).withHint(u"Ex. Campement de Dakoro"_s).asRequired(),
-        FieldSpec::choice(u"eleveurId"_s, u"Éleveur responsable"_s, breederChoices(breeders)).asRequired(),
-        FieldSpec::choice(u"type"_s, u"Type"_s, FarmRegistry::types()),
-        FieldSpec::choice(u"systeme"_s, u"Système d’élevage"_s, FarmRegistry::systems()),
-        FieldSpec::decimal(u"superficie"_s, u"Surface pastorale (ha)"_s).withMinimum(0).withStep(0.01),
-        FieldSpec::choice(u"orientation"_s, u"Orientation principale"_s, FarmRegistry::orientations()),
-        FieldSpec::text(u"region"_s, u"Région"_s),
-        FieldSpec::text(u"departement"_s, u"Département"_s),
-        FieldSpec::text(u"commune"_s, u"Commune"_s),
-        FieldSpec::text(u"village"_s, u"Village / campement"_s),
-        FieldSpec::choice(u"statut"_s, u"Statut"_s, FarmRegistry::statuses()).asFullWidth(),
+        u"farmDialog"_s,
+        u"MODULE ÉLEVAGES"_s,
+        u"Nouvel élevage"_s,
+        u"Modifier l’élevage"_s,
+        u"Créer l’élevage"_s,
+        u"Enregistrer les modifications"_s,
+        {
+            FieldSpec::text(u"nom"_s, u"Nom de l’élevage"_s).withHint(u"Ex. Campement de Dakoro"_s).asRequired(),
+            FieldSpec::choice(u"eleveurId"_s, u"Éleveur responsable"_s, breederChoices(breeders)).asRequired(),
+            FieldSpec::choice(u"type"_s, u"Type"_s, FarmRegister::types()),
+            FieldSpec::choice(u"systeme"_s, u"Système d’élevage"_s, FarmRegister::systems()),
+            FieldSpec::decimal(u"superficie"_s, u"Surface pastorale (ha)"_s).withMinimum(0).withStep(0.01),
+            FieldSpec::choice(u"orientation"_s, u"Orientation principale"_s, FarmRegister::orientations()),
+            FieldSpec::text(u"region"_s, u"Région"_s),
+            FieldSpec::text(u"departement"_s, u"Département"_s),
+            FieldSpec::text(u"commune"_s, u"Commune"_s),
+            FieldSpec::text(u"village"_s, u"Village / campement"_s),
+            FieldSpec::choice(u"statut"_s, u"Statut"_s, FarmRegister::statuses()).asFullWidth(),
+        },
     };
-}
-
-void notify(const ScreenContext &context, const QString &text)
-{
-    if (context.showNotice)
-        context.showNotice(text);
 }
 
 FormDialog *openFarmForm(const ScreenContext &context, QWidget *over, const QString &editedId, Record values)
@@ -55,35 +57,18 @@ FormDialog *openFarmForm(const ScreenContext &context, QWidget *over, const QStr
     if (indexOfId(breeders, values.text("eleveurId"_L1)) < 0)
         values.insert(u"eleveurId"_s, QString());
 
-    auto *form = new FormDialog(over, farmFields(breeders));
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    form->setObjectName(u"farmDialog"_s);
-    form->setHeading(u"MODULE ÉLEVAGES"_s);
-    form->setTitle(editedId.isEmpty() ? u"Nouvel élevage"_s : u"Modifier l’élevage"_s);
-    form->setSubmitText(editedId.isEmpty() ? u"Créer l’élevage"_s : u"Enregistrer les modifications"_s);
-    form->setValues(values);
+    const auto save = [context, editedId](const Record &typed) {
+        ShellState &shell = *context.shell;
+        return shell.commit(Keys::elevages, FarmRegister::save(shell.list(Keys::elevages),
+                                                               shell.list(Keys::eleveurs), editedId, typed,
+                                                               *context.clock));
+    };
+    FormDialog *form = FormFlow::open(over, farmForm(breeders), values, !editedId.isEmpty(), save,
+                                      context.notifier());
     if (breeders.isEmpty()) {
-        form->setWarning(FarmRegistry::noBreederWarning());
+        form->setWarning(FarmRegister::noBreederWarning());
         form->setSubmitEnabled(false);
     }
-
-    QObject::connect(form, &FormDialog::submitted, form, [form, context, editedId] {
-        ShellState &shell = *context.shell;
-        const Record typed = form->values();
-        if (const auto refusal = FarmRegistry::checkForm(typed, shell.list(Keys::eleveurs))) {
-            form->showFieldError(refusal->field, refusal->message);
-            return;
-        }
-        const RegistryOutcome outcome = FarmRegistry::save(
-            shell.list(Keys::elevages), shell.list(Keys::eleveurs), editedId, typed, *context.clock);
-        const RegistryCommit commit = commitToShell(shell, Keys::elevages, outcome);
-        notify(context, commit.notice);
-        if (commit.saved)
-            form->close();
-        else
-            form->setError(commit.notice); // the typed fields stay for another try
-    });
-    form->open();
     return form;
 }
 
@@ -92,7 +77,7 @@ FormDialog *openFarmForm(const ScreenContext &context, QWidget *over, const QStr
 FormDialog *openNewFarmDialog(const ScreenContext &context, QWidget *over)
 {
     return openFarmForm(context, over, {},
-                        FarmRegistry::newForm(context.shell->profile(), context.shell->list(Keys::eleveurs)));
+                        FarmRegister::newForm(context.shell->profile(), context.shell->list(Keys::eleveurs)));
 }
 
 FormDialog *openEditFarmDialog(const ScreenContext &context, QWidget *over, const QString &farmId)
@@ -101,7 +86,7 @@ FormDialog *openEditFarmDialog(const ScreenContext &context, QWidget *over, cons
     const qsizetype at = indexOfId(farms, farmId);
     if (at < 0)
         return nullptr;
-    return openFarmForm(context, over, farmId, FarmRegistry::editForm(farms.at(at)));
+    return openFarmForm(context, over, farmId, FarmRegister::editForm(farms.at(at)));
 }
 
 ConfirmDialog *openFarmDeletion(const ScreenContext &context, QWidget *over, const QString &farmId)
@@ -110,18 +95,14 @@ ConfirmDialog *openFarmDeletion(const ScreenContext &context, QWidget *over, con
     const qsizetype at = indexOfId(farms, farmId);
     if (at < 0)
         return nullptr;
-    auto *confirm
-        = new ConfirmDialog(over, u"Supprimer cet élevage ?"_s, FarmRegistry::deletionQuestion(farms.at(at)));
-    confirm->setAttribute(Qt::WA_DeleteOnClose);
-    confirm->setObjectName(u"farmDeletion"_s);
-    QObject::connect(confirm, &ConfirmDialog::confirmed, confirm, [context, farmId] {
+    const auto remove = [context, farmId] {
         ShellState &shell = *context.shell;
-        const RegistryOutcome outcome
-            = FarmRegistry::remove(shell.list(Keys::elevages), shell.store(), farmId);
-        notify(context, commitToShell(shell, Keys::elevages, outcome).notice);
-    });
-    confirm->open();
-    return confirm;
+        return shell.commit(Keys::elevages,
+                            FarmRegister::remove(shell.list(Keys::elevages), shell.store(), farmId));
+    };
+    return FormFlow::confirm(over, u"farmDeletion"_s, u"Supprimer cet élevage ?"_s,
+                             FarmRegister::deletionQuestion(farms.at(at)), remove,
+                             context.notifier());
 }
 
 } // namespace veldra

@@ -1,26 +1,20 @@
 #pragma once
 
 #include "register/RegistryNames.h"
-#include "register/RegistryView.h"
-#include "ui/ScreenContext.h"
+#include "ui/RegisterScreen.h"
 
 #include <QHash>
-#include <QWidget>
 
 namespace veldra {
-
-class RegisterPage;
 
 // The hosted screen "Élevages" (module `elevages`): the farm register of the
 // shell with its breeder, area and head count. It follows the shell's farms,
 // breeders and animals, so a change made elsewhere shows at once.
-class FarmsScreen : public QWidget
+class FarmsScreen : public RegisterScreen
 {
     Q_OBJECT
 public:
     FarmsScreen(const ScreenContext &context, QWidget *parent = nullptr);
-
-    RegisterPage *page() const { return m_page; }
 
 public slots:
     void openNewForm();
@@ -28,14 +22,9 @@ public slots:
 
 private:
     void reload();
-    void applyFilters();
-    void updateEmptyWording();
-    void onAction(const QString &action, const QString &farmId);
     void onEmptyButton();
 
-    ScreenContext m_context;
-    RegisterPage *m_page;
-    RegistryView m_view;
+    // Read by the cells and the search; made again at each reload.
     RegistryNames m_names;
     QHash<QString, int> m_heads;
 };

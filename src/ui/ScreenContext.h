@@ -7,6 +7,7 @@
 
 namespace veldra {
 
+struct Outcome;
 class Clock;
 class HostService;
 class RecordStore;
@@ -29,6 +30,13 @@ struct ScreenContext
     // Opens the structure dialog.
     std::function<void()> openStructureDialog;
 
+    // For hosted screens: the outcome's message as a shell notice.
+    void notify(const Outcome &outcome) const;
+    // The same as a function to hand to a form flow.
+    std::function<void(const Outcome &)> notifier() const
+    {
+        return [context = *this](const Outcome &outcome) { context.notify(outcome); };
+    }
     // For hosted screens: a shell notice saying why one of these lists is
     // shown empty, when the store could not read it.
     void noticeUnreadLists(const QStringList &keys) const;

@@ -11,10 +11,10 @@
 #include "core/SqliteStore.h"
 #include "register/AnimalRegister.h"
 #include "register/AnimalRegisterData.h"
-#include "register/BreederRegistry.h"
-#include "register/FarmRegistry.h"
+#include "register/BreederRegister.h"
+#include "register/FarmRegister.h"
 #include "register/HerdOperations.h"
-#include "register/RegistryOutcome.h"
+#include "core/Outcome.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -107,9 +107,9 @@ struct Result
 };
 using Operation = std::function<Result(RecordStore &)>;
 
-Result fromCommit(const RegistryCommit &commit)
+Result fromOutcome(const Outcome &outcome)
 {
-    return {commit.saved, commit.notice};
+    return {outcome.isDone(), outcome.message};
 }
 
 Result fromHerd(const HerdOutcome &outcome)
@@ -137,18 +137,18 @@ QList<Case> operations()
              ShellState shell(store, kClock);
              shell.start();
              const Record form = rec({{u"prenom"_s, u"Mariama"_s}, {u"nom"_s, u"Issoufou"_s}});
-             return fromCommit(commitToShell(
-                 shell, Keys::eleveurs, BreederRegistry::save(shell.list(Keys::eleveurs), {}, form, kClock)));
+             return fromOutcome(shell.commit(
+                 Keys::eleveurs, BreederRegister::save(shell.list(Keys::eleveurs), {}, form, kClock)));
          }},
         {"breeder delete",
          [](RecordStore &store) {
              ShellState shell(store, kClock);
              shell.start();
              const QString unread = shell.listError(Keys::elevages);
-             const RegistryOutcome outcome = !unread.isEmpty()
-                 ? RegistryOutcome::refusal(unread)
-                 : BreederRegistry::remove(shell.list(Keys::eleveurs), shell.list(Keys::elevages), u"b2"_s);
-             return fromCommit(commitToShell(shell, Keys::eleveurs, outcome));
+             const Outcome outcome = !unread.isEmpty()
+                 ? Outcome::refusal(unread)
+                 : BreederRegister::remove(shell.list(Keys::eleveurs), shell.list(Keys::elevages), u"b2"_s);
+             return fromOutcome(shell.commit(Keys::eleveurs, outcome));
          }},
         {"farm save",
          [](RecordStore &store) {
@@ -156,10 +156,9 @@ QList<Case> operations()
              shell.start();
              const Record form
                  = rec({{u"nom"_s, u"Dosso"_s}, {u"eleveurId"_s, u"b2"_s}, {u"superficie"_s, 4}});
-             return fromCommit(
-                 commitToShell(shell, Keys::elevages,
-                               FarmRegistry::save(shell.list(Keys::elevages), shell.list(Keys::eleveurs), {},
-                                                  form, kClock)));
+             return fromOutcome(shell.commit(Keys::elevages,
+                                             FarmRegister::save(shell.list(Keys::elevages),
+                                                                shell.list(Keys::eleveurs), {}, form, kClock)));
          }},
         {"herd save",
          [](RecordStore &store) {
@@ -228,7 +227,7 @@ QList<Case> operations()
              if (shell.replaceList(Keys::eleveurs, breeders))
                  return Result{true, {}};
              const QString unread = shell.listError(Keys::eleveurs);
-             return Result{false, unread.isEmpty() ? registrySaveError() : unread};
+             return Result{false, unread.isEmpty() ? Outcome::saveErrorMessage() : unread};
          }},
     };
 }

@@ -4,8 +4,8 @@
 #include "core/Keys.h"
 #include "core/MemoryStore.h"
 #include "core/ShellState.h"
-#include "register/BreederRegistry.h"
-#include "register/RegistryOutcome.h"
+#include "register/BreederRegister.h"
+#include "core/Outcome.h"
 
 #include <QTimeZone>
 
@@ -61,13 +61,13 @@ protected:
 
 TEST_F(ShellCommit, ASavedChangeReachesTheStoreAndTheShell)
 {
-    Record form = BreederRegistry::newForm(shell.profile());
+    Record form = BreederRegister::newForm(shell.profile());
     form.insert(u"prenom"_s, u"Hawa"_s);
     form.insert(u"nom"_s, u"Souley"_s);
-    const RegistryOutcome outcome = BreederRegistry::save(shell.list(Keys::eleveurs), {}, form, clock);
-    const RegistryCommit commit = commitToShell(shell, Keys::eleveurs, outcome);
-    EXPECT_TRUE(commit.saved);
-    EXPECT_EQ(commit.notice, u"Éleveur enregistré"_s);
+    const Outcome outcome = BreederRegister::save(shell.list(Keys::eleveurs), {}, form, clock);
+    const Outcome commit = shell.commit(Keys::eleveurs, outcome);
+    EXPECT_TRUE(commit.isDone());
+    EXPECT_EQ(commit.message, u"Éleveur enregistré"_s);
     EXPECT_EQ(shell.list(Keys::eleveurs).size(), 1);
     EXPECT_EQ(readCollection(store, Keys::eleveurs), shell.list(Keys::eleveurs));
 }
@@ -80,13 +80,13 @@ TEST_F(ShellCommit, AFailedWriteKeepsBothListsAndSaysSo)
     const QString storedText = *store.get(Keys::eleveurs);
     store.failAllWrites(true);
 
-    for (const RegistryOutcome &outcome :
-         {BreederRegistry::remove(before, {}, u"b1"_s),
-          BreederRegistry::save(before, u"b1"_s, BreederRegistry::editForm(before.at(0)), clock)}) {
-        ASSERT_TRUE(outcome.list);
-        const RegistryCommit commit = commitToShell(shell, Keys::eleveurs, outcome);
-        EXPECT_FALSE(commit.saved);
-        EXPECT_EQ(commit.notice, u"Erreur : impossible de sauvegarder."_s);
+    for (const Outcome &outcome :
+         {BreederRegister::remove(before, {}, u"b1"_s),
+          BreederRegister::save(before, u"b1"_s, BreederRegister::editForm(before.at(0)), clock)}) {
+        ASSERT_TRUE(outcome.isDone());
+        const Outcome commit = shell.commit(Keys::eleveurs, outcome);
+        EXPECT_FALSE(commit.isDone());
+        EXPECT_EQ(commit.message, u"Erreur : impossible de sauvegarder."_s);
         EXPECT_EQ(shell.list(Keys::eleveurs), before);
         EXPECT_EQ(*store.get(Keys::eleveurs), storedText);
     }
@@ -95,11 +95,10 @@ TEST_F(ShellCommit, AFailedWriteKeepsBothListsAndSaysSo)
 TEST_F(ShellCommit, ARefusalWritesNothing)
 {
     const int writes = store.writeCount();
-    const RegistryOutcome outcome
-        = RegistryOutcome::refusal(u"Suppression refusée : 2 élevage(s) rattaché(s) à cet éleveur"_s);
-    const RegistryCommit commit = commitToShell(shell, Keys::eleveurs, outcome);
-    EXPECT_FALSE(commit.saved);
-    EXPECT_EQ(commit.notice, outcome.message);
+    const Outcome outcome = Outcome::refusal(u"Suppression refusée : 2 élevage(s) rattaché(s) à cet éleveur"_s);
+    const Outcome commit = shell.commit(Keys::eleveurs, outcome);
+    EXPECT_FALSE(commit.isDone());
+    EXPECT_EQ(commit.message, outcome.message);
     EXPECT_EQ(store.writeCount(), writes);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/Record.h"
+#include "core/Outcome.h"
+#include "core/RegisterIndex.h"
 #include "register/FieldRefusal.h"
-#include "register/RegistryOutcome.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,7 +29,7 @@ struct BreederIndicators
 // Rules of the breeder register (collection "eleveurs"): the form, saving,
 // deleting, the indicators and what the screen shows of a breeder. A form is
 // a JSON object holding the form's fields by their record keys.
-class BreederRegistry
+class BreederRegister
 {
 public:
     static QString codePrefix() { return QStringLiteral("ELV"); }
@@ -51,10 +52,11 @@ public:
 
     // Saves a new breeder (editedId empty: put first with a new id, the next
     // ELV code and the creation time) or lays the form over the stored one.
-    static RegistryOutcome save(const RecordList &breeders, const QString &editedId, const Record &form,
+    // Done: the new list, for the shell to write.
+    static Outcome save(const RecordList &breeders, const QString &editedId, const Record &form,
                                 const Clock &clock);
     // Removes a breeder unless a farm still points to it.
-    static RegistryOutcome remove(const RecordList &breeders, const RecordList &farms,
+    static Outcome remove(const RecordList &breeders, const RecordList &farms,
                                   const QString &breederId);
 
     static BreederIndicators indicators(const RecordList &breeders);
@@ -64,7 +66,10 @@ public:
     static QString location(const Record &breeder); // village, commune, region; "—" when none
     static QString contact(const Record &breeder); // telephone or "—"
     static QString ageGroupLabel(const QString &value); // "" → "Non renseignée"
-    static QString searchText(const Record &breeder);
+    // The register as the screen filters it: search and status filter.
+    static RegisterIndex index();
+    // "Tous", "Actif", "Inactif": the status filter of breeders and farms.
+    static QList<RegisterIndex::Choice> statusChoices();
     // "La fiche de {prenom} {nom} sera supprimée de cet ordinateur."
     static QString deletionQuestion(const Record &breeder);
 };

@@ -1,7 +1,6 @@
-#include "register/BreederRegistry.h"
+#include "register/BreederRegister.h"
 #include "core/Clock.h"
 #include "core/StructureProfile.h"
-#include "register/RegistryView.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -31,37 +30,37 @@ Record filledForm(const QString &prenom = u"Aïssa"_s, const QString &nom = u"Ma
 {
     StructureProfile profile;
     profile.region = u"Tahoua"_s;
-    Record form = BreederRegistry::newForm(profile);
+    Record form = BreederRegister::newForm(profile);
     form.insert(u"prenom"_s, prenom);
     form.insert(u"nom"_s, nom);
     form.insert(u"sexe"_s, u"Femme"_s);
     return form;
 }
 
-TEST(BreederRegistry, NewFormTakesTheDefaultsAndTheStructuresPlace)
+TEST(BreederRegister, NewFormTakesTheDefaultsAndTheStructuresPlace)
 {
     StructureProfile profile;
     profile.region = u"Zinder"_s;
     profile.commune = u"Gouré"_s;
-    const Record form = BreederRegistry::newForm(profile);
+    const Record form = BreederRegister::newForm(profile);
     EXPECT_EQ(form.value("sexe"_L1).toString(), u"Homme"_s);
     EXPECT_EQ(form.value("categorieAge"_L1).toString(), QString());
     EXPECT_EQ(form.value("especePrincipale"_L1).toString(), u"Bovins"_s);
     EXPECT_EQ(form.value("statut"_L1).toString(), u"Actif"_s);
     EXPECT_EQ(form.value("region"_L1).toString(), u"Zinder"_s);
     EXPECT_EQ(form.value("commune"_L1).toString(), u"Gouré"_s);
-    EXPECT_EQ(QStringList(form.keys()).size(), BreederRegistry::formKeys().size());
+    EXPECT_EQ(QStringList(form.keys()).size(), BreederRegister::formKeys().size());
 
     // A change of the structure's region shows in the next new form.
     profile.region = u"Agadez"_s;
-    EXPECT_EQ(BreederRegistry::newForm(profile).value("region"_L1).toString(), u"Agadez"_s);
+    EXPECT_EQ(BreederRegister::newForm(profile).value("region"_L1).toString(), u"Agadez"_s);
 }
 
-TEST(BreederRegistry, EditFormLeavesOutIdCodeAndCreation)
+TEST(BreederRegister, EditFormLeavesOutIdCodeAndCreation)
 {
     Record stored = breeder(u"b1"_s, u"ELV-0001"_s, u"Moussa"_s, u"Garba"_s);
     stored.insert(u"village"_s, u"Kornaka"_s);
-    const Record form = BreederRegistry::editForm(stored);
+    const Record form = BreederRegister::editForm(stored);
     EXPECT_FALSE(form.contains("id"_L1));
     EXPECT_FALSE(form.contains("code"_L1));
     EXPECT_FALSE(form.contains("createdAt"_L1));
@@ -69,7 +68,7 @@ TEST(BreederRegistry, EditFormLeavesOutIdCodeAndCreation)
     EXPECT_EQ(form.value("prenom"_L1).toString(), u"Moussa"_s);
 }
 
-TEST(BreederRegistry, SavingANewBreederPutsItFirstWithTheNextCode)
+TEST(BreederRegister, SavingANewBreederPutsItFirstWithTheNextCode)
 {
     struct Case
     {
@@ -87,12 +86,12 @@ TEST(BreederRegistry, SavingANewBreederPutsItFirstWithTheNextCode)
         RecordList breeders;
         for (const QString &code : c.existingCodes)
             breeders.append(breeder(code, code, u"A"_s, u"B"_s));
-        const RegistryOutcome outcome = BreederRegistry::save(breeders, {}, filledForm(), clock);
-        ASSERT_TRUE(outcome.list) << c.expected.toStdString();
-        EXPECT_FALSE(outcome.refused);
+        const Outcome outcome = BreederRegister::save(breeders, {}, filledForm(), clock);
+        ASSERT_TRUE(outcome.isDone()) << c.expected.toStdString();
+        EXPECT_FALSE(outcome.isRefused());
         EXPECT_EQ(outcome.message, u"Éleveur enregistré"_s);
-        ASSERT_EQ(outcome.list->size(), breeders.size() + 1);
-        const Record created = outcome.list->constFirst();
+        ASSERT_EQ(outcome.records.size(), breeders.size() + 1);
+        const Record created = outcome.records.constFirst();
         EXPECT_EQ(created.value("code"_L1).toString(), c.expected);
         EXPECT_EQ(created.value("id"_L1).toString(), outcome.recordId);
         EXPECT_TRUE(
@@ -107,31 +106,31 @@ TEST(BreederRegistry, SavingANewBreederPutsItFirstWithTheNextCode)
     }
 }
 
-TEST(BreederRegistry, TextsAreStoredAsTyped)
+TEST(BreederRegister, TextsAreStoredAsTyped)
 {
-    const RegistryOutcome outcome = BreederRegistry::save({}, {}, filledForm(u"  Hawa "_s, u"Issa"_s), clock);
-    ASSERT_TRUE(outcome.list);
-    EXPECT_EQ(outcome.list->constFirst().value("prenom"_L1).toString(), u"  Hawa "_s);
+    const Outcome outcome = BreederRegister::save({}, {}, filledForm(u"  Hawa "_s, u"Issa"_s), clock);
+    ASSERT_TRUE(outcome.isDone());
+    EXPECT_EQ(outcome.records.constFirst().value("prenom"_L1).toString(), u"  Hawa "_s);
 }
 
-TEST(BreederRegistry, EditingLaysTheFormOverTheStoredRecord)
+TEST(BreederRegister, EditingLaysTheFormOverTheStoredRecord)
 {
     Record first = breeder(u"b1"_s, u"ELV-0002"_s, u"Moussa"_s, u"Garba"_s);
     first.insert(u"noteInterne"_s, u"gardée"_s);
     const RecordList breeders = {first, breeder(u"b0"_s, u"ELV-0001"_s, u"Hadiza"_s, u"Bello"_s)};
 
-    Record form = BreederRegistry::editForm(first);
+    Record form = BreederRegister::editForm(first);
     form.insert(u"telephone"_s, u"90 12 34 56"_s);
     form.insert(u"statut"_s, u"Inactif"_s);
     // A form that somehow carries identity fields cannot change them.
     form.insert(u"id"_s, u"other"_s);
     form.insert(u"code"_s, u"ELV-9999"_s);
 
-    const RegistryOutcome outcome = BreederRegistry::save(breeders, u"b1"_s, form, clock);
-    ASSERT_TRUE(outcome.list);
+    const Outcome outcome = BreederRegister::save(breeders, u"b1"_s, form, clock);
+    ASSERT_TRUE(outcome.isDone());
     EXPECT_EQ(outcome.message, u"Éleveur modifié"_s);
-    ASSERT_EQ(outcome.list->size(), 2);
-    const Record edited = outcome.list->at(0);
+    ASSERT_EQ(outcome.records.size(), 2);
+    const Record edited = outcome.records.at(0);
     EXPECT_EQ(edited.value("id"_L1).toString(), u"b1"_s);
     EXPECT_EQ(edited.value("code"_L1).toString(), u"ELV-0002"_s);
     EXPECT_EQ(edited.value("createdAt"_L1).toString(), u"2024-01-02T10:00:00.000Z"_s);
@@ -139,10 +138,10 @@ TEST(BreederRegistry, EditingLaysTheFormOverTheStoredRecord)
     EXPECT_EQ(edited.value("statut"_L1).toString(), u"Inactif"_s);
     EXPECT_EQ(edited.value("noteInterne"_L1).toString(), u"gardée"_s);
     EXPECT_FALSE(edited.contains("updatedAt"_L1));
-    EXPECT_EQ(outcome.list->at(1), breeders.at(1));
+    EXPECT_EQ(outcome.records.at(1), breeders.at(1));
 }
 
-TEST(BreederRegistry, FirstAndLastNamesAreRequiredInThatOrder)
+TEST(BreederRegister, FirstAndLastNamesAreRequiredInThatOrder)
 {
     struct Case
     {
@@ -156,19 +155,19 @@ TEST(BreederRegistry, FirstAndLastNamesAreRequiredInThatOrder)
     const RecordList breeders = {breeder(u"b1"_s, u"ELV-0001"_s, u"Moussa"_s, u"Garba"_s)};
     for (const Case &c : cases) {
         const Record form = filledForm(c.prenom, c.nom);
-        const auto refusal = BreederRegistry::checkForm(form);
+        const auto refusal = BreederRegister::checkForm(form);
         ASSERT_TRUE(refusal);
         EXPECT_EQ(refusal->field, c.field);
         EXPECT_EQ(refusal->message, u"Ce champ est obligatoire."_s);
         for (const QString &edited : {QString(), u"b1"_s}) {
-            const RegistryOutcome outcome = BreederRegistry::save(breeders, edited, form, clock);
-            EXPECT_TRUE(outcome.refused);
-            EXPECT_FALSE(outcome.list);
+            const Outcome outcome = BreederRegister::save(breeders, edited, form, clock);
+            EXPECT_TRUE(outcome.isRefused());
+            EXPECT_FALSE(outcome.isDone());
         }
     }
 }
 
-TEST(BreederRegistry, DeletionIsRefusedWhileFarmsPointToTheBreeder)
+TEST(BreederRegister, DeletionIsRefusedWhileFarmsPointToTheBreeder)
 {
     const RecordList breeders = {breeder(u"b1"_s, u"ELV-0002"_s, u"Moussa"_s, u"Garba"_s),
                                  breeder(u"b2"_s, u"ELV-0001"_s, u"Hadiza"_s, u"Bello"_s)};
@@ -190,17 +189,17 @@ TEST(BreederRegistry, DeletionIsRefusedWhileFarmsPointToTheBreeder)
         {{}, u"Éleveur supprimé"_s, true},
     };
     for (const Case &c : cases) {
-        const RegistryOutcome outcome = BreederRegistry::remove(breeders, c.farms, u"b1"_s);
+        const Outcome outcome = BreederRegister::remove(breeders, c.farms, u"b1"_s);
         EXPECT_EQ(outcome.message, c.message);
-        EXPECT_EQ(outcome.refused, !c.removed);
-        EXPECT_EQ(outcome.list.has_value(), c.removed);
+        EXPECT_EQ(outcome.isRefused(), !c.removed);
+        EXPECT_EQ(outcome.isDone(), c.removed);
         if (c.removed) {
-            EXPECT_EQ(*outcome.list, RecordList{breeders.at(1)});
+            EXPECT_EQ(outcome.records, RecordList{breeders.at(1)});
         }
     }
 }
 
-TEST(BreederRegistry, IndicatorsCountRegionsOnceTrimmedButCaseSensitive)
+TEST(BreederRegister, IndicatorsCountRegionsOnceTrimmedButCaseSensitive)
 {
     const auto make = [](const QString &sexe, const QString &statut, const QJsonValue &region) {
         return Record{{u"id"_s, u"x"_s}, {u"sexe"_s, sexe}, {u"statut"_s, statut}, {u"region"_s, region}};
@@ -210,29 +209,29 @@ TEST(BreederRegistry, IndicatorsCountRegionsOnceTrimmedButCaseSensitive)
         make(u"Femme"_s, u"Inactif"_s, u"maradi"_s), make(u"Homme"_s, u"Actif"_s, u""_s),
         make(u"Homme"_s, u"actif"_s, u"   "_s),      make(u"femme"_s, u"Actif"_s, QJsonValue()),
     };
-    EXPECT_EQ(BreederRegistry::indicators(breeders), (BreederIndicators{6, 4, 2, 2}));
-    EXPECT_EQ(BreederRegistry::indicators({}), (BreederIndicators{0, 0, 0, 0}));
+    EXPECT_EQ(BreederRegister::indicators(breeders), (BreederIndicators{6, 4, 2, 2}));
+    EXPECT_EQ(BreederRegister::indicators({}), (BreederIndicators{0, 0, 0, 0}));
 }
 
-TEST(BreederRegistry, RowTexts)
+TEST(BreederRegister, RowTexts)
 {
     Record b = breeder(u"b1"_s, u"ELV-0001"_s, u"Élodie"_s, u"Sidibé"_s);
-    EXPECT_EQ(BreederRegistry::initials(b), u"ÉS"_s);
-    EXPECT_EQ(BreederRegistry::location(b), u"Maradi"_s);
-    EXPECT_EQ(BreederRegistry::contact(b), u"—"_s);
+    EXPECT_EQ(BreederRegister::initials(b), u"ÉS"_s);
+    EXPECT_EQ(BreederRegister::location(b), u"Maradi"_s);
+    EXPECT_EQ(BreederRegister::contact(b), u"—"_s);
     b.insert(u"village"_s, u"Kornaka"_s);
     b.insert(u"commune"_s, u"Dakoro"_s);
     b.insert(u"telephone"_s, u"96 11 22 33"_s);
-    EXPECT_EQ(BreederRegistry::location(b), u"Kornaka, Dakoro, Maradi"_s);
-    EXPECT_EQ(BreederRegistry::contact(b), u"96 11 22 33"_s);
-    EXPECT_EQ(BreederRegistry::location(Record{}), u"—"_s);
-    EXPECT_EQ(BreederRegistry::ageGroupLabel(QString()), u"Non renseignée"_s);
-    EXPECT_EQ(BreederRegistry::ageGroupLabel(u"Jeune"_s), u"Jeune"_s);
-    EXPECT_EQ(BreederRegistry::deletionQuestion(b),
+    EXPECT_EQ(BreederRegister::location(b), u"Kornaka, Dakoro, Maradi"_s);
+    EXPECT_EQ(BreederRegister::contact(b), u"96 11 22 33"_s);
+    EXPECT_EQ(BreederRegister::location(Record{}), u"—"_s);
+    EXPECT_EQ(BreederRegister::ageGroupLabel(QString()), u"Non renseignée"_s);
+    EXPECT_EQ(BreederRegister::ageGroupLabel(u"Jeune"_s), u"Jeune"_s);
+    EXPECT_EQ(BreederRegister::deletionQuestion(b),
               u"La fiche de Élodie Sidibé sera supprimée de cet ordinateur."_s);
 }
 
-TEST(BreederRegistry, SearchLooksIntoTheListedFieldsAndCombinesWithTheStatus)
+TEST(BreederRegister, SearchLooksIntoTheListedFieldsAndCombinesWithTheStatus)
 {
     Record a = breeder(u"a"_s, u"ELV-0001"_s, u"Élodie"_s, u"Sidibé"_s);
     a.insert(u"telephone"_s, u"96 11 22 33"_s);
@@ -243,7 +242,8 @@ TEST(BreederRegistry, SearchLooksIntoTheListedFieldsAndCombinesWithTheStatus)
     Record b = breeder(u"b"_s, u"ELV-0002"_s, u"Moussa"_s, u"Garba"_s);
     b.insert(u"statut"_s, u"Inactif"_s);
     b.insert(u"region"_s, u"Tahoua"_s);
-    const RegistryView view({a, b}, &BreederRegistry::searchText);
+    RegisterIndex index = BreederRegister::index();
+    index.setRecords({a, b});
 
     struct Case
     {
@@ -267,12 +267,16 @@ TEST(BreederRegistry, SearchLooksIntoTheListedFieldsAndCombinesWithTheStatus)
         {u"élodie"_s, u"Inactif"_s, u""_s},
     };
     for (const Case &c : cases) {
+        index.setSearch(c.query);
+        index.choose(u"statut"_s, c.status);
         QString ids;
-        for (const Record &r : view.matching(c.query, c.status))
+        for (const Record &r : index.matching())
             ids += r.value("id"_L1).toString();
         EXPECT_EQ(ids, c.expectedIds) << c.query.toStdString() << " / " << c.status.toStdString();
+        // One record on its own gives the same answer as the prepared list.
+        EXPECT_EQ(index.match(a), c.expectedIds.contains(u'a')) << c.query.toStdString();
     }
-    EXPECT_EQ(RegistryView::statusChoices(), (QStringList{u"Tous"_s, u"Actif"_s, u"Inactif"_s}));
+    EXPECT_EQ(index.choiceTexts(u"statut"_s), (QStringList{u"Tous"_s, u"Actif"_s, u"Inactif"_s}));
 }
 
 } // namespace

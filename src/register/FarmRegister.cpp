@@ -1,4 +1,4 @@
-#include "register/FarmRegistry.h"
+#include "register/FarmRegister.h"
 
 #include "core/Clock.h"
 #include "core/Codes.h"
@@ -8,6 +8,7 @@
 #include "core/Search.h"
 #include "core/Species.h"
 #include "core/StructureProfile.h"
+#include "register/BreederRegister.h"
 #include "register/RegistryNames.h"
 
 #include <algorithm>
@@ -54,21 +55,21 @@ QString FarmIndicators::areaText() const
     return formatNumber(area, 3) + u" ha"_s;
 }
 
-const QStringList &FarmRegistry::types()
+const QStringList &FarmRegister::types()
 {
     static const QStringList list
         = {u"Individuel"_s, u"Familial"_s, u"Coopératif"_s, u"Entreprise"_s, u"Autre"_s};
     return list;
 }
 
-const QStringList &FarmRegistry::systems()
+const QStringList &FarmRegister::systems()
 {
     static const QStringList list
         = {u"Sédentaire"_s, u"Transhumant"_s, u"Nomade"_s, u"Semi-intensif"_s, u"Intensif"_s};
     return list;
 }
 
-const QStringList &FarmRegistry::orientations()
+const QStringList &FarmRegister::orientations()
 {
     static const QStringList list
         = {u"Lait"_s,  u"Viande"_s, u"Mixte lait-viande"_s,    u"Naisseur"_s, u"Embouche"_s,
@@ -76,13 +77,13 @@ const QStringList &FarmRegistry::orientations()
     return list;
 }
 
-const QStringList &FarmRegistry::statuses()
+const QStringList &FarmRegister::statuses()
 {
     static const QStringList list = {u"Actif"_s, u"Inactif"_s};
     return list;
 }
 
-const QStringList &FarmRegistry::formKeys()
+const QStringList &FarmRegister::formKeys()
 {
     static const QStringList keys
         = {u"nom"_s,    u"eleveurId"_s,   u"type"_s,    u"systeme"_s, u"superficie"_s, u"orientation"_s,
@@ -90,7 +91,7 @@ const QStringList &FarmRegistry::formKeys()
     return keys;
 }
 
-const QStringList &FarmRegistry::searchKeys()
+const QStringList &FarmRegister::searchKeys()
 {
     static const QStringList keys
         = {u"code"_s,        u"nom"_s,     u"type"_s,    u"systeme"_s,    u"region"_s,
@@ -98,7 +99,7 @@ const QStringList &FarmRegistry::searchKeys()
     return keys;
 }
 
-Record FarmRegistry::newForm(const StructureProfile &profile, const RecordList &breeders)
+Record FarmRegister::newForm(const StructureProfile &profile, const RecordList &breeders)
 {
     return Record{{u"nom"_s, QString()},
                   {u"eleveurId"_s, breeders.isEmpty() ? QString() : field(breeders.constFirst(), u"id"_s)},
@@ -113,7 +114,7 @@ Record FarmRegistry::newForm(const StructureProfile &profile, const RecordList &
                   {u"statut"_s, u"Actif"_s}};
 }
 
-Record FarmRegistry::editForm(const Record &farm)
+Record FarmRegister::editForm(const Record &farm)
 {
     Record form = farm;
     for (const auto key : {"id"_L1, "code"_L1, "createdAt"_L1})
@@ -121,7 +122,7 @@ Record FarmRegistry::editForm(const Record &farm)
     return form;
 }
 
-std::optional<double> FarmRegistry::areaOf(const QJsonValue &value)
+std::optional<double> FarmRegister::areaOf(const QJsonValue &value)
 {
     if (value.isNull() || value.isUndefined())
         return 0.0;
@@ -135,7 +136,7 @@ std::optional<double> FarmRegistry::areaOf(const QJsonValue &value)
     return std::nullopt;
 }
 
-std::optional<FieldRefusal> FarmRegistry::checkForm(const Record &form, const RecordList &breeders)
+std::optional<FieldRefusal> FarmRegister::checkForm(const Record &form, const RecordList &breeders)
 {
     if (field(form, u"nom"_s).isEmpty())
         return FieldRefusal{u"nom"_s, u"Ce champ est obligatoire."_s};
@@ -154,16 +155,16 @@ std::optional<FieldRefusal> FarmRegistry::checkForm(const Record &form, const Re
     return std::nullopt;
 }
 
-QString FarmRegistry::noBreederWarning()
+QString FarmRegister::noBreederWarning()
 {
     return u"Créez au moins un éleveur avant d’enregistrer un élevage."_s;
 }
 
-RegistryOutcome FarmRegistry::save(const RecordList &farms, const RecordList &breeders,
+Outcome FarmRegister::save(const RecordList &farms, const RecordList &breeders,
                                    const QString &editedId, const Record &form, const Clock &clock)
 {
     if (const auto refusal = checkForm(form, breeders))
-        return RegistryOutcome::refusal(refusal->message);
+        return Outcome::refusal(refusal->message, refusal->field);
 
     Record values;
     for (const QString &key : formKeys()) {
@@ -177,12 +178,12 @@ RegistryOutcome FarmRegistry::save(const RecordList &farms, const RecordList &br
     if (!editedId.isEmpty()) {
         const qsizetype at = indexOfId(list, editedId);
         if (at < 0)
-            return RegistryOutcome::refusal(u"Cet élevage n’existe plus dans le registre."_s);
+            return Outcome::refusal(u"Cet élevage n’existe plus dans le registre."_s);
         Record record = list.at(at);
         for (auto it = values.constBegin(); it != values.constEnd(); ++it)
             record.insert(it.key(), it.value());
         list[at] = record;
-        return RegistryOutcome::changed(u"Élevage modifié"_s, list, editedId);
+        return Outcome::success(u"Élevage modifié"_s, list, editedId);
     }
 
     const Record defaults = newForm({}, {});
@@ -194,34 +195,34 @@ RegistryOutcome FarmRegistry::save(const RecordList &farms, const RecordList &br
     record.insert(u"code"_s, nextCode(farms, codePrefix(), CodeReading::AllDigits));
     record.insert(u"createdAt"_s, clock.nowIso());
     list.prepend(record);
-    return RegistryOutcome::changed(u"Élevage enregistré"_s, list, id);
+    return Outcome::success(u"Élevage enregistré"_s, list, id);
 }
 
-RegistryOutcome FarmRegistry::remove(const RecordList &farms, const RecordStore &store, const QString &farmId)
+Outcome FarmRegister::remove(const RecordList &farms, const RecordStore &store, const QString &farmId)
 {
     const qsizetype at = indexOfId(farms, farmId);
     if (at < 0)
-        return RegistryOutcome::refusal(u"Cet élevage n’existe plus dans le registre."_s);
+        return Outcome::refusal(u"Cet élevage n’existe plus dans le registre."_s);
     QList<CollectionRead> linked;
     for (const QString &key : {Keys::animaux, Keys::troupeaux, Keys::paturages}) {
         linked.append(readCollectionChecked(store, key));
         if (linked.last().failed())
-            return RegistryOutcome::refusal(linked.last().error);
+            return Outcome::refusal(linked.last().error);
     }
     const qsizetype animals = countLinked(linked.at(0).records, farmId);
     const qsizetype herds = countLinked(linked.at(1).records, farmId);
     const qsizetype pastures = countLinked(linked.at(2).records, farmId);
     if (animals > 0 || herds > 0 || pastures > 0)
-        return RegistryOutcome::refusal(
+        return Outcome::refusal(
             u"Suppression refusée : %1 animal(aux), %2 troupeau(x) et %3 pâturage(s) rattachés"_s.arg(animals)
                 .arg(herds)
                 .arg(pastures));
     RecordList list = farms;
     list.removeAt(at);
-    return RegistryOutcome::changed(u"Élevage supprimé"_s, list, farmId);
+    return Outcome::success(u"Élevage supprimé"_s, list, farmId);
 }
 
-FarmIndicators FarmRegistry::indicators(const RecordList &farms)
+FarmIndicators FarmRegister::indicators(const RecordList &farms)
 {
     FarmIndicators figures;
     figures.total = int(farms.size());
@@ -235,7 +236,7 @@ FarmIndicators FarmRegistry::indicators(const RecordList &farms)
     return figures;
 }
 
-QHash<QString, int> FarmRegistry::presentHeadsByFarm(const RecordList &animals)
+QHash<QString, int> FarmRegister::presentHeadsByFarm(const RecordList &animals)
 {
     QHash<QString, int> heads;
     for (const Record &animal : animals) {
@@ -248,7 +249,7 @@ QHash<QString, int> FarmRegistry::presentHeadsByFarm(const RecordList &animals)
     return heads;
 }
 
-QString FarmRegistry::placeLine(const Record &farm)
+QString FarmRegister::placeLine(const Record &farm)
 {
     for (const QString &key : {u"village"_s, u"commune"_s}) {
         const QString place = field(farm, key);
@@ -258,7 +259,7 @@ QString FarmRegistry::placeLine(const Record &farm)
     return u"Localisation à préciser"_s;
 }
 
-QString FarmRegistry::location(const Record &farm)
+QString FarmRegister::location(const Record &farm)
 {
     QStringList parts;
     for (const QString &key : {u"village"_s, u"commune"_s, u"departement"_s, u"region"_s}) {
@@ -269,36 +270,43 @@ QString FarmRegistry::location(const Record &farm)
     return parts.isEmpty() ? u"—"_s : parts.join(u", "_s);
 }
 
-QString FarmRegistry::areaText(const Record &farm)
+QString FarmRegister::areaText(const Record &farm)
 {
     const QString number = formatNumber(farm, "superficie"_L1, 3);
     // An unreadable stored area shows the dash alone rather than "— ha".
     return number == u"—"_s ? number : number + u" ha"_s;
 }
 
-QString FarmRegistry::headsText(int heads)
+QString FarmRegister::headsText(int heads)
 {
     return u"%1 tête(s)"_s.arg(formatNumber(double(heads), 0));
 }
 
-QString FarmRegistry::searchText(const Record &farm, const RegistryNames &names)
+RegisterIndex FarmRegister::index(const RegistryNames &names)
 {
-    QStringList fields;
-    fields.reserve(searchKeys().size() + 2);
-    for (const QString &key : searchKeys())
-        fields.append(field(farm, key));
-    const Record *breeder = names.breeder(field(farm, u"eleveurId"_s));
-    fields.append(breeder ? field(*breeder, u"nom"_s) : QString());
-    fields.append(breeder ? field(*breeder, u"prenom"_s) : QString());
-    return searchHaystack(fields);
+    static const QList<RecordKey> keys = [] {
+        QList<RecordKey> k;
+        for (const QString &key : searchKeys())
+            k.append(RecordKey(key));
+        return k;
+    }();
+    RegisterIndex index([&names](const Record &farm, SearchText &text) {
+        for (const RecordKey &key : keys)
+            text.add(farm, key);
+        const Record *breeder = names.breeder(field(farm, u"eleveurId"_s));
+        text.add(breeder ? field(*breeder, u"nom"_s) : QString());
+        text.add(breeder ? field(*breeder, u"prenom"_s) : QString());
+    });
+    index.addFilter(u"statut"_s, BreederRegister::statusChoices());
+    return index;
 }
 
-QString FarmRegistry::breederChoiceLabel(const Record &breeder)
+QString FarmRegister::breederChoiceLabel(const Record &breeder)
 {
     return field(breeder, u"code"_s) % u" · "_s % RegistryNames::fullName(breeder);
 }
 
-QString FarmRegistry::deletionQuestion(const Record &farm)
+QString FarmRegister::deletionQuestion(const Record &farm)
 {
     return u"L’élevage %1 sera supprimé de cet ordinateur. L’éleveur rattaché restera conservé."_s.arg(
         field(farm, u"nom"_s));

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/Record.h"
+#include "core/Outcome.h"
+#include "core/RegisterIndex.h"
 #include "register/FieldRefusal.h"
-#include "register/RegistryOutcome.h"
 
 #include <QHash>
 #include <QJsonValue>
@@ -34,7 +35,7 @@ struct FarmIndicators
 // deleting, the indicators and what the screen shows of a farm. A form is a
 // JSON object holding the form's fields by their record keys; `superficie`
 // may be a number, a typed text or null (empty).
-class FarmRegistry
+class FarmRegister
 {
 public:
     static QString codePrefix() { return QStringLiteral("ELG"); }
@@ -66,11 +67,11 @@ public:
     // Saves a new farm (editedId empty: put first with a new id, the next ELG
     // code and the creation time) or lays the form over the stored one. The
     // area is stored as a number.
-    static RegistryOutcome save(const RecordList &farms, const RecordList &breeders, const QString &editedId,
-                                const Record &form, const Clock &clock);
+    static Outcome save(const RecordList &farms, const RecordList &breeders, const QString &editedId,
+                        const Record &form, const Clock &clock);
     // Removes a farm unless animals (whatever their status), herds or pastures
     // of the store still point to it.
-    static RegistryOutcome remove(const RecordList &farms, const RecordStore &store, const QString &farmId);
+    static Outcome remove(const RecordList &farms, const RecordStore &store, const QString &farmId);
 
     static FarmIndicators indicators(const RecordList &farms);
     // Present animals (`statut` "Présent") per `elevageId`.
@@ -81,7 +82,10 @@ public:
     static QString location(const Record &farm); // village, commune, département, region; "—" when none
     static QString areaText(const Record &farm); // "12,5 ha"
     static QString headsText(int heads); // "12 tête(s)"
-    static QString searchText(const Record &farm, const RegistryNames &names);
+    // The register as the screen filters it: the search, which adds the
+    // breeder's `nom` and `prenom` looked up in `names` (kept alive by the
+    // caller, and current when the index is given records), and the status.
+    static RegisterIndex index(const RegistryNames &names);
     // The breeder's entry in the farm form: "{code} · {prenom} {nom}".
     static QString breederChoiceLabel(const Record &breeder);
     // "L’élevage {nom} sera supprimé de cet ordinateur. L’éleveur rattaché restera conservé."

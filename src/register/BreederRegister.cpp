@@ -1,4 +1,4 @@
-#include "register/BreederRegistry.h"
+#include "register/BreederRegister.h"
 
 #include "core/Clock.h"
 #include "core/Codes.h"
@@ -28,7 +28,7 @@ QString required()
 
 } // namespace
 
-const QStringList &BreederRegistry::mainSpecies()
+const QStringList &BreederRegister::mainSpecies()
 {
     static const QStringList list
         = {u"Bovins"_s,    u"Ovins"_s,          u"Caprins"_s, u"Camelins"_s,
@@ -37,25 +37,25 @@ const QStringList &BreederRegistry::mainSpecies()
     return list;
 }
 
-const QStringList &BreederRegistry::sexes()
+const QStringList &BreederRegister::sexes()
 {
     static const QStringList list = {u"Homme"_s, u"Femme"_s};
     return list;
 }
 
-const QStringList &BreederRegistry::ageGroups()
+const QStringList &BreederRegister::ageGroups()
 {
     static const QStringList list = {QString(), u"Jeune"_s, u"Adulte"_s};
     return list;
 }
 
-const QStringList &BreederRegistry::statuses()
+const QStringList &BreederRegister::statuses()
 {
     static const QStringList list = {u"Actif"_s, u"Inactif"_s};
     return list;
 }
 
-const QStringList &BreederRegistry::formKeys()
+const QStringList &BreederRegister::formKeys()
 {
     static const QStringList keys
         = {u"prenom"_s, u"nom"_s,     u"sexe"_s,    u"categorieAge"_s,     u"telephone"_s,
@@ -63,14 +63,14 @@ const QStringList &BreederRegistry::formKeys()
     return keys;
 }
 
-const QStringList &BreederRegistry::searchKeys()
+const QStringList &BreederRegister::searchKeys()
 {
     static const QStringList keys = {u"code"_s,   u"nom"_s,     u"prenom"_s,  u"telephone"_s,
                                      u"region"_s, u"commune"_s, u"village"_s, u"especePrincipale"_s};
     return keys;
 }
 
-Record BreederRegistry::newForm(const StructureProfile &profile)
+Record BreederRegister::newForm(const StructureProfile &profile)
 {
     return Record{
         {u"prenom"_s, QString()},        {u"nom"_s, QString()},       {u"sexe"_s, u"Homme"_s},
@@ -79,7 +79,7 @@ Record BreederRegistry::newForm(const StructureProfile &profile)
         {u"statut"_s, u"Actif"_s}};
 }
 
-Record BreederRegistry::editForm(const Record &breeder)
+Record BreederRegister::editForm(const Record &breeder)
 {
     Record form = breeder;
     for (const auto key : {"id"_L1, "code"_L1, "createdAt"_L1})
@@ -87,7 +87,7 @@ Record BreederRegistry::editForm(const Record &breeder)
     return form;
 }
 
-std::optional<FieldRefusal> BreederRegistry::checkForm(const Record &form)
+std::optional<FieldRefusal> BreederRegister::checkForm(const Record &form)
 {
     for (const QString &key : {u"prenom"_s, u"nom"_s}) {
         if (field(form, key).isEmpty())
@@ -96,24 +96,24 @@ std::optional<FieldRefusal> BreederRegistry::checkForm(const Record &form)
     return std::nullopt;
 }
 
-RegistryOutcome BreederRegistry::save(const RecordList &breeders, const QString &editedId, const Record &form,
+Outcome BreederRegister::save(const RecordList &breeders, const QString &editedId, const Record &form,
                                       const Clock &clock)
 {
     if (const auto refusal = checkForm(form))
-        return RegistryOutcome::refusal(refusal->message);
+        return Outcome::refusal(refusal->message, refusal->field);
 
     RecordList list = breeders;
     if (!editedId.isEmpty()) {
         const qsizetype at = indexOfId(list, editedId);
         if (at < 0)
-            return RegistryOutcome::refusal(u"Cet éleveur n’existe plus dans le registre."_s);
+            return Outcome::refusal(u"Cet éleveur n’existe plus dans le registre."_s);
         Record record = list.at(at);
         for (const QString &key : formKeys()) {
             if (form.contains(key))
                 record.insert(key, form.value(key));
         }
         list[at] = record;
-        return RegistryOutcome::changed(u"Éleveur modifié"_s, list, editedId);
+        return Outcome::success(u"Éleveur modifié"_s, list, editedId);
     }
 
     const Record defaults = newForm({});
@@ -125,29 +125,29 @@ RegistryOutcome BreederRegistry::save(const RecordList &breeders, const QString 
     record.insert(u"code"_s, nextCode(breeders, codePrefix(), CodeReading::AllDigits));
     record.insert(u"createdAt"_s, clock.nowIso());
     list.prepend(record);
-    return RegistryOutcome::changed(u"Éleveur enregistré"_s, list, id);
+    return Outcome::success(u"Éleveur enregistré"_s, list, id);
 }
 
-RegistryOutcome BreederRegistry::remove(const RecordList &breeders, const RecordList &farms,
+Outcome BreederRegister::remove(const RecordList &breeders, const RecordList &farms,
                                         const QString &breederId)
 {
     const qsizetype at = indexOfId(breeders, breederId);
     if (at < 0)
-        return RegistryOutcome::refusal(u"Cet éleveur n’existe plus dans le registre."_s);
+        return Outcome::refusal(u"Cet éleveur n’existe plus dans le registre."_s);
     qsizetype linked = 0;
     for (const Record &farm : farms) {
         if (farm.text("eleveurId"_L1) == breederId)
             ++linked;
     }
     if (linked > 0)
-        return RegistryOutcome::refusal(
+        return Outcome::refusal(
             u"Suppression refusée : %1 élevage(s) rattaché(s) à cet éleveur"_s.arg(linked));
     RecordList list = breeders;
     list.removeAt(at);
-    return RegistryOutcome::changed(u"Éleveur supprimé"_s, list, breederId);
+    return Outcome::success(u"Éleveur supprimé"_s, list, breederId);
 }
 
-BreederIndicators BreederRegistry::indicators(const RecordList &breeders)
+BreederIndicators BreederRegister::indicators(const RecordList &breeders)
 {
     BreederIndicators figures;
     figures.total = int(breeders.size());
@@ -165,12 +165,12 @@ BreederIndicators BreederRegistry::indicators(const RecordList &breeders)
     return figures;
 }
 
-QString BreederRegistry::initials(const Record &breeder)
+QString BreederRegister::initials(const Record &breeder)
 {
     return field(breeder, u"prenom"_s).left(1) + field(breeder, u"nom"_s).left(1);
 }
 
-QString BreederRegistry::location(const Record &breeder)
+QString BreederRegister::location(const Record &breeder)
 {
     QStringList parts;
     for (const QString &key : {u"village"_s, u"commune"_s, u"region"_s}) {
@@ -181,23 +181,40 @@ QString BreederRegistry::location(const Record &breeder)
     return parts.isEmpty() ? u"—"_s : parts.join(u", "_s);
 }
 
-QString BreederRegistry::contact(const Record &breeder)
+QString BreederRegister::contact(const Record &breeder)
 {
     const QString phone = field(breeder, u"telephone"_s);
     return phone.isEmpty() ? u"—"_s : phone;
 }
 
-QString BreederRegistry::ageGroupLabel(const QString &value)
+QString BreederRegister::ageGroupLabel(const QString &value)
 {
     return value.isEmpty() ? u"Non renseignée"_s : value;
 }
 
-QString BreederRegistry::searchText(const Record &breeder)
+QList<RegisterIndex::Choice> BreederRegister::statusChoices()
 {
-    return searchHaystack(breeder, searchKeys());
+    return {RegisterIndex::Choice::all(u"Tous"_s), RegisterIndex::Choice::whereText(u"Actif"_s, u"statut"),
+            RegisterIndex::Choice::whereText(u"Inactif"_s, u"statut")};
 }
 
-QString BreederRegistry::deletionQuestion(const Record &breeder)
+RegisterIndex BreederRegister::index()
+{
+    static const QList<RecordKey> keys = [] {
+        QList<RecordKey> k;
+        for (const QString &key : searchKeys())
+            k.append(RecordKey(key));
+        return k;
+    }();
+    RegisterIndex index([](const Record &breeder, SearchText &text) {
+        for (const RecordKey &key : keys)
+            text.add(breeder, key);
+    });
+    index.addFilter(u"statut"_s, statusChoices());
+    return index;
+}
+
+QString BreederRegister::deletionQuestion(const Record &breeder)
 {
     return u"La fiche de %1 sera supprimée de cet ordinateur."_s.arg(RegistryNames::fullName(breeder));
 }

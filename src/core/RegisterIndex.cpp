@@ -1,0 +1,265 @@
+#include "core/RegisterIndex.h"
+
+#include "core/Numbers.h"
+#include "core/Search.h"
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+#include <vector>
+
+namespace veldra {
+
+SearchText::SearchText(QByteArray &buffer, Joining joining)
+    : m_buffer(buffer)
+    , m_joining(joining)
+{ }
+
+void SearchText::separate(bool empty)
+{
+    if (empty && m_joining == Joining::NonEmptyFields)
+        return;
+    if (!m_first)
+        m_buffer.append(' ');
+    m_first = false;
+}
+
+SearchText &SearchText::add(const Record &record, const RecordKey &key)
+{
+    // A stored text without escapes is lowered straight from its UTF-8 bytes.
+    const std::optional<QByteArrayView> raw = record.rawText(key);
+    if (raw && !raw->contains('\\')) {
+        separate(raw->isEmpty());
+        appendLowerUtf8(m_buffer, *raw);
+        return *this;
+    }
+    return add(valueText(record, key));
+}
+
+SearchText &SearchText::add(QStringView text)
+{
+    separate(text.isEmpty());
+    if (!text.isEmpty())
+        appendLowerUtf8(m_buffer, text.toUtf8());
+    return *this;
+}
+
+SearchText &SearchText::addLowered(QByteArrayView lowerUtf8)
+{
+    separate(lowerUtf8.isEmpty());
+    m_buffer.append(lowerUtf8);
+    return *this;
+}
+
+RegisterIndex::Choice RegisterIndex::Choice::whereText(const QString &text, const RecordKey &key,
+                                                       const QString &value)
+{
+    const QString wanted = value.isNull() ? text : value;
+    return {text, [key, wanted](const Record &record) { return record.textEquals(key, wanted); }};
+}
+
+struct RegisterIndex::Prepared
+{
+    std::vector<QByteArray> searchTexts; // empty until the first search
+    std::map<std::pair<int, int>, std::vector<bool>> kept; // by filter and choice
+    std::map<int, QList<qsizetype>> orders; // sorted positions, by order
+};
+
+RegisterIndex::RegisterIndex(Searched searched, SearchText::Joining joining)
+    : m_searched(std::move(searched))
+    , m_joining(joining)
+{ }
+
+RegisterIndex &RegisterIndex::addFilter(const QString &name, const QList<Choice> &choices)
+{
+    m_filters.append({name, choices, 0});
+    return *this;
+}
+
+RegisterIndex &RegisterIndex::addOrder(const QString &name, Before before)
+{
+    m_orders.append({name, std::move(before)});
+    return *this;
+}
+
+void RegisterIndex::setRecords(const RecordList &records)
+{
+    m_records = records;
+    m_prepared.reset();
+}
+
+QStringList RegisterIndex::filterNames() const
+{
+    QStringList names;
+    for (const Filter &filter : m_filters)
+        names.append(filter.name);
+    return names;
+}
+
+QStringList RegisterIndex::choiceTexts(const QString &filter) const
+{
+    QStringList texts;
+    for (const Filter &f : m_filters) {
+        if (f.name != filter)
+            continue;
+        for (const Choice &choice : f.choices)
+            texts.append(choice.text);
+    }
+    return texts;
+}
+
+void RegisterIndex::choose(const QString &filter, const QString &choiceText)
+{
+    for (Filter &f : m_filters) {
+        if (f.name != filter)
+            continue;
+        f.chosen = 0;
+        for (int i = 0; i < f.choices.size(); ++i) {
+            if (f.choices.at(i).text == choiceText)
+                f.chosen = i;
+        }
+    }
+}
+
+void RegisterIndex::sortBy(const QString &order)
+{
+    m_order = 0;
+    for (int i = 0; i < m_orders.size(); ++i) {
+        if (m_orders.at(i).name == order)
+            m_order = i;
+    }
+}
+
+void RegisterIndex::resetCriteria()
+{
+    m_query = SearchQuery();
+    for (Filter &f : m_filters)
+        f.chosen = 0;
+    m_order = 0;
+}
+
+bool RegisterIndex::keepsEverything() const
+{
+    if (!m_query.isEmpty())
+        return false;
+    return std::all_of(m_filters.cbegin(), m_filters.cend(),
+                       [](const Filter &f) { return !f.choices.value(f.chosen).keeps; });
+}
+
+QByteArray RegisterIndex::searchTextOf(const Record &record) const
+{
+    QByteArray text;
+    if (m_searched) {
+        SearchText fields(text, m_joining);
+        m_searched(record, fields);
+    }
+    return text;
+}
+
+bool RegisterIndex::match(const Record &record) const
+{
+    for (const Filter &f : m_filters) {
+        const Keeps &keeps = f.choices.value(f.chosen).keeps;
+        if (keeps && !keeps(record))
+            return false;
+    }
+    return m_query.isEmpty() || m_query.matchesUtf8(searchTextOf(record));
+}
+
+RegisterIndex::Prepared &RegisterIndex::prepared() const
+{
+    if (!m_prepared)
+        m_prepared = std::make_shared<Prepared>();
+    return *m_prepared;
+}
+
+const std::vector<bool> &RegisterIndex::kept(int filter, int choice) const
+{
+    auto &all = prepared().kept;
+    const auto key = std::make_pair(filter, choice);
+    auto it = all.find(key);
+    if (it == all.end()) {
+        const Keeps &keeps = m_filters.at(filter).choices.at(choice).keeps;
+        std::vector<bool> bits(size_t(m_records.size()));
+        for (qsizetype i = 0; i < m_records.size(); ++i)
+            bits[size_t(i)] = keeps(m_records.at(i));
+        it = all.emplace(key, std::move(bits)).first;
+    }
+    return it->second;
+}
+
+const QList<qsizetype> &RegisterIndex::ordered() const
+{
+    auto &orders = prepared().orders;
+    auto it = orders.find(m_order);
+    if (it == orders.end()) {
+        QList<qsizetype> positions(m_records.size());
+        std::iota(positions.begin(), positions.end(), qsizetype(0));
+        const Before &before = m_orders.at(m_order).before;
+        std::stable_sort(positions.begin(), positions.end(), [&](qsizetype a, qsizetype b) {
+            return before(m_records.at(a), m_records.at(b));
+        });
+        it = orders.emplace(m_order, std::move(positions)).first;
+    }
+    return it->second;
+}
+
+QList<qsizetype> RegisterIndex::matchingPositions() const
+{
+    std::vector<const std::vector<bool> *> filters;
+    for (int f = 0; f < m_filters.size(); ++f) {
+        const Filter &filter = m_filters.at(f);
+        if (filter.choices.value(filter.chosen).keeps)
+            filters.push_back(&kept(f, filter.chosen));
+    }
+    const bool searching = !m_query.isEmpty();
+    if (searching) {
+        std::vector<QByteArray> &texts = prepared().searchTexts;
+        if (texts.empty() && !m_records.isEmpty()) {
+            texts.reserve(size_t(m_records.size()));
+            for (const Record &record : m_records)
+                texts.push_back(searchTextOf(record));
+        }
+    }
+    const std::vector<QByteArray> *texts = searching ? &prepared().searchTexts : nullptr;
+    const auto passes = [&](qsizetype position) {
+        for (const std::vector<bool> *bits : filters) {
+            if (!(*bits)[size_t(position)])
+                return false;
+        }
+        return !texts || m_query.matchesUtf8((*texts)[size_t(position)]);
+    };
+
+    QList<qsizetype> positions;
+    if (m_orders.isEmpty()) {
+        if (filters.empty() && !searching) {
+            positions.resize(m_records.size());
+            std::iota(positions.begin(), positions.end(), qsizetype(0));
+            return positions;
+        }
+        for (qsizetype i = 0; i < m_records.size(); ++i) {
+            if (passes(i))
+                positions.append(i);
+        }
+        return positions;
+    }
+    for (const qsizetype i : ordered()) {
+        if (passes(i))
+            positions.append(i);
+    }
+    return positions;
+}
+
+RecordList RegisterIndex::matching() const
+{
+    if (m_orders.isEmpty() && keepsEverything())
+        return m_records;
+    const QList<qsizetype> positions = matchingPositions();
+    RecordList shown;
+    shown.reserve(positions.size());
+    for (const qsizetype i : positions)
+        shown.append(m_records.at(i));
+    return shown;
+}
+
+} // namespace veldra

@@ -1,0 +1,165 @@
+#include "ui/RegisterScreen.h"
+
+#include "core/ShellState.h"
+#include "ui/FilterBar.h"
+#include "ui/IndicatorCard.h"
+#include "ui/IndicatorRow.h"
+#include "ui/RecordTable.h"
+#include "ui/RecordTableModel.h"
+#include "ui/RegisterPage.h"
+#include "ui/ScreenMessage.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace veldra {
+
+RegisterScreen::RegisterScreen(const ScreenContext &context, const RegisterDeclaration &declaration,
+                               const RegisterIndex &index, QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_reporting(declaration.reporting)
+    , m_page(new RegisterPage)
+    , m_index(index)
+{
+    setObjectName(declaration.objectName);
+    setAccessibleName(declaration.accessibleName);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_page);
+
+    m_page->setHeader(declaration.kicker, declaration.title, declaration.text, declaration.createText);
+    for (const RegisterDeclaration::Card &card : declaration.cards) {
+        IndicatorCard *shown = m_page->addIndicator(card.label, card.caption);
+        if (!card.objectName.isEmpty())
+            shown->setObjectName(card.objectName);
+    }
+
+    FilterBar *bar = m_page->filterBar();
+    bar->setSearchPlaceholder(declaration.searchPlaceholder);
+    if (!declaration.searchLabel.isEmpty())
+        bar->setSearchLabel(declaration.searchLabel);
+    for (const RegisterDeclaration::Filter &filter : declaration.filters)
+        bar->addFilter(filter.name, filter.label, m_index.choiceTexts(filter.name));
+
+    RecordTable *table = m_page->table();
+    if (!declaration.tableName.isEmpty())
+        table->setObjectName(declaration.tableName);
+    table->setAccessibleName(declaration.tableAccessibleName);
+    table->setColumns(declaration.columns);
+    table->setActions(declaration.actions);
+    m_page->setEmptyWordings(declaration.emptyCollection, declaration.noMatch);
+    m_page->setHint(declaration.hint);
+
+    connect(m_page, &RegisterPage::createRequested, this, [this] {
+        if (m_create)
+            m_create();
+    });
+    // "Aucun résultat" may offer the same button as the empty register.
+    connect(m_page, &RegisterPage::emptyActionRequested, this, [this] {
+        if (m_create)
+            m_create();
+    });
+    connect(m_page, &RegisterPage::actionTriggered, this, &RegisterScreen::dispatch);
+    connect(table, &RecordTable::recordActivated, this, [this](const QString &id) {
+        if (m_activate)
+            m_activate(id);
+    });
+    connect(bar, &FilterBar::changed, this, &RegisterScreen::refresh);
+}
+
+void RegisterScreen::onCreate(std::function<void()> create)
+{
+    m_create = std::move(create);
+}
+
+void RegisterScreen::onAction(const QString &actionId, std::function<void(const QString &)> run)
+{
+    m_actions.insert(actionId, std::move(run));
+}
+
+void RegisterScreen::onActivated(std::function<void(const QString &)> activate)
+{
+    m_activate = std::move(activate);
+}
+
+void RegisterScreen::followShellLists(const QStringList &keys, std::function<void()> reload)
+{
+    if (!m_context.shell)
+        return;
+    connect(m_context.shell, &ShellState::listChanged, this, [keys, reload](const QString &key) {
+        if (keys.contains(key))
+            reload();
+    });
+}
+
+void RegisterScreen::dispatch(const QString &actionId, const QString &recordId)
+{
+    if (const auto run = m_actions.value(actionId))
+        run(recordId);
+}
+
+void RegisterScreen::setRecords(const RecordList &records)
+{
+    m_index.setRecords(records);
+    refresh();
+}
+
+void RegisterScreen::setCardValues(const QStringList &values, const QStringList &captions)
+{
+    IndicatorRow *cards = m_page->indicators();
+    for (int i = 0; i < values.size(); ++i)
+        cards->setValue(i, values.at(i));
+    for (int i = 0; i < captions.size(); ++i) {
+        if (!captions.at(i).isNull())
+            cards->setCaption(i, captions.at(i));
+    }
+}
+
+void RegisterScreen::setEmptyWordings(const EmptyWording &emptyCollection, const EmptyWording &noMatch)
+{
+    m_page->setEmptyWordings(emptyCollection, noMatch);
+}
+
+void RegisterScreen::refresh()
+{
+    const FilterBar *bar = m_page->filterBar();
+    m_index.setSearch(bar->query());
+    for (const QString &filter : m_index.filterNames())
+        m_index.choose(filter, bar->filterValue(filter));
+    m_shown = m_index.matching();
+    m_page->setRecords(m_shown, m_index.records().size());
+    // Cells read the screen's look-ups (names, counts): repaint those in view.
+    m_page->table()->viewport()->update();
+}
+
+bool RegisterScreen::report(const Outcome &outcome)
+{
+    if (!outcome.message.isEmpty()) {
+        if (m_reporting == RegisterDeclaration::Reporting::ShellNotice) {
+            if (m_context.showNotice)
+                m_context.showNotice(outcome.message);
+        } else {
+            const Tone tone = outcome.isDone() ? Tone::Success
+                : outcome.isRefused()          ? Tone::Warning
+                                               : Tone::Danger;
+            m_page->message()->showMessage(outcome.message, tone);
+        }
+    }
+    if (outcome.isDone() && !outcome.recordId.isEmpty()
+        && m_page->table()->recordModel()->rowOfId(outcome.recordId) >= 0) {
+        m_page->table()->selectId(outcome.recordId);
+        m_page->table()->scrollToId(outcome.recordId);
+    }
+    return outcome.isDone();
+}
+
+std::function<void(const Outcome &)> RegisterScreen::reporter()
+{
+    return [self = QPointer<RegisterScreen>(this)](const Outcome &outcome) {
+        if (self)
+            self->report(outcome);
+    };
+}
+
+} // namespace veldra

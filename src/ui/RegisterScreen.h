@@ -1,0 +1,130 @@
+#pragma once
+
+#include "core/Outcome.h"
+#include "core/RegisterIndex.h"
+#include "ui/EmptyWording.h"
+#include "ui/RowAction.h"
+#include "ui/ScreenContext.h"
+#include "ui/TableColumn.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+namespace veldra {
+
+class RegisterPage;
+
+// What a register screen shows, declared by its module: the kit builds the
+// page from it (header, cards, filter bar, table, empty states, hint).
+struct RegisterDeclaration
+{
+    struct Card
+    {
+        QString label;
+        QString caption;
+        QString objectName; // optional
+    };
+    struct Filter
+    {
+        QString name; // as declared in the register index
+        QString label; // accessible name of the drop-down
+    };
+    // Hosted screens report through shell notices, self-contained ones
+    // through their own screen message.
+    enum class Reporting { ShellNotice, ScreenMessage };
+
+    QString objectName; // of the screen
+    QString accessibleName; // of the screen
+    QString kicker;
+    QString title;
+    QString text;
+    QString createText; // the header's button; none when empty
+    QList<Card> cards;
+    QString searchPlaceholder;
+    QString searchLabel; // accessible name of the search field
+    QList<Filter> filters;
+    QString tableName;
+    QString tableAccessibleName;
+    QList<TableColumn> columns;
+    QList<RowAction> actions; // handled by onAction()
+    EmptyWording emptyCollection;
+    EmptyWording noMatch;
+    QString hint; // under the table; none when empty
+    Reporting reporting = Reporting::ShellNotice;
+};
+
+// A register screen built from its declaration: the module gives its
+// register index and its records, the card values and its operations; the
+// kit wires the filter bar to the index, shows the table or the right empty
+// state, dispatches the row actions and reports outcomes.
+//
+//   BreedersScreen::BreedersScreen(const ScreenContext &context, QWidget *parent)
+//       : RegisterScreen(context, declaration(), BreederRegister::index(), parent)
+//   {
+//       onCreate([this] { openNewForm(); });
+//       onActivated([this](const QString &id) { openEditForm(id); });
+//       followShellLists({Keys::eleveurs}, [this] { reload(); });
+//   }
+//   void BreedersScreen::reload()
+//   {
+//       setCardValues({…});
+//       setRecords(context().shell->list(Keys::eleveurs));
+//   }
+class RegisterScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    RegisterScreen(const ScreenContext &context, const RegisterDeclaration &declaration,
+                   const RegisterIndex &index, QWidget *parent = nullptr);
+
+    RegisterPage *page() const { return m_page; }
+    const ScreenContext &context() const { return m_context; }
+    const RegisterIndex &index() const { return m_index; }
+    // The records of the register, and those shown after the filters.
+    const RecordList &records() const { return m_index.records(); }
+    const RecordList &shownRecords() const { return m_shown; }
+
+    // Shows an outcome's message the declared way (a refusal in orange, a
+    // failed write in red); when it is done, selects its record if shown.
+    // Answers whether it is done.
+    bool report(const Outcome &outcome);
+    // The same reporting for form flows and confirmations.
+    std::function<void(const Outcome &)> reporter();
+
+protected:
+    // Operations of the module.
+    void onCreate(std::function<void()> create);
+    void onAction(const QString &actionId, std::function<void(const QString &recordId)> run);
+    // Double click or Enter on a row.
+    void onActivated(std::function<void(const QString &recordId)> activate);
+    // Reruns `reload` when one of these lists of the shell changes.
+    void followShellLists(const QStringList &keys, std::function<void()> reload);
+
+    // New records of the register: the search texts are made again when
+    // needed and the current criteria applied.
+    void setRecords(const RecordList &records);
+    // Card values (and captions, when given) in declaration order.
+    void setCardValues(const QStringList &values, const QStringList &captions = {});
+    void setEmptyWordings(const EmptyWording &emptyCollection, const EmptyWording &noMatch);
+    // Shows the records again after a change of the criteria or of what
+    // the cells read (names, counts).
+    void refresh();
+    RegisterIndex &editableIndex() { return m_index; }
+
+private:
+    void dispatch(const QString &actionId, const QString &recordId);
+
+    ScreenContext m_context;
+    RegisterDeclaration::Reporting m_reporting;
+    QHash<QString, std::function<void(const QString &)>> m_actions;
+    RegisterPage *m_page;
+    RegisterIndex m_index;
+    RecordList m_shown;
+    std::function<void()> m_create;
+    std::function<void(const QString &)> m_activate;
+};
+
+} // namespace veldra
