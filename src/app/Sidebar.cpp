@@ -74,6 +74,8 @@ Sidebar::Sidebar(QWidget *parent)
     caption->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.65);"));
     m_structure = new QLabel;
     m_structure->setObjectName(QStringLiteral("structureName"));
+    // The name comes from the profile, which a restored backup may carry.
+    m_structure->setTextFormat(Qt::PlainText);
     m_structure->setFont(Theme::font(Theme::Text::Strong));
     m_structure->setWordWrap(true);
     boxLayout->addWidget(caption);

@@ -3,6 +3,7 @@
 #include "reports/BackupPanelModel.h"
 #include "reports/BackupRunner.h"
 #include "reports/BackupTexts.h"
+#include "ui/RichLabel.h"
 #include "ui/ScreenMessage.h"
 #include "ui/Theme.h"
 #include "ui/Tile.h"
@@ -22,33 +23,6 @@
 namespace veldra {
 
 namespace {
-
-QString html(const RichText &text)
-{
-    QString result;
-    for (const TextRun &run : text) {
-        const QString escaped = run.text.toHtmlEscaped();
-        result += run.bold ? u"<b>" + escaped + u"</b>" : escaped;
-    }
-    return result;
-}
-
-QString plain(const RichText &text)
-{
-    QString result;
-    for (const TextRun &run : text)
-        result += run.text;
-    return result;
-}
-
-// Shows the text with its bold parts; screen readers get it plain.
-void setRichText(QLabel *label, const RichText &text)
-{
-    label->setTextFormat(Qt::RichText);
-    label->setWordWrap(true);
-    label->setText(html(text));
-    label->setAccessibleName(plain(text));
-}
 
 // A box laid out by placeThree(): it must not hold the panel at the width of one row.
 QGridLayout *rowBox(QVBoxLayout *body, const QString &name)

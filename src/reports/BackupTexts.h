@@ -1,19 +1,12 @@
 #pragma once
 
+#include "core/RichText.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
 namespace veldra {
-
-// A piece of a sentence, drawn bold or not.
-struct TextRun
-{
-    QString text;
-    bool bold = false;
-    bool operator==(const TextRun &) const = default;
-};
-using RichText = QList<TextRun>;
 
 // The French texts of the backups, shared by the settings panel and the
 // command line.

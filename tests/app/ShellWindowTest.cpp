@@ -141,6 +141,9 @@ TEST_F(ShellWindow, TheStructureDialogEditsInPlaceAndSavesOnlyOnEnregistrer)
     name->clear();
     QTest::keyClicks(name, QStringLiteral("GIE Tarka"));
     EXPECT_EQ(m_window.sidebar()->structureName(), QStringLiteral("GIE Tarka"));
+    // A name is shown as typed, never read as markup.
+    EXPECT_EQ(m_window.sidebar()->findChild<QLabel *>(QStringLiteral("structureName"))->textFormat(),
+              Qt::PlainText);
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
     flushDeletes();
     EXPECT_EQ(structureDialog(), nullptr);

@@ -58,6 +58,7 @@ TEST_F(OverlayTest, CoversTheWindowAndClosesWithoutSavingEveryWay)
         QSignalSpy closed(&dialog, &OverlayDialog::closed);
         dialog.open();
         ASSERT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.findChild<QPushButton *>(QStringLiteral("closeButton"))->text(), QStringLiteral("×"));
         EXPECT_EQ(dialog.geometry(), host.rect());
         EXPECT_TRUE(dialog.geometry().contains(dialog.panel()->geometry()));
         close(&dialog);
