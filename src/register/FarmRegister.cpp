@@ -79,8 +79,7 @@ const QStringList &FarmRegister::orientations()
 
 const QStringList &FarmRegister::statuses()
 {
-    static const QStringList list = {u"Actif"_s, u"Inactif"_s};
-    return list;
+    return BreederRegister::statuses(); // the same two statuses
 }
 
 const QStringList &FarmRegister::formKeys()
