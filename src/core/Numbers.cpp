@@ -275,8 +275,6 @@ QString formatNumber(double value, int maxDecimals)
 {
     if (!std::isfinite(value))
         return QStringLiteral("—");
-    maxDecimals = std::clamp(maxDecimals, 0, 100);
-
     const ShortestDecimal d = shortestDecimal(value);
     // Written out in full as integer and fraction digits, then rounded on
     // those decimal digits rather than on the binary value.
@@ -291,6 +289,18 @@ QString formatNumber(double value, int maxDecimals)
         integer = d.digits.substr(0, d.pointPos);
         fraction = d.digits.substr(d.pointPos);
     }
+    return formatDecimalDigits(d.negative, QByteArrayView(integer.data(), qsizetype(integer.size())),
+                               QByteArrayView(fraction.data(), qsizetype(fraction.size())), maxDecimals);
+}
+
+QString formatDecimalDigits(bool negative, QByteArrayView integerDigits, QByteArrayView fractionDigits,
+                            int maxDecimals)
+{
+    maxDecimals = std::clamp(maxDecimals, 0, 100);
+    std::string integer(integerDigits.data(), std::size_t(integerDigits.size()));
+    std::string fraction(fractionDigits.data(), std::size_t(fractionDigits.size()));
+    if (integer.empty())
+        integer = "0";
     if (int(fraction.size()) > maxDecimals) {
         const bool roundUp = fraction[maxDecimals] >= '5';
         fraction.resize(maxDecimals);
@@ -307,7 +317,7 @@ QString formatNumber(double value, int maxDecimals)
 
     QString out;
     out.reserve(int(integer.size() + integer.size() / 3 + fraction.size() + 2));
-    if (d.negative && !isZero)
+    if (negative && !isZero)
         out += u'-';
     const int groups = int(integer.size());
     for (int i = 0; i < groups; ++i) {

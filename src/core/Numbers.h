@@ -50,6 +50,10 @@ QString valueText(const Record &record, const RecordKey &key);
 // value rounding to zero is "0", never "-0". A value that is not a finite
 // number shows as "—".
 QString formatNumber(double value, int maxDecimals = 2);
+// The same rounding and display for a number given as its decimal digits:
+// the whole part (no sign, may be empty for 0) and the fraction.
+QString formatDecimalDigits(bool negative, QByteArrayView integerDigits, QByteArrayView fractionDigits,
+                            int maxDecimals = 2);
 // Same for a stored value: absent, null or empty text counts 0; an unreadable
 // value shows as "—".
 QString formatNumber(const QJsonValue &value, int maxDecimals = 2);
