@@ -35,31 +35,21 @@ bool isDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-bool isJsSpace(QChar c)
-{
-    return c.isSpace() || c == QChar(0xFEFF);
-}
-
 // What a number text may hold besides digits and a point.
 struct Grammar
 {
     bool comma = false; // a decimal comma instead of the point
     bool exponent = false; // "e" or "E", a sign, digits
     bool emptyIsZero = false; // a blank text reads 0
-    bool jsSpaces = false; // the byte-order mark counts as a blank
 };
 
 // Reads [sign] digits [point digits] [exponent]: at least one digit, the
 // whole text but the blanks around it.
-std::optional<Decimal> scan(QStringView text, const Grammar &grammar)
+std::optional<Decimal> scan(QStringView blanked, const Grammar &grammar)
 {
-    const auto blank = [&](QChar c) { return grammar.jsSpaces ? isJsSpace(c) : c.isSpace(); };
+    const QStringView text = trimmedNumberText(blanked);
     qsizetype i = 0;
-    qsizetype end = text.size();
-    while (i < end && blank(text.at(i)))
-        ++i;
-    while (end > i && blank(text.at(end - 1)))
-        --end;
+    const qsizetype end = text.size();
     if (i == end)
         return grammar.emptyIsZero ? std::optional<Decimal>(Decimal()) : std::nullopt;
 
@@ -176,7 +166,6 @@ std::optional<Decimal> fromStoredText(const QString &text)
     Grammar grammar;
     grammar.exponent = true;
     grammar.emptyIsZero = true;
-    grammar.jsSpaces = true;
     return scan(text, grammar);
 }
 

@@ -69,7 +69,7 @@ void incrementDigits(std::string &digits)
 
 } // namespace
 
-std::optional<double> readNumber(const QString &text)
+QStringView trimmedNumberText(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -77,6 +77,14 @@ std::optional<double> readNumber(const QString &text)
         ++begin;
     while (end > begin && isJsSpace(text.at(end - 1)))
         --end;
+    return text.sliced(begin, end - begin);
+}
+
+std::optional<double> readNumber(const QString &stored)
+{
+    const QStringView text = trimmedNumberText(stored);
+    const qsizetype begin = 0;
+    const qsizetype end = text.size();
     if (begin == end)
         return 0.0;
 

@@ -21,6 +21,9 @@ namespace veldra {
 //  - an absent value, an array or an object: unreadable.
 // Only finite numbers are ever returned.
 std::optional<double> readNumber(const QJsonValue &value);
+// The text without the blanks allowed around a number: white space and the
+// byte-order mark.
+QStringView trimmedNumberText(QStringView text);
 std::optional<double> readNumber(const QString &text);
 // The same for a member of a record, read in place.
 std::optional<double> readNumber(const Record &record, const RecordKey &key);

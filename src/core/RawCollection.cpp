@@ -5,32 +5,6 @@
 
 namespace veldra {
 
-namespace {
-
-// The elements of a JSON array; no value when the text is not exactly one.
-std::optional<QList<QByteArray>> arrayElements(QByteArrayView text)
-{
-    QList<QByteArray> elements;
-    JsonScanner scanner(text);
-    if (!scanner.take('['))
-        return std::nullopt;
-    if (!scanner.take(']')) {
-        do {
-            JsonScanner::ValueFacts facts;
-            if (!scanner.skipValue(&facts))
-                return std::nullopt;
-            elements.append(text.sliced(facts.start, scanner.position() - facts.start).toByteArray());
-        } while (scanner.take(','));
-        if (!scanner.take(']'))
-            return std::nullopt;
-    }
-    if (!scanner.atEnd())
-        return std::nullopt;
-    return elements;
-}
-
-} // namespace
-
 RawCollection RawCollection::read(const RecordStore &store, const QString &key)
 {
     RawCollection collection;
@@ -44,14 +18,15 @@ RawCollection RawCollection::read(const RecordStore &store, const QString &key)
     if (stored.state == StoreRead::State::Absent || stored.text.isEmpty())
         return collection;
     collection.m_stored = std::move(stored.text);
-    const std::optional<QList<QByteArray>> elements = arrayElements(collection.m_stored.toUtf8());
-    if (!elements) {
+    QList<QByteArray> elements;
+    if (!walkJsonArray(collection.m_stored.toUtf8(),
+                       [&elements](QByteArrayView element) { elements.append(element.toByteArray()); })) {
         collection.m_state = State::Unreadable;
         collection.m_error = readFailureMessage(QStringLiteral("la valeur enregistrée n’est pas une liste."));
         return collection;
     }
     collection.m_state = State::Read;
-    for (const QByteArray &text : *elements)
+    for (const QByteArray &text : std::as_const(elements))
         collection.m_elements.append({text, text.startsWith('{') ? Record::fromJson(text) : std::nullopt});
     return collection;
 }
@@ -98,18 +73,19 @@ bool RawCollection::replace(const RecordKey &member, QStringView value, const Re
 
 bool RawCollection::prepend(const Record &record)
 {
-    if (failed())
-        return false;
-    m_elements.prepend({record.toJson(), record});
-    m_changed = true;
-    return true;
+    return insertAt(0, record);
 }
 
 bool RawCollection::append(const Record &record)
 {
+    return insertAt(m_elements.size(), record);
+}
+
+bool RawCollection::insertAt(qsizetype index, const Record &record)
+{
     if (failed())
         return false;
-    m_elements.append({record.toJson(), record});
+    m_elements.insert(index, {record.toJson(), record});
     m_changed = true;
     return true;
 }

@@ -75,6 +75,8 @@ private:
         std::optional<Record> object;
     };
 
+    bool insertAt(qsizetype index, const Record &record);
+
     QString m_key;
     State m_state = State::Empty;
     QString m_error;
