@@ -114,6 +114,19 @@ std::optional<Decimal> scan(QStringView blanked, const Grammar &grammar)
     return Decimal::fromScaled(negative ? -mantissa : mantissa, exponent < 0 ? int(-exponent) : 0);
 }
 
+// The text of a JSON number (checked by the caller), or numberText's.
+std::optional<Decimal> scanNumber(QStringView text)
+{
+    Grammar grammar;
+    grammar.exponent = true;
+    return scan(text, grammar);
+}
+
+bool startsNumber(QByteArrayView json)
+{
+    return !json.isEmpty() && (json.front() == '-' || (json.front() >= '0' && json.front() <= '9'));
+}
+
 int sign(qint64 v)
 {
     return v < 0 ? -1 : (v > 0 ? 1 : 0);
@@ -139,16 +152,12 @@ std::optional<Decimal> Decimal::fromInteger(qint64 value)
 
 std::optional<Decimal> Decimal::fromJsonNumber(QByteArrayView json)
 {
-    if (json.isEmpty() || !(json.front() == '-' || (json.front() >= '0' && json.front() <= '9')))
+    if (!startsNumber(json))
         return std::nullopt;
     JsonScanner scanner(json);
     if (!scanner.skipValue() || !scanner.atEnd())
         return std::nullopt;
-    // Checked JSON: the digits are read by the lenient reader.
-    const QString text = QString::fromLatin1(json);
-    Grammar grammar;
-    grammar.exponent = true;
-    return scan(text, grammar);
+    return scanNumber(QString::fromLatin1(json));
 }
 
 std::optional<Decimal> Decimal::parse(QStringView typed)
@@ -174,26 +183,10 @@ std::optional<Decimal> fromStoredText(const QString &text)
 std::optional<Decimal> Decimal::fromRecord(const Record &record, const RecordKey &key)
 {
     const QByteArrayView raw = record.rawValue(key);
-    if (raw.isEmpty())
-        return std::nullopt;
-    switch (raw.front()) {
-    case '"':
-        return fromStoredText(record.text(key));
-    case 't':
-        return Decimal(1, 0);
-    case 'f':
-    case 'n':
-        return Decimal();
-    case '[':
-    case '{':
-        return std::nullopt;
-    default: {
-        // A number the record's reader has checked.
-        Grammar grammar;
-        grammar.exponent = true;
-        return scan(QString::fromLatin1(raw), grammar);
-    }
-    }
+    if (!startsNumber(raw))
+        return fromJson(record.value(key));
+    // A number the record's reader has checked: its digits as stored.
+    return scanNumber(QString::fromLatin1(raw));
 }
 
 std::optional<Decimal> Decimal::fromJson(const QJsonValue &value)
@@ -216,9 +209,7 @@ std::optional<Decimal> Decimal::fromDouble(double value)
 {
     if (!std::isfinite(value))
         return std::nullopt;
-    Grammar grammar;
-    grammar.exponent = true;
-    return scan(numberText(value), grammar);
+    return scanNumber(numberText(value));
 }
 
 std::optional<Decimal> Decimal::plus(const Decimal &other) const
