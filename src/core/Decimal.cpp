@@ -221,7 +221,8 @@ std::optional<Decimal> Decimal::plus(const Decimal &other) const
     // When aligning overflows, the sum has more than 18 digits: its last one
     // is the last one of the operand with more decimals.
     if (qMulOverflow(m_mantissa, kPow10[decimals - m_decimals], &a)
-        || qMulOverflow(other.m_mantissa, kPow10[decimals - other.m_decimals], &b) || qAddOverflow(a, b, &sum))
+        || qMulOverflow(other.m_mantissa, kPow10[decimals - other.m_decimals], &b)
+        || qAddOverflow(a, b, &sum))
         return std::nullopt;
     return fromScaled(sum, decimals);
 }
@@ -349,8 +350,9 @@ QString Decimal::toFrench(int maxDecimals) const
 {
     const QByteArray whole = QByteArray::number(m_mantissa < 0 ? -m_mantissa : m_mantissa);
     const qsizetype split = std::max<qsizetype>(whole.size() - m_decimals, 0);
-    const QByteArray fraction = QByteArray(std::max<qsizetype>(m_decimals - whole.size(), 0), '0') + whole.sliced(split);
-    return formatDecimalDigits(m_mantissa < 0, split > 0 ? whole.first(split) : QByteArrayView("0"), fraction,
+    const QByteArray fraction
+        = QByteArray(std::max<qsizetype>(m_decimals - whole.size(), 0), '0') + whole.sliced(split);
+    return formatDecimalDigits(m_mantissa<0, split> 0 ? whole.first(split) : QByteArrayView("0"), fraction,
                                maxDecimals);
 }
 

@@ -28,8 +28,8 @@ void HostCalls::saveReportCsv(const QString &filename, const QString &content, Q
                               std::function<void(const HostResult<QString> &)> done)
 {
     run<HostResult<QString>>(
-        [filename, content](const HostService &host) { return host.saveReportCsv(filename, content); }, receiver,
-        std::move(done));
+        [filename, content](const HostService &host) { return host.saveReportCsv(filename, content); },
+        receiver, std::move(done));
 }
 
 void HostCalls::openReportDocument(const QString &html, QObject *receiver,
@@ -42,9 +42,9 @@ void HostCalls::openReportDocument(const QString &html, QObject *receiver,
 void HostCalls::openCommercialDocument(const QString &html, const QString &reference, const QString &kind,
                                        QObject *receiver, std::function<void(const HostDone &)> done)
 {
-    run<HostDone>([html, reference, kind](const HostService &host) {
-        return host.openCommercialDocument(html, reference, kind);
-    }, receiver, std::move(done));
+    run<HostDone>([html, reference, kind](
+                      const HostService &host) { return host.openCommercialDocument(html, reference, kind); },
+                  receiver, std::move(done));
 }
 
 } // namespace veldra

@@ -31,13 +31,15 @@ public:
     // Runs `call` on a worker thread and hands its answer to `done` on this
     // object's thread while `receiver` (living on that thread) exists.
     template <class T>
-    void run(std::function<T(const HostService &)> call, QObject *receiver, std::function<void(const T &)> done);
+    void run(std::function<T(const HostService &)> call, QObject *receiver,
+             std::function<void(const T &)> done);
 
     void saveReportPdf(const QString &filename, const QString &contentB64, QObject *receiver,
                        std::function<void(const HostResult<PdfSaved> &)> done);
     void saveReportCsv(const QString &filename, const QString &content, QObject *receiver,
                        std::function<void(const HostResult<QString> &)> done);
-    void openReportDocument(const QString &html, QObject *receiver, std::function<void(const HostDone &)> done);
+    void openReportDocument(const QString &html, QObject *receiver,
+                            std::function<void(const HostDone &)> done);
     void openCommercialDocument(const QString &html, const QString &reference, const QString &kind,
                                 QObject *receiver, std::function<void(const HostDone &)> done);
 

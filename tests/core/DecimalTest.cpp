@@ -73,9 +73,16 @@ TEST(Decimal, RoundsHalvesAwayFromZero)
         const char *expected;
     };
     const Case cases[] = {
-        {"61.5", 0, "62"},   {"-61.5", 0, "-62"}, {"61.49999", 0, "61"}, {"-0.4", 0, "0"},
-        {"0.125", 2, "0.13"}, {"-0.125", 2, "-0.13"}, {"2.675", 2, "2.68"}, {"12", 2, "12"},
-        {"0.000000000000000005", 17, "0.00000000000000001"}, {"99999999999999999.9", 0, "100000000000000000"},
+        {"61.5", 0, "62"},
+        {"-61.5", 0, "-62"},
+        {"61.49999", 0, "61"},
+        {"-0.4", 0, "0"},
+        {"0.125", 2, "0.13"},
+        {"-0.125", 2, "-0.13"},
+        {"2.675", 2, "2.68"},
+        {"12", 2, "12"},
+        {"0.000000000000000005", 17, "0.00000000000000001"},
+        {"99999999999999999.9", 0, "100000000000000000"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(dec(c.value).roundedHalfUp(c.decimals).jsonText(), QByteArray(c.expected)) << c.value;
@@ -90,10 +97,21 @@ TEST(Decimal, ReadsJsonTypedAndStoredTextsExactlyOrNotAtAll)
         const char *expected;
     };
     const Case typed[] = {
-        {u"12,5"_s, "12.5"},   {u"12.5"_s, "12.5"},   {u" -3 "_s, "-3"},      {u",5"_s, "0.5"},
-        {u"12,"_s, "12"},      {u"+4"_s, "4"},        {u"-0"_s, "0"},         {u"007,10"_s, "7.1"},
-        {u""_s, "none"},       {u","_s, "none"},      {u"1e3"_s, "none"},     {u"1 234"_s, "none"},
-        {u"12,5,1"_s, "none"}, {u"١٢"_s, "none"},     {u"abc"_s, "none"},
+        {u"12,5"_s, "12.5"},
+        {u"12.5"_s, "12.5"},
+        {u" -3 "_s, "-3"},
+        {u",5"_s, "0.5"},
+        {u"12,"_s, "12"},
+        {u"+4"_s, "4"},
+        {u"-0"_s, "0"},
+        {u"007,10"_s, "7.1"},
+        {u""_s, "none"},
+        {u","_s, "none"},
+        {u"1e3"_s, "none"},
+        {u"1 234"_s, "none"},
+        {u"12,5,1"_s, "none"},
+        {u"١٢"_s, "none"},
+        {u"abc"_s, "none"},
         {u"0,000000000000000001"_s, "0.000000000000000001"},
         {u"0,0000000000000000001"_s, "none"},
         {u"999999999999999999"_s, "999999999999999999"},
@@ -104,10 +122,22 @@ TEST(Decimal, ReadsJsonTypedAndStoredTextsExactlyOrNotAtAll)
         EXPECT_EQ(text(Decimal::parse(c.typed)), QByteArray(c.expected)) << c.typed.toStdString();
 
     const std::pair<const char *, const char *> json[] = {
-        {"62", "62"},          {"62.0", "62"},    {"-0.5", "-0.5"},      {"1.5e-3", "0.0015"},
-        {"1e15", "1000000000000000"}, {"1E+2", "100"}, {"0e999999999999", "0"}, {"1e19", "none"},
-        {"1e-19", "none"},      {"01", "none"},    {"1.", "none"},        {".5", "none"},
-        {"+1", "none"},         {"1,5", "none"},   {"\"1\"", "none"},     {"12345678901234567", "12345678901234567"},
+        {"62", "62"},
+        {"62.0", "62"},
+        {"-0.5", "-0.5"},
+        {"1.5e-3", "0.0015"},
+        {"1e15", "1000000000000000"},
+        {"1E+2", "100"},
+        {"0e999999999999", "0"},
+        {"1e19", "none"},
+        {"1e-19", "none"},
+        {"01", "none"},
+        {"1.", "none"},
+        {".5", "none"},
+        {"+1", "none"},
+        {"1,5", "none"},
+        {"\"1\"", "none"},
+        {"12345678901234567", "12345678901234567"},
     };
     for (const auto &[in, expected] : json)
         EXPECT_EQ(text(Decimal::fromJsonNumber(in)), QByteArray(expected)) << in;
@@ -151,9 +181,15 @@ TEST(Decimal, WritesJsonInputAndFrenchTextsAndCompares)
     EXPECT_DOUBLE_EQ(dec("12.5").toDouble(), 12.5);
 
     const std::tuple<const char *, const char *, bool> multiples[] = {
-        {"12.34", "0.01", true}, {"12.345", "0.01", false}, {"-0.75", "0.25", true}, {"0", "0.3", true},
-        {"999999999999999999", "0.000000000000000001", true}, {"0.000000000000000001", "0.01", false},
-        {"1000000000000000", "3", false}, {"3", "0", false}, {"12", "1.5", true},
+        {"12.34", "0.01", true},
+        {"12.345", "0.01", false},
+        {"-0.75", "0.25", true},
+        {"0", "0.3", true},
+        {"999999999999999999", "0.000000000000000001", true},
+        {"0.000000000000000001", "0.01", false},
+        {"1000000000000000", "3", false},
+        {"3", "0", false},
+        {"12", "1.5", true},
     };
     for (const auto &[value, step, expected] : multiples)
         EXPECT_EQ(dec(value).isMultipleOf(dec(step)), expected) << value << " / " << step;

@@ -1,6 +1,6 @@
+#include "core/RawCollection.h"
 #include "core/Keys.h"
 #include "core/MemoryStore.h"
-#include "core/RawCollection.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,8 @@ TEST(RawCollection, TellsEmptyUnreadableAndFailedReadsApartAndRefusesToWriteTheL
 
 TEST(RawCollection, KeepsEveryElementItDidNotTouchByteForByte)
 {
-    const QString stored = uR"([ null , 12.50, "texte", [1, {"code":"EQP-0009"}], {"code":"EQP-0001", "nom":"Tracteur", "prix":1e3},
+    const QString stored
+        = uR"([ null , 12.50, "texte", [1, {"code":"EQP-0009"}], {"code":"EQP-0001", "nom":"Tracteur", "prix":1e3},
 {"code":"EQP-0002","nom":"Pompe"},{"sansCode":true} ])"_s;
     MemoryStore store({{kKey, stored}});
     RawCollection collection = RawCollection::read(store, kKey);
@@ -82,8 +83,9 @@ TEST(RawCollection, KeepsEveryElementItDidNotTouchByteForByte)
     EXPECT_FALSE(collection.replace(u"code", u"EQP-0404", pompe));
     EXPECT_TRUE(collection.prepend(Record{{u"code"_s, u"EQP-0003"_s}}));
     ASSERT_TRUE(collection.write(store));
-    EXPECT_EQ(store.get(kKey),
-              uR"([{"code":"EQP-0003"},null,12.50,"texte",[1, {"code":"EQP-0009"}],{"code":"EQP-0001", "nom":"Tracteur", "prix":1e3},{"code":"EQP-0002","nom":"Pompe solaire"},{"sansCode":true}])"_s);
+    EXPECT_EQ(
+        store.get(kKey),
+        uR"([{"code":"EQP-0003"},null,12.50,"texte",[1, {"code":"EQP-0009"}],{"code":"EQP-0001", "nom":"Tracteur", "prix":1e3},{"code":"EQP-0002","nom":"Pompe solaire"},{"sansCode":true}])"_s);
 
     MemoryStore batch({{kKey, stored}});
     RawCollection again = RawCollection::read(batch, kKey);

@@ -1,5 +1,5 @@
-#include "HostFixture.h"
 #include "host/HostCalls.h"
+#include "HostFixture.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

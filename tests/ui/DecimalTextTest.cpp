@@ -9,7 +9,8 @@ using namespace veldra;
 TEST(DecimalText, ManyDecimalsNeverTurnIntoAWrongValue)
 {
     const DecimalText::Value zero = DecimalText::fromDouble(0);
-    for (const char *typed : {"0,0000000000000000001", "0.00000000000000000000000001", "-0,0000000000000000001"}) {
+    for (const char *typed :
+         {"0,0000000000000000001", "0.00000000000000000000000001", "-0,0000000000000000001"}) {
         SCOPED_TRACE(typed);
         const auto value = DecimalText::parse(QString::fromLatin1(typed));
         if (!value)
