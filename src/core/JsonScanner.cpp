@@ -378,22 +378,28 @@ bool JsonScanner::skipNested(size_t base, ValueFacts *facts)
     }
 }
 
-std::optional<qint64> jsonArrayLength(QByteArrayView text)
+bool walkJsonArray(QByteArrayView text, const std::function<void(QByteArrayView)> &element)
 {
     JsonScanner scanner(text);
     if (!scanner.take('['))
-        return std::nullopt;
-    qint64 count = 0;
+        return false;
     if (!scanner.take(']')) {
         do {
-            if (!scanner.skipValue())
-                return std::nullopt;
-            ++count;
+            JsonScanner::ValueFacts facts;
+            if (!scanner.skipValue(&facts))
+                return false;
+            element(text.sliced(facts.start, scanner.position() - facts.start));
         } while (scanner.take(','));
         if (!scanner.take(']'))
-            return std::nullopt;
+            return false;
     }
-    if (!scanner.atEnd())
+    return scanner.atEnd();
+}
+
+std::optional<qint64> jsonArrayLength(QByteArrayView text)
+{
+    qint64 count = 0;
+    if (!walkJsonArray(text, [&count](QByteArrayView) { ++count; }))
         return std::nullopt;
     return count;
 }

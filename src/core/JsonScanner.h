@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -59,6 +60,11 @@ private:
     qsizetype m_pos = 0;
     std::vector<bool> m_open; // one entry per open container: true for an object
 };
+
+// Calls `element` with the text of each element of a JSON array, in order;
+// false when the whole text is not one JSON array (some elements may have
+// been given by then).
+bool walkJsonArray(QByteArrayView text, const std::function<void(QByteArrayView)> &element);
 
 // Number of elements when the whole text is one JSON array; none otherwise
 // (not JSON, or another kind of value).

@@ -69,7 +69,7 @@ void incrementDigits(std::string &digits)
 
 } // namespace
 
-std::optional<double> readNumber(const QString &text)
+QStringView trimmedNumberText(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -77,6 +77,14 @@ std::optional<double> readNumber(const QString &text)
         ++begin;
     while (end > begin && isJsSpace(text.at(end - 1)))
         --end;
+    return text.sliced(begin, end - begin);
+}
+
+std::optional<double> readNumber(const QString &stored)
+{
+    const QStringView text = trimmedNumberText(stored);
+    const qsizetype begin = 0;
+    const qsizetype end = text.size();
     if (begin == end)
         return 0.0;
 
@@ -275,8 +283,6 @@ QString formatNumber(double value, int maxDecimals)
 {
     if (!std::isfinite(value))
         return QStringLiteral("—");
-    maxDecimals = std::clamp(maxDecimals, 0, 100);
-
     const ShortestDecimal d = shortestDecimal(value);
     // Written out in full as integer and fraction digits, then rounded on
     // those decimal digits rather than on the binary value.
@@ -291,6 +297,18 @@ QString formatNumber(double value, int maxDecimals)
         integer = d.digits.substr(0, d.pointPos);
         fraction = d.digits.substr(d.pointPos);
     }
+    return formatDecimalDigits(d.negative, QByteArrayView(integer.data(), qsizetype(integer.size())),
+                               QByteArrayView(fraction.data(), qsizetype(fraction.size())), maxDecimals);
+}
+
+QString formatDecimalDigits(bool negative, QByteArrayView integerDigits, QByteArrayView fractionDigits,
+                            int maxDecimals)
+{
+    maxDecimals = std::clamp(maxDecimals, 0, 100);
+    std::string integer(integerDigits.data(), std::size_t(integerDigits.size()));
+    std::string fraction(fractionDigits.data(), std::size_t(fractionDigits.size()));
+    if (integer.empty())
+        integer = "0";
     if (int(fraction.size()) > maxDecimals) {
         const bool roundUp = fraction[maxDecimals] >= '5';
         fraction.resize(maxDecimals);
@@ -307,7 +325,7 @@ QString formatNumber(double value, int maxDecimals)
 
     QString out;
     out.reserve(int(integer.size() + integer.size() / 3 + fraction.size() + 2));
-    if (d.negative && !isZero)
+    if (negative && !isZero)
         out += u'-';
     const int groups = int(integer.size());
     for (int i = 0; i < groups; ++i) {

@@ -21,6 +21,9 @@ namespace veldra {
 //  - an absent value, an array or an object: unreadable.
 // Only finite numbers are ever returned.
 std::optional<double> readNumber(const QJsonValue &value);
+// The text without the blanks allowed around a number: white space and the
+// byte-order mark.
+QStringView trimmedNumberText(QStringView text);
 std::optional<double> readNumber(const QString &text);
 // The same for a member of a record, read in place.
 std::optional<double> readNumber(const Record &record, const RecordKey &key);
@@ -50,6 +53,10 @@ QString valueText(const Record &record, const RecordKey &key);
 // value rounding to zero is "0", never "-0". A value that is not a finite
 // number shows as "—".
 QString formatNumber(double value, int maxDecimals = 2);
+// The same rounding and display for a number given as its decimal digits:
+// the whole part (no sign, may be empty for 0) and the fraction.
+QString formatDecimalDigits(bool negative, QByteArrayView integerDigits, QByteArrayView fractionDigits,
+                            int maxDecimals = 2);
 // Same for a stored value: absent, null or empty text counts 0; an unreadable
 // value shows as "—".
 QString formatNumber(const QJsonValue &value, int maxDecimals = 2);

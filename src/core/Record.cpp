@@ -1,5 +1,6 @@
 #include "core/Record.h"
 
+#include "core/Decimal.h"
 #include "core/JsonBytes.h"
 #include "core/JsonScanner.h"
 #include "core/JsonStringCodec.h"
@@ -814,6 +815,11 @@ void Record::insert(const RecordKey &key, QStringView text)
 void Record::insertNumber(const RecordKey &key, double number)
 {
     replaceMember(key, std::isfinite(number) ? numberText(number).toLatin1() : QByteArrayLiteral("null"));
+}
+
+void Record::insert(const RecordKey &key, const Decimal &number)
+{
+    replaceMember(key, number.jsonText());
 }
 
 void Record::insertFlag(const RecordKey &key, bool flag)

@@ -18,6 +18,7 @@ namespace veldra {
 
 struct RecordData;
 class RecordArena;
+class Decimal;
 
 // The name of a member, made ready for look-ups: its UTF-8 bytes and their
 // hash. Made on the fly from any Qt string; a walk over a large list keeps
@@ -141,6 +142,8 @@ public:
         else
             insertNumber(key, double(value));
     }
+    // An exact number, written as Decimal::jsonText.
+    void insert(const RecordKey &key, const Decimal &number);
     // A text in an 8-bit encoding is ambiguous: say which with a view.
     void insert(const RecordKey &key, const char *) = delete;
     void remove(const RecordKey &key);

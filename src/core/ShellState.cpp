@@ -127,6 +127,29 @@ Outcome ShellState::commit(const QString &key, const Outcome &outcome)
     return Outcome::writeFailure(unread.isEmpty() ? Outcome::saveErrorMessage() : unread);
 }
 
+bool ShellState::applyLists(const QList<StoreChange> &changes)
+{
+    // The held lists written, in the order of their first change.
+    QStringList held;
+    QHash<QString, RecordList> written;
+    for (const StoreChange &change : changes) {
+        if (!heldKeys().contains(change.key))
+            continue;
+        if (m_errors.contains(change.key) || change.kind != StoreChange::Kind::WriteRecords)
+            return false;
+        if (!written.contains(change.key))
+            held.append(change.key);
+        written.insert(change.key, change.records);
+    }
+    if (!m_store.apply(changes))
+        return false;
+    for (const QString &key : std::as_const(held))
+        m_lists.insert(key, written.value(key));
+    for (const QString &key : std::as_const(held))
+        Q_EMIT listChanged(key);
+    return true;
+}
+
 void ShellState::adoptList(const QString &key, const RecordList &records)
 {
     m_errors.remove(key); // the module read the store itself before writing it

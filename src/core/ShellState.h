@@ -67,6 +67,14 @@ public:
     // not be read, or "Erreur : impossible de sauvegarder."). Refusals and
     // failures pass through unchanged.
     Outcome commit(const QString &key, const Outcome &outcome);
+    // Writes several keys in one RecordStore::apply: record lists, held or
+    // not, and other changes (a journal, a text). On success every held list
+    // among them is taken as written and listChanged is emitted once for
+    // each, after the write. Returns false and changes nothing, in the store
+    // or in memory, when the write failed, when a held list among them could
+    // not be read (listError), or when a held list would be set or removed
+    // otherwise than as records.
+    bool applyLists(const QList<StoreChange> &changes);
     // Takes a list that its module has already written to the store.
     void adoptList(const QString &key, const RecordList &records);
 

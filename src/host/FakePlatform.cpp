@@ -1,6 +1,7 @@
 #include "host/FakePlatform.h"
 
 #include <QFileDevice>
+#include <QThread>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -54,13 +55,13 @@ RenameOutcome FakePlatform::renameToNewName(const QString &from, const QString &
 
 QString FakePlatform::startDetached(const ProcessCommand &command)
 {
-    m_launches.append({command, false});
+    m_launches.append({command, false, QThread::currentThreadId()});
     return m_startError;
 }
 
 ProcessOutcome FakePlatform::runAndWait(const ProcessCommand &command)
 {
-    m_launches.append({command, true});
+    m_launches.append({command, true, QThread::currentThreadId()});
     if (!m_startError.isEmpty())
         return {false, 0, m_startError};
     return {true, m_exitCode, QString()};

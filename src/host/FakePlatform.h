@@ -20,6 +20,7 @@ public:
     {
         ProcessCommand command;
         bool waited = false;
+        Qt::HANDLE thread = nullptr; // the thread that launched it
     };
 
     OsFamily osFamily() const override { return m_family; }

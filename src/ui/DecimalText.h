@@ -8,7 +8,8 @@ namespace veldra {
 
 // Exact decimal checks on typed numbers, so that 12.34 is a multiple of 0.01
 // while binary floating point says it is not. A number is kept as an integer
-// mantissa and a count of decimals.
+// mantissa and a count of decimals, within the range of Decimal (at most 18
+// significant digits and 18 decimals), which does the arithmetic.
 class DecimalText
 {
 public:
@@ -19,7 +20,8 @@ public:
     };
 
     // Reads "12", "-3.5", "12,34" (decimal comma or point), surrounding spaces
-    // allowed; no value for anything else or more than 17 digits.
+    // allowed; no value for anything else, nor beyond 18 significant digits
+    // or 18 decimals.
     static std::optional<Value> parse(const QString &text);
     // The shortest decimal form of a double given in code (0.01 → 1e-2).
     static Value fromDouble(double value);

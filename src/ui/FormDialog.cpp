@@ -1,5 +1,6 @@
 #include "ui/FormDialog.h"
 
+#include "core/Decimal.h"
 #include "ui/ChoiceListModel.h"
 #include "ui/DateEdit.h"
 #include "ui/DecimalText.h"
@@ -62,9 +63,13 @@ void fillChoices(QComboBox *combo, const QList<FieldChoice> &choices)
     choicesOf(combo)->setChoices(choices);
 }
 
-// Numbers are shown with the French decimal comma; both separators are read.
+// Numbers are shown in plain digits with the French decimal comma, as the
+// field reads them back (both separators are read). Only a number beyond
+// what the field accepts (18 digits) keeps an exponent.
 QString numberText(double value)
 {
+    if (const std::optional<Decimal> decimal = Decimal::fromDouble(value))
+        return decimal->inputText();
     return QString::number(value, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
@@ -339,15 +344,25 @@ void FormDialog::setValue(const QString &key, const QJsonValue &value)
 Record FormDialog::values() const
 {
     Record o;
-    for (const auto &f : m_fields)
-        o.insert(f->spec.key, value(f->spec.key));
+    for (const auto &f : m_fields) {
+        // A typed number is written from its digits, not from a double.
+        const bool number = f->spec.kind == FieldSpec::Kind::Integer || f->spec.kind == FieldSpec::Kind::Decimal;
+        const std::optional<Decimal> typed = number ? Decimal::parse(f->line->text()) : std::nullopt;
+        if (typed)
+            o.insert(f->spec.key, *typed);
+        else
+            o.insert(f->spec.key, value(f->spec.key));
+    }
     return o;
 }
 
 void FormDialog::setValues(const Record &values)
 {
-    for (auto it = values.begin(); it != values.end(); ++it)
-        setValue(it.key(), it.value());
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        // A stored number is shown from its own digits (a double may not hold them all).
+        const std::optional<Decimal> number = Decimal::fromJsonNumber(it.rawValue());
+        setValue(it.key(), number ? QJsonValue(number->inputText()) : it.value());
+    }
 }
 
 void FormDialog::setChoices(const QString &key, const QList<FieldChoice> &choices)

@@ -82,6 +82,11 @@ void RecordTable::setActions(const QList<RowAction> &actions, const QString &hea
     updateColumnWidths();
 }
 
+void RecordTable::setRowKey(const QString &member)
+{
+    m_model->setRowKey(member);
+}
+
 void RecordTable::setRecords(const RecordList &records)
 {
     const QString selected = selectedId();

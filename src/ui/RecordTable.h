@@ -15,7 +15,8 @@ class RecordTableModel;
 
 // The register table: a QTableView over a RecordTableModel with painted
 // cells and painted per-row action buttons, fixed row height, and records
-// addressed by id. The screen filters and hands over the rows to show.
+// addressed by id, or by the member given to setRowKey (selection, scrolling
+// and the record identity of the signals). The screen filters and hands over the rows to show.
 // The row's actions are also offered by its context menu (right click or
 // the menu key), so they stay reachable from the keyboard.
 //
@@ -50,6 +51,9 @@ public:
     const RecordList &records() const;
     int recordCount() const;
     RecordTableModel *recordModel() const { return m_model; }
+    // The member that addresses records, "id" by default: u"code"_s for
+    // equipment. Set it before the records.
+    void setRowKey(const QString &member);
 
     QString selectedId() const;
     void selectId(const QString &id);

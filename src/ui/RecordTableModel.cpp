@@ -26,6 +26,15 @@ int RecordTableModel::actionColumn() const
     return m_actions.isEmpty() ? -1 : int(m_columns.size());
 }
 
+void RecordTableModel::setRowKey(const QString &member)
+{
+    beginResetModel();
+    m_rowKey = member;
+    m_rowOfId.clear();
+    m_indexed = false;
+    endResetModel();
+}
+
 void RecordTableModel::setRecords(const RecordList &records)
 {
     beginResetModel();
@@ -42,18 +51,19 @@ Record RecordTableModel::recordAt(int row) const
 
 QString RecordTableModel::idAt(int row) const
 {
-    return recordAt(row).value(QLatin1String("id")).toString();
+    return recordAt(row).text(m_rowKey);
 }
 
 int RecordTableModel::rowOfId(const QString &id) const
 {
     if (!m_indexed) {
         m_rowOfId.reserve(m_records.size());
+        const RecordKey key(m_rowKey);
         for (int row = int(m_records.size()) - 1; row >= 0; --row)
-            m_rowOfId.insert(m_records.at(row).text(QLatin1String("id")), row);
+            m_rowOfId.insert(m_records.at(row).text(key), row);
         m_indexed = true;
     }
-    return m_rowOfId.value(id, -1);
+    return id.isEmpty() ? -1 : m_rowOfId.value(id, -1);
 }
 
 Record RecordTableModel::recordById(const QString &id) const
@@ -90,7 +100,7 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
         return {};
     const Record &record = m_records.at(index.row());
     if (role == RecordIdRole)
-        return record.text(QLatin1String("id"));
+        return record.text(m_rowKey);
 
     if (index.column() == actionColumn()) {
         switch (role) {

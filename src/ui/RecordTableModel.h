@@ -14,7 +14,9 @@ namespace veldra {
 // already filtered by the screen), columns are TableColumn descriptors, and
 // when actions are given a last column holds the row's action buttons.
 // Cells are computed on demand, so a list of 100 000 records costs nothing
-// until rows are painted. Records are addressed by their "id".
+// until rows are painted. Records are addressed by the text of one member,
+// their "id" unless another is set (equipment by its "code"); a record whose
+// member is not a non-empty text cannot be addressed.
 class RecordTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -22,7 +24,7 @@ public:
     enum Role {
         CellRole = Qt::UserRole + 1, // CellContent of a data column
         ActionsRole, // ActionButtonStates of the action column
-        RecordIdRole, // the record's "id" (every column)
+        RecordIdRole, // the record's key, its "id" by default (every column)
     };
 
     explicit RecordTableModel(QObject *parent = nullptr);
@@ -34,11 +36,16 @@ public:
     // Column of the action buttons, or -1 when there are none.
     int actionColumn() const;
 
+    // The member that addresses rows ("id" by default).
+    void setRowKey(const QString &member);
+    const QString &rowKey() const { return m_rowKey; }
+
     void setRecords(const RecordList &records);
     const RecordList &records() const { return m_records; }
     Record recordAt(int row) const;
+    // The row's key ("" when it has none).
     QString idAt(int row) const;
-    // Row of the record with that id, or -1.
+    // Row of the record with that key, or -1 (also for "").
     int rowOfId(const QString &id) const;
     Record recordById(const QString &id) const;
     // The buttons of one row.
@@ -55,6 +62,7 @@ private:
     QList<RowAction> m_actions;
     QString m_actionsHeader;
     RecordList m_records;
+    QString m_rowKey = QStringLiteral("id");
     mutable QHash<QString, int> m_rowOfId; // built on first lookup
     mutable bool m_indexed = false;
 };

@@ -165,3 +165,60 @@ TEST(ShellState, AListThatCannotBeReadIsNeverWrittenOver)
     EXPECT_TRUE(shell.listError(Keys::finances).isEmpty());
     EXPECT_TRUE(shell.replaceList(Keys::finances, {}));
 }
+
+// Held lists, another list and a journal written together: all or nothing,
+// and the shell takes the held lists only once they are written.
+TEST(ShellState, ApplyListsWritesEveryKeyOnceOrNothingAndAdoptsTheHeldLists)
+{
+    MemoryStore store;
+    const FixedClock fixed = fixedClock();
+    ShellState shell(store, fixed);
+    shell.start();
+    const RecordList breeders = {Record{{QStringLiteral("id"), QStringLiteral("b1")}}};
+    const RecordList movements = {Record{{QStringLiteral("id"), QStringLiteral("m1")}}};
+    const RecordList equipment = {Record{{QStringLiteral("code"), QStringLiteral("EQP-0001")}}};
+    const auto batch = [&](const RecordList &moves) {
+        return QList<StoreChange>{
+            StoreChange::writeRecords(Keys::eleveurs, breeders),
+            StoreChange::setText(Keys::productionJournal, QStringLiteral("{\"id\":\"j\"}")),
+            StoreChange::writeRecords(Keys::mouvements, {}),
+            StoreChange::writeRecords(Keys::mouvements, moves),
+            StoreChange::writeRecords(Keys::equipements, equipment),
+        };
+    };
+
+    // A refused write: nothing in the store, nothing in memory, no signal.
+    const QMap<QString, QString> before = store.values();
+    QStringList changed;
+    QObject::connect(&shell, &ShellState::listChanged, [&](const QString &key) {
+        // Emitted once the whole batch is stored.
+        EXPECT_TRUE(store.values().contains(Keys::equipements));
+        changed.append(key);
+    });
+    store.failWritesOf({Keys::equipements});
+    EXPECT_FALSE(shell.applyLists(batch(movements)));
+    EXPECT_EQ(store.values(), before);
+    EXPECT_TRUE(shell.list(Keys::eleveurs).isEmpty());
+    EXPECT_TRUE(changed.isEmpty());
+
+    store.clearFailures();
+    ASSERT_TRUE(shell.applyLists(batch(movements)));
+    EXPECT_EQ(changed, QStringList({Keys::eleveurs, Keys::mouvements}));
+    EXPECT_EQ(shell.list(Keys::eleveurs), breeders);
+    EXPECT_EQ(shell.list(Keys::mouvements), movements);
+    EXPECT_EQ(readCollection(store, Keys::mouvements), movements);
+    EXPECT_EQ(readLooseCollection(store, Keys::equipements).records, equipment);
+    EXPECT_EQ(store.get(Keys::productionJournal), QStringLiteral("{\"id\":\"j\"}"));
+
+    // A held list that could not be read, or a held list set as a text, is
+    // refused before anything is written.
+    store.failReadsOf({Keys::mouvements});
+    shell.reloadForSwitch();
+    changed.clear();
+    const int writes = store.writeCount();
+    EXPECT_FALSE(shell.applyLists({StoreChange::setText(Keys::eleveurs, QStringLiteral("[]"))}));
+    EXPECT_FALSE(shell.applyLists(batch({})));
+    EXPECT_EQ(store.writeCount(), writes);
+    EXPECT_EQ(shell.list(Keys::eleveurs), breeders);
+    EXPECT_TRUE(changed.isEmpty());
+}

@@ -117,6 +117,53 @@ TEST_F(FormDialogTest, NumbersAreCheckedInDecimalAgainstMinimumAndStep)
     }
 }
 
+TEST_F(FormDialogTest, ANumberWithTooManyDecimalsIsRefusedAsANumber)
+{
+    edit("nomEdit")->setText(QStringLiteral("x"));
+    edit("superficieEdit")->setText(QStringLiteral("0,0000000000000000001"));
+    QSignalSpy submitted(form, &FormDialog::submitted);
+    form->submit();
+    EXPECT_EQ(submitted.count(), 0);
+    EXPECT_EQ(form->fieldError(QStringLiteral("superficie")), QStringLiteral("Saisissez un nombre."));
+}
+
+// Stored numbers are shown in plain digits that the field accepts back, and
+// an unchanged form writes the same numbers.
+TEST(FormDialogNumbers, LargeAndSmallStoredNumbersSurviveAnUnchangedSubmit)
+{
+    QWidget host;
+    host.resize(1200, 800);
+    host.show();
+    auto *form = new FormDialog(&host, {
+        FieldSpec::decimal(QStringLiteral("quantite"), QStringLiteral("Quantité")),
+        FieldSpec::integer(QStringLiteral("montant"), QStringLiteral("Montant (FCFA)")).withMinimum(0),
+        FieldSpec::integer(QStringLiteral("grand"), QStringLiteral("Grand montant")),
+        FieldSpec::decimal(QStringLiteral("exact"), QStringLiteral("Au-delà d’un double")),
+    });
+    form->open();
+    const QByteArray stored
+        = R"({"quantite":0.000001,"montant":1e15,"grand":1234567890123456,"exact":12345678901234567})";
+    form->setValues(*Record::fromJson(stored));
+    const auto shown = [form](const char *key) {
+        return form->findChild<QLineEdit *>(QString::fromLatin1(key) + u"Edit")->text();
+    };
+    EXPECT_EQ(shown("quantite"), QStringLiteral("0,000001"));
+    EXPECT_EQ(shown("montant"), QStringLiteral("1000000000000000"));
+    EXPECT_EQ(shown("grand"), QStringLiteral("1234567890123456"));
+    EXPECT_EQ(shown("exact"), QStringLiteral("12345678901234567"));
+
+    QSignalSpy submitted(form, &FormDialog::submitted);
+    form->submit();
+    ASSERT_EQ(submitted.count(), 1) << form->fieldError(QStringLiteral("montant")).toStdString();
+    EXPECT_EQ(form->values().toJson(),
+              R"({"quantite":0.000001,"montant":1000000000000000,"grand":1234567890123456,"exact":12345678901234567})");
+
+    form->setValue(QStringLiteral("montant"), QJsonValue(1e15));
+    EXPECT_EQ(shown("montant"), QStringLiteral("1000000000000000"));
+    form->setValue(QStringLiteral("quantite"), QJsonValue(-2.5));
+    EXPECT_EQ(shown("quantite"), QStringLiteral("-2,5"));
+}
+
 TEST_F(FormDialogTest, DatesMayBeEmptyButNotInvalidNorAfterTheLatestDay)
 {
     edit("nomEdit")->setText(QStringLiteral("x"));

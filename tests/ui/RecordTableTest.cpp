@@ -166,3 +166,41 @@ TEST_F(RecordTableView, RowsHaveOneFixedHeightThatFitsTwoLines)
     EXPECT_EQ(table.rowHeight(0), table.rowHeight(2));
     EXPECT_GE(table.rowHeight(0), 2 * table.fontMetrics().height() + 8);
 }
+
+TEST_F(RecordTableView, AddressesRowsByAnotherMemberWhenToldTo)
+{
+    const RecordList equipment = {
+        Record{{QStringLiteral("code"), QStringLiteral("EQP-0002")}, {QStringLiteral("statut"), QStringLiteral("Présent")}},
+        Record{{QStringLiteral("statut"), QStringLiteral("Présent")}}, // no code: never addressed
+        Record{{QStringLiteral("code"), 7}, {QStringLiteral("statut"), QStringLiteral("Présent")}},
+        Record{{QStringLiteral("code"), QStringLiteral("EQP-0001")}, {QStringLiteral("statut"), QStringLiteral("Présent")}},
+    };
+    table.setRowKey(QStringLiteral("code"));
+    table.setRecords(equipment);
+    EXPECT_EQ(table.recordModel()->rowOfId(QStringLiteral("EQP-0001")), 3);
+    EXPECT_EQ(table.recordModel()->rowOfId(QString()), -1);
+    EXPECT_EQ(table.recordModel()->rowOfId(QStringLiteral("7")), -1);
+    EXPECT_EQ(table.recordModel()->index(0, 0).data(RecordTableModel::RecordIdRole).toString(),
+              QStringLiteral("EQP-0002"));
+
+    table.selectId(QStringLiteral("EQP-0001"));
+    EXPECT_EQ(table.currentIndex().row(), 3);
+    table.setRecords({equipment.at(3), equipment.at(0)});
+    EXPECT_EQ(table.selectedId(), QStringLiteral("EQP-0001"));
+
+    QSignalSpy actions(&table, &RecordTable::actionTriggered);
+    const QRect button = table.actionButtonRect(QStringLiteral("EQP-0002"), QStringLiteral("edit"));
+    ASSERT_TRUE(button.isValid());
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, button.center());
+    ASSERT_EQ(actions.count(), 1);
+    EXPECT_EQ(actions.at(0).at(1).toString(), QStringLiteral("EQP-0002"));
+
+    QSignalSpy activated(&table, &RecordTable::recordActivated);
+    emit table.doubleClicked(table.recordModel()->index(0, 0));
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(activated.at(0).at(0).toString(), QStringLiteral("EQP-0001"));
+
+    // Records without the member are shown but give no identity.
+    table.setRecords(equipment);
+    EXPECT_EQ(table.recordModel()->idAt(1), QString());
+}
