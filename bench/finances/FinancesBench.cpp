@@ -3,7 +3,6 @@
 // filter change, saving an entry, posting one from another module, and the
 // totals of the dashboard.
 #include "DemoData.h"
-#include "commerce/FinanceForm.h"
 #include "commerce/FinanceRegister.h"
 #include "commerce/FinanceTotals.h"
 #include "commerce/FinancesScreen.h"
@@ -135,15 +134,14 @@ void BM_SaveEntryWithScreenShown(benchmark::State &state)
 {
     Fixture &f = fixture();
     auto screen = shownScreen();
-    FinanceRegister financeRegister(f.shell, f.clock);
-    FinanceForm form = financeRegister.newForm();
-    form.libelle = u"Location de camion"_s;
-    form.montant = u"35000"_s;
+    Record form = FinanceRegister::newForm(f.clock);
+    form.insert(u"libelle"_s, u"Location de camion"_s);
+    form.insert(u"montant"_s, 35000);
     const RecordList before = f.shell.list(Keys::finances);
     for (auto _ : state) {
-        const FinanceOutcome outcome = financeRegister.save(form);
+        const Outcome outcome = FinanceRegister::save(f.shell, {}, form);
         settle();
-        benchmark::DoNotOptimize(outcome.changed);
+        benchmark::DoNotOptimize(outcome.status);
         state.PauseTiming();
         f.shell.replaceList(Keys::finances, before);
         settle();

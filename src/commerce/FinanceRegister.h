@@ -1,11 +1,13 @@
 #pragma once
 
-#include "commerce/FinanceForm.h"
 #include "commerce/FinanceProtection.h"
 #include "core/Clock.h"
+#include "core/Outcome.h"
 #include "core/Record.h"
+#include "core/RegisterIndex.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -13,46 +15,48 @@ namespace veldra {
 
 class ShellState;
 
-// What a change of the register gave: whether the list changed, and the one
-// notice to show (success, refusal or write error).
-struct FinanceOutcome
-{
-    bool changed = false;
-    QString message;
-    QString entryId; // the entry saved or deleted
-};
-
-// Opening the edit form either gives the form or the refusal to show.
+// Opening the edit form gives either the form or the refusal to report:
+// nothing is changed either way, so it is not an Outcome of its own.
 struct FinanceFormOpening
 {
-    std::optional<FinanceForm> form;
-    QString refusal;
+    std::optional<Record> form;
+    Outcome refusal;
 };
 
-// The operations of the finance screen on the shell's list of entries. Every
-// change goes through the shell, which writes the store first and keeps the
-// previous list when the write fails; that failure is reported, never shown
-// as a success.
+// Rules of the finance register (collection "finances") on the shell's lists:
+// the form, saving, deleting and the list as the screen filters it. A form is
+// a JSON object holding the dialog's fields by their record keys. A change is
+// refused while the entries, or the payments received that protect some of
+// them, could not be read; a done change is written through the shell, which
+// keeps the previous list when the store refuses it.
 class FinanceRegister
 {
 public:
-    FinanceRegister(ShellState &shell, const Clock &clock);
+    static QString codePrefix() { return QStringLiteral("FIN"); }
+    // The fields the form edits, in form order.
+    static const QStringList &formKeys();
 
-    const RecordList &entries() const;
-    // Built from the shell's payments received.
-    FinanceProtection protection() const;
+    // Which entries are protected, from the shell's payments received.
+    static FinanceProtection protection(const ShellState &shell);
 
-    FinanceForm newForm() const;
-    FinanceFormOpening editForm(const QString &id) const;
+    // A new entry: "Dépense", today's UTC date, "Alimentation", 0, "Espèces".
+    static Record newForm(const Clock &clock);
+    // The editable fields of an entry (not `id`, `code`, `createdAt`,
+    // `origine`), or the refusal for a protected one. Neither for an entry
+    // that is not in the list.
+    static FinanceFormOpening editForm(const ShellState &shell, const QString &entryId);
 
-    // Creates the entry when editingId is empty, else lays the form over the stored entry.
-    FinanceOutcome save(const FinanceForm &form, const QString &editingId = QString());
+    // Creates the entry when editedId is empty (put first with a new id, the
+    // next FIN code over all digits of the codes and the creation time), else
+    // lays the form over the stored entry; `montant` is stored as a number.
+    static Outcome save(ShellState &shell, const QString &editedId, const Record &form);
     // The deletion confirmed by the user.
-    FinanceOutcome remove(const QString &id);
+    static Outcome remove(ShellState &shell, const QString &entryId);
 
-private:
-    ShellState &m_shell;
-    const Clock &m_clock;
+    // The list as the screen filters it: search over the non-empty values of
+    // code, type, date, label, category, payment mode, observations and
+    // origin; type filter "Toutes", "Recette", "Dépense"; stored order.
+    static RegisterIndex index();
 };
 
 } // namespace veldra

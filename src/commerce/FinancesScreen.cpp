@@ -2,256 +2,173 @@
 
 #include "commerce/FinanceDisplay.h"
 #include "commerce/FinanceReference.h"
+#include "commerce/FinanceRegister.h"
 #include "core/Collections.h"
 #include "core/Dates.h"
 #include "core/Keys.h"
 #include "core/ShellState.h"
-#include "ui/ConfirmDialog.h"
-#include "ui/FilterBar.h"
-#include "ui/FormDialog.h"
-#include "ui/IndicatorRow.h"
-#include "ui/RecordTable.h"
-#include "ui/RegisterPage.h"
+#include "ui/FormFlow.h"
 
-#include <QVBoxLayout>
+using namespace Qt::StringLiterals;
 
 namespace veldra {
 
 namespace {
 
-const QString kEdit = QStringLiteral("edit");
-const QString kDelete = QStringLiteral("delete");
-const QString kTypeFilter = QStringLiteral("type");
-
-QString text(const Record &record, QLatin1String key)
+QString text(const Record &record, const char *key)
 {
-    return record.text(key);
+    return record.text(QLatin1String(key));
 }
 
 bool isReceipt(const Record &entry)
 {
-    return text(entry, QLatin1String("type")) == financeReceiptType();
+    return entry.textEquals("type"_L1, financeReceiptType());
 }
 
 // Fixed columns are wide enough for their longest usual value; the label
 // takes the rest and gives up to a third of its width before the table
 // scrolls sideways (main area of a 1440 px window with the menu: no scrolling).
-QList<TableColumn> columns()
+// The row actions read the screen's protection, current at each reload.
+RegisterDeclaration declaration(const FinanceProtection &protection)
 {
-    return {
-        {QStringLiteral("Code"),
-         [](const Record &r) { return CellContent::strong(text(r, QLatin1String("code"))); }, 100},
-        {QStringLiteral("Type"),
+    RegisterDeclaration d;
+    d.objectName = u"financesScreen"_s;
+    d.accessibleName = u"Finances"_s;
+    d.kicker = u"GESTION"_s;
+    d.title = u"Finances"_s;
+    d.text = u"Recettes et dépenses de l’élevage : ventes, alimentation, santé, achats d’animaux, "
+             u"main-d’œuvre…"_s;
+    d.createText = u"+ Nouvelle opération"_s;
+    for (const FinanceCard &card : financeCards({}, {}))
+        d.cards.append({card.label, card.caption, {}});
+    d.searchPlaceholder = u"Rechercher par code, libellé, catégorie ou mode de paiement…"_s;
+    d.filters = {{u"type"_s, u"Filtrer par type"_s}};
+    d.tableName = u"financesTable"_s;
+    d.tableAccessibleName = u"Opérations financières"_s;
+    d.columns = {
+        {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code")); }, 100},
+        {u"Type"_s,
          [](const Record &r) {
-             return CellContent::badge(text(r, QLatin1String("type")),
-                                       isReceipt(r) ? Tone::Success : Tone::Neutral);
+             return CellContent::badge(text(r, "type"), isReceipt(r) ? Tone::Success : Tone::Neutral);
          },
          100},
-        {QStringLiteral("Date"),
-         [](const Record &r) {
-             return CellContent::text(formatDate(r.text(QLatin1String("dateOperation"))));
-         },
+        {u"Date"_s, [](const Record &r) { return CellContent::text(formatDate(text(r, "dateOperation"))); },
          106},
-        {QStringLiteral("Libellé"),
+        {u"Libellé"_s,
          [](const Record &r) {
              const bool receipt = isReceipt(r);
-             return CellContent::lines(text(r, QLatin1String("libelle")), financeEntryNote(r), true)
-                 .withLeading(receipt ? QStringLiteral("↗") : QStringLiteral("↘"),
-                              receipt ? Tone::Success : Tone::Warning);
+             return CellContent::lines(text(r, "libelle"), financeEntryNote(r), true)
+                 .withLeading(receipt ? u"↗"_s : u"↘"_s, receipt ? Tone::Success : Tone::Warning);
          },
          270, true},
-        {QStringLiteral("Catégorie"),
-         [](const Record &r) { return CellContent::text(text(r, QLatin1String("categorie"))); }, 140},
-        {QStringLiteral("Montant"), [](const Record &r) { return CellContent::strong(financeAmountText(r)); },
-         136, false, Qt::AlignRight | Qt::AlignVCenter},
-        {QStringLiteral("Paiement"),
-         [](const Record &r) { return CellContent::text(text(r, QLatin1String("modePaiement"))); }, 120},
+        {u"Catégorie"_s, [](const Record &r) { return CellContent::text(text(r, "categorie")); }, 140},
+        {u"Montant"_s, [](const Record &r) { return CellContent::strong(financeAmountText(r)); }, 136, false,
+         Qt::AlignRight | Qt::AlignVCenter},
+        {u"Paiement"_s, [](const Record &r) { return CellContent::text(text(r, "modePaiement")); }, 120},
     };
+    const auto editable = [&protection](const Record &entry) {
+        return !protection.isProtected(entry);
+    };
+    d.actions = {RowAction(u"edit"_s, u"Modifier"_s).enabledWhen(editable),
+                 RowAction(u"delete"_s, u"Supprimer"_s, RowAction::Danger).enabledWhen(editable)};
+    d.emptyCollection = {u"💰"_s, u"Aucune opération enregistrée"_s,
+                         u"Ajoutez votre première recette ou dépense."_s, u"Nouvelle opération"_s};
+    d.noMatch = {u"💰"_s, u"Aucun résultat"_s, u"Modifiez votre recherche."_s, {}};
+    d.hint = u"🔒 Les écritures créées automatiquement (encaissements, soins vétérinaires, achats) sont "
+             u"protégées : elles se corrigent dans leur module d’origine ou par une écriture inverse."_s;
+    return d;
 }
 
-QList<FieldSpec> entryFields()
+FormDeclaration entryForm()
 {
     return {
-        FieldSpec::choice(QStringLiteral("type"), QStringLiteral("Type"), financeTypes()),
-        FieldSpec::date(QStringLiteral("dateOperation"), QStringLiteral("Date")).asRequired(),
-        FieldSpec::text(QStringLiteral("libelle"), QStringLiteral("Libellé"))
-            .withHint(QStringLiteral("Ex. salaire du berger, location de camion, cotisation"))
-            .asRequired()
-            .asFullWidth(),
-        FieldSpec::choice(QStringLiteral("categorie"), QStringLiteral("Catégorie"), financeCategories()),
-        FieldSpec::integer(QStringLiteral("montant"), QStringLiteral("Montant (FCFA)"))
-            .withMinimum(0)
-            .withStep(1)
-            .asRequired(),
-        FieldSpec::choice(QStringLiteral("modePaiement"), QStringLiteral("Mode de paiement"),
-                          financePaymentModes()),
-        FieldSpec::multiLine(QStringLiteral("observations"), QStringLiteral("Observations"))
-            .withHint(QStringLiteral("Facultatif"))
-            .asFullWidth(),
+        u"financeEntryDialog"_s,
+        u"MODULE FINANCES"_s,
+        u"Nouvelle opération"_s,
+        u"Modifier l’opération"_s,
+        u"Créer l’opération"_s,
+        u"Enregistrer les modifications"_s,
+        {
+            FieldSpec::choice(u"type"_s, u"Type"_s, financeTypes()),
+            FieldSpec::date(u"dateOperation"_s, u"Date"_s).asRequired(),
+            FieldSpec::text(u"libelle"_s, u"Libellé"_s)
+                .withHint(u"Ex. salaire du berger, location de camion, cotisation"_s)
+                .asRequired()
+                .asFullWidth(),
+            FieldSpec::choice(u"categorie"_s, u"Catégorie"_s, financeCategories()),
+            FieldSpec::integer(u"montant"_s, u"Montant (FCFA)"_s).withMinimum(0).withStep(1).asRequired(),
+            FieldSpec::choice(u"modePaiement"_s, u"Mode de paiement"_s, financePaymentModes()),
+            FieldSpec::multiLine(u"observations"_s, u"Observations"_s)
+                .withHint(u"Facultatif"_s)
+                .asFullWidth(),
+        },
     };
 }
 
 } // namespace
 
 FinancesScreen::FinancesScreen(const ScreenContext &context, QWidget *parent)
-    : QWidget(parent)
-    , m_context(context)
-    , m_register(*context.shell, *context.clock)
-    , m_page(new RegisterPage)
+    : RegisterScreen(context, declaration(m_protection), FinanceRegister::index(), parent)
 {
-    setObjectName(QStringLiteral("financesScreen"));
-    setAccessibleName(QStringLiteral("Finances"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_page);
-
-    m_page->setHeader(
-        QStringLiteral("GESTION"), QStringLiteral("Finances"),
-        QStringLiteral("Recettes et dépenses de l’élevage : ventes, alimentation, santé, achats "
-                       "d’animaux, main-d’œuvre…"),
-        QStringLiteral("+ Nouvelle opération"));
-    for (const FinanceCard &card : financeCards({}, {}))
-        m_page->addIndicator(card.label, card.caption);
-
-    FilterBar *bar = m_page->filterBar();
-    bar->setSearchPlaceholder(QStringLiteral("Rechercher par code, libellé, catégorie ou mode de paiement…"));
-    bar->addFilter(kTypeFilter, QStringLiteral("Filtrer par type"), financeTypeFilters());
-
-    RecordTable *table = m_page->table();
-    table->setObjectName(QStringLiteral("financesTable"));
-    table->setAccessibleName(QStringLiteral("Opérations financières"));
-    table->setColumns(columns());
-    const auto editable = [this](const Record &entry) {
-        return !m_protection.isProtected(entry);
-    };
-    table->setActions(
-        {RowAction(kEdit, QStringLiteral("Modifier")).enabledWhen(editable),
-         RowAction(kDelete, QStringLiteral("Supprimer"), RowAction::Danger).enabledWhen(editable)});
-
-    m_page->setEmptyWordings({QStringLiteral("💰"), QStringLiteral("Aucune opération enregistrée"),
-                              QStringLiteral("Ajoutez votre première recette ou dépense."),
-                              QStringLiteral("Nouvelle opération")},
-                             {QStringLiteral("💰"), QStringLiteral("Aucun résultat"),
-                              QStringLiteral("Modifiez votre recherche."), QString()});
-    m_page->setHint(
-        QStringLiteral("🔒 Les écritures créées automatiquement (encaissements, soins vétérinaires, "
-                       "achats) sont protégées : elles se corrigent dans leur module d’origine ou "
-                       "par une écriture inverse."));
-
-    connect(m_page, &RegisterPage::createRequested, this, &FinancesScreen::openNewForm);
-    connect(m_page, &RegisterPage::actionTriggered, this, [this](const QString &action, const QString &id) {
-        if (action == kEdit)
-            openEditForm(id);
-        else if (action == kDelete)
-            askDelete(id);
-    });
-    connect(bar, &FilterBar::changed, this, &FinancesScreen::refresh);
-    connect(context.shell, &ShellState::listChanged, this, [this](const QString &key) {
-        if (key == Keys::finances || key == Keys::encaissements)
-            reload();
-    });
+    onCreate([this] { openNewForm(); });
+    onAction(u"edit"_s, [this](const QString &id) { openEditForm(id); });
+    onAction(u"delete"_s, [this](const QString &id) { askDelete(id); });
+    followShellLists({Keys::finances, Keys::encaissements}, [this] { reload(); });
     reload();
 }
 
 void FinancesScreen::reload()
 {
-    const RecordList &entries = m_register.entries();
-    m_context.noticeUnreadLists({Keys::finances, Keys::encaissements});
-    m_protection = m_register.protection();
-    m_index = FinanceSearchIndex(entries);
-    const QList<FinanceCard> cards = financeCards(entries, m_protection);
-    for (int i = 0; i < cards.size(); ++i) {
-        m_page->indicators()->setValue(i, cards.at(i).value);
-        m_page->indicators()->setCaption(i, cards.at(i).caption);
+    const ShellState &shell = *context().shell;
+    const RecordList &entries = shell.list(Keys::finances);
+    context().noticeUnreadLists({Keys::finances, Keys::encaissements});
+    m_protection = FinanceRegister::protection(shell);
+    QStringList values;
+    QStringList captions;
+    for (const FinanceCard &card : financeCards(entries, m_protection)) {
+        values.append(card.value);
+        captions.append(card.caption);
     }
-    refresh();
-}
-
-void FinancesScreen::refresh()
-{
-    const RecordList &entries = m_register.entries();
-    const SearchQuery query(m_page->filterBar()->query());
-    const QString type = m_page->filterBar()->filterValue(kTypeFilter);
-    if (query.isEmpty() && m_page->filterBar()->filterIndex(kTypeFilter) == 0) {
-        m_page->setRecords(entries, entries.size());
-        return;
-    }
-    const QList<qsizetype> rows = m_index.matching(query, type);
-    RecordList shown;
-    shown.reserve(rows.size());
-    for (const qsizetype row : rows)
-        shown.append(entries.at(row));
-    m_page->setRecords(shown, entries.size());
+    setCardValues(values, captions);
+    setRecords(entries);
 }
 
 void FinancesScreen::openNewForm()
 {
-    openForm(m_register.newForm(), QString());
+    openForm(FinanceRegister::newForm(*context().clock), {});
 }
 
-void FinancesScreen::openEditForm(const QString &id)
+void FinancesScreen::openEditForm(const QString &entryId)
 {
-    const FinanceFormOpening opening = m_register.editForm(id);
-    if (!opening.form) {
-        notify(opening.refusal);
-        return;
-    }
-    openForm(*opening.form, id);
+    const FinanceFormOpening opening = FinanceRegister::editForm(*context().shell, entryId);
+    if (opening.form)
+        openForm(*opening.form, entryId);
+    else
+        report(opening.refusal);
 }
 
-void FinancesScreen::openForm(const FinanceForm &values, const QString &editingId)
+void FinancesScreen::openForm(const Record &values, const QString &editedId)
 {
     if (m_dialog)
         m_dialog->close();
-    auto *dialog = new FormDialog(this, entryFields());
-    dialog->setObjectName(QStringLiteral("financeEntryDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setHeading(QStringLiteral("MODULE FINANCES"));
-    const bool creating = editingId.isEmpty();
-    dialog->setTitle(creating ? QStringLiteral("Nouvelle opération")
-                              : QStringLiteral("Modifier l’opération"));
-    dialog->setSubmitText(creating ? QStringLiteral("Créer l’opération")
-                                   : QStringLiteral("Enregistrer les modifications"));
-    dialog->setValues(values.values());
-    connect(dialog, &FormDialog::submitted, this, [this, editingId] { save(editingId); });
-    m_dialog = dialog;
-    dialog->open();
+    const auto save = [shell = context().shell, editedId](const Record &typed) {
+        return FinanceRegister::save(*shell, editedId, typed);
+    };
+    m_dialog = FormFlow::open(this, entryForm(), values, !editedId.isEmpty(), save, reporter());
 }
 
-void FinancesScreen::save(const QString &editingId)
+void FinancesScreen::askDelete(const QString &entryId)
 {
-    if (!m_dialog)
-        return;
-    const FinanceOutcome outcome = m_register.save(FinanceForm::fromValues(m_dialog->values()), editingId);
-    notify(outcome.message);
-    // A refusal or a failed write leaves the dialog open with what was typed.
-    if (!outcome.changed)
-        return;
-    m_dialog->close();
-    m_page->table()->selectId(outcome.entryId);
-    m_page->table()->scrollToId(outcome.entryId);
-}
-
-void FinancesScreen::askDelete(const QString &id)
-{
-    const Record entry = findById(m_register.entries(), id);
+    const Record entry = findById(records(), entryId);
     if (entry.isEmpty())
         return;
     if (m_confirm)
         m_confirm->close();
-    auto *confirm = new ConfirmDialog(this, QStringLiteral("Supprimer cette opération ?"),
-                                      financeDeleteQuestion(entry));
-    confirm->setObjectName(QStringLiteral("financeDeleteDialog"));
-    confirm->setAttribute(Qt::WA_DeleteOnClose);
-    connect(confirm, &ConfirmDialog::confirmed, this, [this, id] { notify(m_register.remove(id).message); });
-    m_confirm = confirm;
-    confirm->open();
-}
-
-void FinancesScreen::notify(const QString &text) const
-{
-    if (!text.isEmpty() && m_context.showNotice)
-        m_context.showNotice(text);
+    const auto remove = [shell = context().shell, entryId] {
+        return FinanceRegister::remove(*shell, entryId);
+    };
+    m_confirm = FormFlow::confirm(this, u"financeDeleteDialog"_s, u"Supprimer cette opération ?"_s,
+                                  financeDeleteQuestion(entry), remove, reporter());
 }
 
 QWidget *createFinancesScreen(const ScreenContext &context, QWidget *parent)

@@ -24,13 +24,16 @@ protected:
         m_shell.start();
     }
 
-    FinanceForm form(const QString &libelle, const QString &montant) const
+    // A new form as the dialog gives it back, with a label and an amount.
+    Record form(const QString &libelle, const QJsonValue &montant) const
     {
-        FinanceForm f = m_register.newForm();
-        f.libelle = libelle;
-        f.montant = montant;
+        Record f = FinanceRegister::newForm(m_clock);
+        f.insert(u"libelle"_s, libelle);
+        f.insert(u"montant"_s, montant);
         return f;
     }
+
+    const RecordList &entries() const { return m_shell.list(Keys::finances); }
 
     QString storedFinances() const { return m_store.get(Keys::finances).value_or(QString()); }
 
@@ -38,7 +41,6 @@ protected:
     // 23:30 UTC: the local date may already be the next day, the form takes the UTC one.
     FixedClock m_clock{QDateTime(QDate(2026, 3, 14), QTime(23, 30, 5, 120), Qt::UTC)};
     ShellState m_shell{m_store, m_clock};
-    FinanceRegister m_register{m_shell, m_clock};
 };
 
 const char *const kThreeEntries = R"([
@@ -64,41 +66,17 @@ const char *const kPayments = R"([
 TEST_F(FinanceRegisterTest, NewFormTakesTheUtcDateAtTheMomentOfOpening)
 {
     start("[]");
-    const FinanceForm first = m_register.newForm();
-    EXPECT_EQ(first.type, u"Dépense"_s);
-    EXPECT_EQ(first.dateOperation, u"2026-03-14"_s);
-    EXPECT_EQ(first.categorie, u"Alimentation"_s);
-    EXPECT_EQ(first.montant, u"0"_s);
-    EXPECT_EQ(first.modePaiement, u"Espèces"_s);
-    EXPECT_TRUE(first.libelle.isEmpty());
-    EXPECT_FALSE(first.isComplete()) << "no label yet";
+    const Record first = FinanceRegister::newForm(m_clock);
+    EXPECT_EQ(first.value(u"type"_s), u"Dépense"_s);
+    EXPECT_EQ(first.value(u"dateOperation"_s), u"2026-03-14"_s);
+    EXPECT_EQ(first.value(u"categorie"_s), u"Alimentation"_s);
+    EXPECT_EQ(first.value(u"montant"_s), 0);
+    EXPECT_EQ(first.value(u"modePaiement"_s), u"Espèces"_s);
+    EXPECT_EQ(first.value(u"libelle"_s), QString());
+    EXPECT_EQ(first.value(u"observations"_s), QString());
 
     m_clock.advanceMs(3600 * 1000);
-    EXPECT_EQ(m_register.newForm().dateOperation, u"2026-03-15"_s);
-}
-
-TEST_F(FinanceRegisterTest, TheDialogSubmitsOnlyWithDateLabelAndAWholeAmountOfAtLeastZero)
-{
-    struct Case
-    {
-        QString date;
-        QString libelle;
-        QString montant;
-        bool complete;
-    };
-    const Case cases[] = {
-        {u"2026-03-14"_s, u"Foin"_s, u"0"_s, true},     {u"2026-03-14"_s, u"   "_s, u"5000"_s, true},
-        {QString(), u"Foin"_s, u"5000"_s, false},       {u"2026-03-14"_s, QString(), u"5000"_s, false},
-        {u"2026-03-14"_s, u"Foin"_s, QString(), false}, {u"2026-03-14"_s, u"Foin"_s, u"-1"_s, false},
-        {u"2026-03-14"_s, u"Foin"_s, u"12.5"_s, false}, {u"2026-03-14"_s, u"Foin"_s, u"douze"_s, false},
-    };
-    for (const Case &c : cases) {
-        FinanceForm f;
-        f.dateOperation = c.date;
-        f.libelle = c.libelle;
-        f.montant = c.montant;
-        EXPECT_EQ(f.isComplete(), c.complete) << c.libelle.toStdString() << " / " << c.montant.toStdString();
-    }
+    EXPECT_EQ(FinanceRegister::newForm(m_clock).value(u"dateOperation"_s), u"2026-03-15"_s);
 }
 
 TEST_F(FinanceRegisterTest, BlankLabelOrAmountNotAboveZeroIsRefusedAndNothingIsWritten)
@@ -106,45 +84,47 @@ TEST_F(FinanceRegisterTest, BlankLabelOrAmountNotAboveZeroIsRefusedAndNothingIsW
     start(kThreeEntries);
     const QString before = storedFinances();
     const int writes = m_store.writeCount();
-    const std::pair<QString, QString> cases[] = {
-        {u"Achat de foin"_s, u"0"_s},
-        {u"   "_s, u"5000"_s},
-        {u"\t"_s, u"0"_s},
+    const std::pair<QString, QJsonValue> cases[] = {
+        {u"Achat de foin"_s, 0},
+        {u"   "_s, 5000},
+        {u"\t"_s, 0},
         {u"Achat de foin"_s, u"illisible"_s},
+        {u"Achat de foin"_s, QJsonValue::Null},
     };
     for (const auto &[libelle, montant] : cases) {
-        const FinanceOutcome outcome = m_register.save(form(libelle, montant));
-        EXPECT_FALSE(outcome.changed);
+        const Outcome outcome = FinanceRegister::save(m_shell, {}, form(libelle, montant));
+        EXPECT_TRUE(outcome.isRefused());
         EXPECT_EQ(outcome.message, u"Libellé et montant positif obligatoires"_s);
     }
     // The same rule holds when editing.
-    EXPECT_EQ(m_register.save(form(u"  "_s, u"100"_s), u"f1"_s).message,
+    EXPECT_EQ(FinanceRegister::save(m_shell, u"f1"_s, form(u"  "_s, 100)).message,
               u"Libellé et montant positif obligatoires"_s);
     EXPECT_EQ(m_store.writeCount(), writes);
     EXPECT_EQ(storedFinances(), before);
-    EXPECT_EQ(m_register.entries().size(), 3);
+    EXPECT_EQ(entries().size(), 3);
 }
 
 TEST_F(FinanceRegisterTest, NewEntryIsPutFirstWithTheNextCodeOverAllDigitsOfTheCodes)
 {
     start(kThreeEntries);
-    FinanceForm f = form(u"  Location de camion "_s, u"35000"_s);
-    f.modePaiement = u"Mobile Money"_s;
-    const FinanceOutcome outcome = m_register.save(f);
-    ASSERT_TRUE(outcome.changed);
+    Record f = form(u"  Location de camion "_s, 35000);
+    f.insert(u"modePaiement"_s, u"Mobile Money"_s);
+    const Outcome outcome = FinanceRegister::save(m_shell, {}, f);
+    ASSERT_TRUE(outcome.isDone());
     EXPECT_EQ(outcome.message, u"Opération financière enregistrée"_s);
 
     const RecordList stored = readCollection(m_store, Keys::finances);
     ASSERT_EQ(stored.size(), 4);
-    EXPECT_EQ(stored, m_register.entries());
+    EXPECT_EQ(stored, entries());
     const Record &created = stored.first();
-    EXPECT_EQ(created.value(u"id"_s).toString(), outcome.entryId);
+    EXPECT_EQ(created.value(u"id"_s).toString(), outcome.recordId);
     EXPECT_EQ(created.value(u"id"_s).toString().size(), 36);
     // "FIN-12B3" reads 123 over all its digits.
     EXPECT_EQ(created.value(u"code"_s).toString(), u"FIN-0124"_s);
     EXPECT_EQ(created.value(u"libelle"_s).toString(), u"  Location de camion "_s);
     EXPECT_TRUE(created.value(u"montant"_s).isDouble());
     EXPECT_EQ(created.value(u"montant"_s).toDouble(), 35000);
+    EXPECT_EQ(created.value(u"modePaiement"_s).toString(), u"Mobile Money"_s);
     EXPECT_EQ(created.value(u"dateOperation"_s).toString(), u"2026-03-14"_s);
     EXPECT_EQ(created.value(u"createdAt"_s).toString(), u"2026-03-14T23:30:05.120Z"_s);
     EXPECT_FALSE(created.contains(u"origine"_s));
@@ -153,19 +133,22 @@ TEST_F(FinanceRegisterTest, NewEntryIsPutFirstWithTheNextCodeOverAllDigitsOfTheC
 TEST_F(FinanceRegisterTest, EditLaysTheFormOverTheStoredEntry)
 {
     start(kThreeEntries);
-    const FinanceFormOpening opening = m_register.editForm(u"f1"_s);
+    const FinanceFormOpening opening = FinanceRegister::editForm(m_shell, u"f1"_s);
     ASSERT_TRUE(opening.form);
-    EXPECT_EQ(opening.form->libelle, u"Salaire du berger"_s);
-    EXPECT_EQ(opening.form->montant, u"45000"_s);
-    EXPECT_EQ(opening.form->categorie, u"Main-d’œuvre"_s);
-    EXPECT_EQ(opening.form->observations, u"Mars"_s);
+    Record f = *opening.form;
+    EXPECT_EQ(f.value(u"libelle"_s), u"Salaire du berger"_s);
+    EXPECT_EQ(f.value(u"montant"_s), u"45000"_s);
+    EXPECT_EQ(f.value(u"categorie"_s), u"Main-d’œuvre"_s);
+    EXPECT_EQ(f.value(u"observations"_s), u"Mars"_s);
+    for (const char *kept : {"id", "code", "createdAt", "piece"})
+        EXPECT_FALSE(f.contains(QLatin1String(kept))) << kept;
 
-    FinanceForm f = *opening.form;
-    f.montant = u"47500"_s;
-    f.type = u"Recette"_s;
-    const FinanceOutcome outcome = m_register.save(f, u"f1"_s);
-    ASSERT_TRUE(outcome.changed);
+    f.insert(u"montant"_s, 47500);
+    f.insert(u"type"_s, u"Recette"_s);
+    const Outcome outcome = FinanceRegister::save(m_shell, u"f1"_s, f);
+    ASSERT_TRUE(outcome.isDone());
     EXPECT_EQ(outcome.message, u"Opération financière modifiée"_s);
+    EXPECT_EQ(outcome.recordId, u"f1"_s);
     const RecordList stored = readCollection(m_store, Keys::finances);
     ASSERT_EQ(stored.size(), 3);
     const Record &edited = stored.at(2);
@@ -183,21 +166,22 @@ TEST_F(FinanceRegisterTest, ProtectedEntriesCanBeNeitherEditedNorDeleted)
     // f3 by its origin, f2 by the payment that posted it.
     for (const QString &id : {u"f3"_s, u"f2"_s}) {
         SCOPED_TRACE(id.toStdString());
-        const FinanceFormOpening opening = m_register.editForm(id);
+        const FinanceFormOpening opening = FinanceRegister::editForm(m_shell, id);
         EXPECT_FALSE(opening.form);
-        EXPECT_EQ(opening.refusal, u"Écriture liée à un autre module : modification interdite"_s);
-        EXPECT_EQ(m_register.save(form(u"Corrigé"_s, u"10"_s), id).message,
+        EXPECT_TRUE(opening.refusal.isRefused());
+        EXPECT_EQ(opening.refusal.message, u"Écriture liée à un autre module : modification interdite"_s);
+        EXPECT_EQ(FinanceRegister::save(m_shell, id, form(u"Corrigé"_s, 10)).message,
                   u"Écriture liée à un autre module : modification interdite"_s);
-        const FinanceOutcome removal = m_register.remove(id);
-        EXPECT_FALSE(removal.changed);
+        const Outcome removal = FinanceRegister::remove(m_shell, id);
+        EXPECT_TRUE(removal.isRefused());
         EXPECT_EQ(removal.message, u"Écriture liée à un autre module : suppression interdite"_s);
     }
     EXPECT_EQ(storedFinances(), before);
-    EXPECT_EQ(m_register.protection().protectedCount(m_register.entries()), 2);
+    EXPECT_EQ(FinanceRegister::protection(m_shell).protectedCount(entries()), 2);
 
     // The damaged payment pointing at f1 protects nothing.
-    const FinanceOutcome removal = m_register.remove(u"f1"_s);
-    EXPECT_TRUE(removal.changed);
+    const Outcome removal = FinanceRegister::remove(m_shell, u"f1"_s);
+    EXPECT_TRUE(removal.isDone());
     EXPECT_EQ(removal.message, u"Opération financière supprimée"_s);
     EXPECT_EQ(indexOfId(readCollection(m_store, Keys::finances), u"f1"_s), -1);
 }
@@ -206,27 +190,27 @@ TEST_F(FinanceRegisterTest, AFailedWriteIsReportedAndKeepsTheStoreAndTheList)
 {
     start(kThreeEntries);
     const QString before = storedFinances();
-    const RecordList list = m_register.entries();
+    const RecordList list = entries();
     m_store.failAllWrites(true);
 
-    const FinanceOutcome outcomes[] = {
-        m_register.save(form(u"Achat de foin"_s, u"12000"_s)),
-        m_register.save(form(u"Salaire"_s, u"50000"_s), u"f1"_s),
-        m_register.remove(u"f1"_s),
+    const Outcome outcomes[] = {
+        FinanceRegister::save(m_shell, {}, form(u"Achat de foin"_s, 12000)),
+        FinanceRegister::save(m_shell, u"f1"_s, form(u"Salaire"_s, 50000)),
+        FinanceRegister::remove(m_shell, u"f1"_s),
     };
-    for (const FinanceOutcome &outcome : outcomes) {
-        EXPECT_FALSE(outcome.changed);
+    for (const Outcome &outcome : outcomes) {
+        EXPECT_TRUE(outcome.isWriteFailure());
         EXPECT_EQ(outcome.message, u"Erreur : impossible de sauvegarder."_s);
     }
     EXPECT_EQ(storedFinances(), before);
-    EXPECT_EQ(m_register.entries(), list);
+    EXPECT_EQ(entries(), list);
 }
 
 TEST_F(FinanceRegisterTest, DeletingTheOnlyEntryEmptiesTheRegister)
 {
     start(R"([{"id":"f1","code":"FIN-0001","type":"Dépense","libelle":"Foin","montant":100}])");
-    EXPECT_EQ(m_register.remove(u"f1"_s).message, u"Opération financière supprimée"_s);
-    EXPECT_TRUE(m_register.entries().isEmpty());
+    EXPECT_EQ(FinanceRegister::remove(m_shell, u"f1"_s).message, u"Opération financière supprimée"_s);
+    EXPECT_TRUE(entries().isEmpty());
     EXPECT_EQ(storedFinances(), u"[]"_s);
 }
 
@@ -242,10 +226,9 @@ TEST_F(FinanceRegisterTest, ARegisterThatCannotBeReadIsNeitherChangedNorWrittenO
         m_store.failReadsOf({key});
         ShellState shell(m_store, m_clock);
         shell.start();
-        FinanceRegister finances(shell, m_clock);
-        for (const FinanceOutcome &outcome :
-             {finances.save(form(u"Achat de foin"_s, u"12000"_s)), finances.remove(u"f1"_s)}) {
-            EXPECT_FALSE(outcome.changed);
+        for (const Outcome &outcome : {FinanceRegister::save(shell, {}, form(u"Achat de foin"_s, 12000)),
+                                       FinanceRegister::remove(shell, u"f1"_s)}) {
+            EXPECT_FALSE(outcome.isDone());
             EXPECT_EQ(outcome.message, error);
         }
         m_store.clearFailures();

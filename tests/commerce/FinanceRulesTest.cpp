@@ -1,6 +1,6 @@
 #include "commerce/FinanceDisplay.h"
 #include "commerce/FinanceProtection.h"
-#include "commerce/FinanceSearchIndex.h"
+#include "commerce/FinanceRegister.h"
 #include "commerce/FinanceTotals.h"
 
 #include <QJsonDocument>
@@ -109,7 +109,7 @@ TEST(FinanceTotals, SumsReceiptsAndExpensesAndShowsANegativeBalanceInFrenchForma
     }
 }
 
-TEST(FinanceSearchIndex, FindsByEveryListedFieldAndFiltersByType)
+TEST(FinanceIndex, FindsByEveryListedFieldAndFiltersByType)
 {
     Record mobile = entry(u"a"_s, u"FIN-0001"_s, u"Recette"_s, 5000, u"Vente de lait"_s);
     mobile.insert(u"modePaiement"_s, u"Mobile Money"_s);
@@ -118,8 +118,9 @@ TEST(FinanceSearchIndex, FindsByEveryListedFieldAndFiltersByType)
     health.insert(u"origine"_s, u"Santé SAN-0007"_s);
     Record transport = entry(u"c"_s, u"FIN-0003"_s, u"Dépense"_s, 15000, u"Location de camion"_s);
     transport.insert(u"observations"_s, u"Marché de Tahoua"_s);
-    const RecordList entries = {mobile, health, transport};
-    const FinanceSearchIndex index(entries);
+    RegisterIndex index = FinanceRegister::index();
+    index.setRecords({mobile, health, transport});
+    EXPECT_EQ(index.choiceTexts(u"type"_s), QStringList({u"Toutes"_s, u"Recette"_s, u"Dépense"_s}));
 
     struct Case
     {
@@ -138,12 +139,14 @@ TEST(FinanceSearchIndex, FindsByEveryListedFieldAndFiltersByType)
         SCOPED_TRACE(c.query.toStdString() + " / " + c.type.toStdString());
         // Element by element: QList's own == hands a null pointer to memcmp
         // when an empty list is compared with an allocated one.
-        EXPECT_THAT(index.matching(SearchQuery(c.query), c.type), ::testing::ElementsAreArray(c.rows));
+        index.setSearch(c.query);
+        index.choose(u"type"_s, c.type);
+        EXPECT_THAT(index.matchingPositions(), ::testing::ElementsAreArray(c.rows));
     }
     // Empty fields leave no double space behind.
-    EXPECT_EQ(FinanceSearchIndex::haystack(Record{
+    EXPECT_EQ(index.searchTextOf(Record{
                   {u"code"_s, u"FIN-0001"_s}, {u"observations"_s, QString()}, {u"libelle"_s, u"Foin"_s}}),
-              u"fin-0001 foin"_s);
+              "fin-0001 foin");
 }
 
 TEST(FinanceDisplay, RowTextsCardsAndDeleteQuestion)

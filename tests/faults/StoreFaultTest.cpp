@@ -201,11 +201,10 @@ QList<Case> operations()
          [](RecordStore &store) {
              ShellState shell(store, kClock);
              shell.start();
-             FinanceForm form = FinanceForm::forNew(kClock);
-             form.libelle = u"Vaccins"_s;
-             form.montant = u"30000"_s;
-             const FinanceOutcome outcome = FinanceRegister(shell, kClock).save(form);
-             return Result{outcome.changed, outcome.message};
+             Record form = FinanceRegister::newForm(kClock);
+             form.insert(u"libelle"_s, u"Vaccins"_s);
+             form.insert(u"montant"_s, 30000);
+             return fromOutcome(FinanceRegister::save(shell, {}, form));
          }},
         {"finance posting",
          [](RecordStore &store) {

@@ -178,6 +178,47 @@ TEST_F(FinancesScreenTest, RecordsAnExpenseFromTheEmptyRegisterThenRefusesABlank
     EXPECT_EQ(table()->recordCount(), 1);
 }
 
+// The dialog's own checks stop a form without a date, a label or a whole
+// amount of at least 0; a label of spaces or an amount of 0 passes them and is
+// refused by the register's rule. Either way the dialog stays open.
+TEST_F(FinancesScreenTest, TheDialogSubmitsOnlyWithDateLabelAndAWholeAmountOfAtLeastZero)
+{
+    open();
+    const int writes = m_store.writeCount();
+    struct Case
+    {
+        bool dated;
+        QString libelle;
+        QString montant;
+        bool submits;
+    };
+    const Case cases[] = {
+        {true, u"Foin"_s, u"0"_s, true},      {true, u"   "_s, u"5000"_s, true},
+        {false, u"Foin"_s, u"5000"_s, false}, {true, QString(), u"5000"_s, false},
+        {true, u"Foin"_s, QString(), false},  {true, u"Foin"_s, u"-1"_s, false},
+        {true, u"Foin"_s, u"12,5"_s, false},  {true, u"Foin"_s, u"douze"_s, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.libelle.toStdString() + " / " + c.montant.toStdString());
+        FormDialog *dialog = openNewForm();
+        ASSERT_NE(dialog, nullptr);
+        if (!c.dated)
+            dialog->findChild<QLineEdit *>(u"dateOperationDate"_s)->clear();
+        type(dialog, u"libelle"_s, c.libelle);
+        type(dialog, u"montant"_s, c.montant);
+        m_notices.clear();
+        QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(m_notices,
+                  c.submits ? QStringList{u"Libellé et montant positif obligatoires"_s} : QStringList());
+        EXPECT_EQ(m_screen->entryDialog(), dialog);
+        dialog->cancel();
+        settle();
+    }
+    EXPECT_EQ(m_store.writeCount(), writes);
+    EXPECT_TRUE(page()->showsEmptyState());
+}
+
 TEST_F(FinancesScreenTest, AFailedWriteShowsTheErrorAndKeepsStoreListAndDialog)
 {
     open(kPosted);
