@@ -261,7 +261,7 @@ TEST_F(HerdsScreenTest, FailedWritesShowTheirErrorAndKeepEverything)
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(message(), u"Erreur : impossible de sauvegarder."_s);
     EXPECT_EQ(screen->page()->message()->tone(), Tone::Danger);
-    EXPECT_EQ(screen->herds().size(), 1);
+    EXPECT_EQ(screen->records().size(), 1);
     EXPECT_EQ(table()->recordCount(), 1);
 
     // Deletion (nothing points to the herd): same message, the row stays.
@@ -308,6 +308,24 @@ TEST_F(HerdsScreenTest, WithoutAFarmTheDialogWarnsAndCannotSave)
         EXPECT_EQ(button.enabled, button.id != u"assign"_s) << button.id.toStdString();
 }
 
+// Restored data may hold two herds with one id: a search shows exactly the
+// one whose fields it names.
+TEST_F(HerdsScreenTest, SearchFindsTheRightOneOfTwoHerdsSharingAnId)
+{
+    writeCollection(store, Keys::troupeaux,
+                    {Record{{u"id"_s, u"h1"_s}, {u"code"_s, u"TRP-0001"_s}, {u"nom"_s, u"Zébus"_s}},
+                     Record{{u"id"_s, u"h1"_s}, {u"code"_s, u"TRP-0002"_s}, {u"nom"_s, u"Moutons"_s}}});
+    open();
+    ASSERT_EQ(table()->recordCount(), 2);
+    QLineEdit *search = screen->page()->filterBar()->searchEdit();
+    for (const QString &name : {u"Zébus"_s, u"Moutons"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        search->setText(name);
+        ASSERT_EQ(table()->recordCount(), 1);
+        EXPECT_EQ(table()->records().first().value(u"nom"_s).toString(), name);
+    }
+}
+
 // Writes the screen to PNG files when VELDRA_SCREENSHOT_DIR names a folder.
 TEST_F(HerdsScreenTest, Screenshots)
 {
@@ -341,7 +359,7 @@ TEST_F(HerdsScreenTest, Screenshots)
         open(size);
         screen->page()->message()->showMessage(u"Troupeau enregistré."_s);
         save(u"troupeaux_demo"_s + suffix);
-        const QString herdId = screen->herds().first().value(u"id"_s).toString();
+        const QString herdId = screen->records().first().value(u"id"_s).toString();
         screen->openEdit(herdId);
         save(u"troupeaux_dialogue"_s + suffix);
         dialog<HerdDialog>(u"herdDialog"_s)->close();
