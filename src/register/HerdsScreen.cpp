@@ -272,7 +272,7 @@ void HerdsScreen::confirmDelete(const QString &herdId)
         = FormFlow::confirm(this, u"deleteHerdDialog"_s, u"Supprimer %1 ?"_s.arg(text(herd, "code"_L1)),
                             u"Le troupeau %1 sera supprimé de cet ordinateur."_s.arg(text(herd, "nom"_L1)),
                             remove, reporter(), u"Supprimer"_s);
-    connect(this, &QObject::destroyed, dialog, &QWidget::close);
+    keepWithScreen(dialog);
     dialog->setCloseOnBackdrop(false);
 }
 

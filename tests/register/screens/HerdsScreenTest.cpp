@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -212,6 +213,7 @@ TEST_F(HerdsScreenTest, CreateAssignAndLookAtAHerdThenMeetTheRefusals)
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->error(), refusal);
     EXPECT_EQ(message(), refusal);
+    EXPECT_EQ(screen->page()->message()->tone(), Tone::Warning);
     EXPECT_EQ(store.get(Keys::troupeaux).value(), storedHerds);
     click(form, u"cancelButton"_s);
 
@@ -324,6 +326,26 @@ TEST_F(HerdsScreenTest, SearchFindsTheRightOneOfTwoHerdsSharingAnId)
         ASSERT_EQ(table()->recordCount(), 1);
         EXPECT_EQ(table()->records().first().value(u"nom"_s).toString(), name);
     }
+}
+
+// A dialog left open when the screen goes closes with it, so that none of
+// its buttons acts on a screen that is no more.
+TEST_F(HerdsScreenTest, DialogsCloseWhenTheScreenGoes)
+{
+    writeCollection(store, Keys::elevages, {farm(u"f1"_s, u"ELG-0001"_s, u"Campement de Dakoro"_s)});
+    writeCollection(store, Keys::troupeaux,
+                    {Record{{u"id"_s, u"h1"_s}, {u"code"_s, u"TRP-0001"_s}, {u"nom"_s, u"Zébus"_s}}});
+    open();
+    screen->openNewHerd();
+    const QPointer<QWidget> form = dialog<HerdDialog>(u"herdDialog"_s);
+    screen->confirmDelete(u"h1"_s);
+    const QPointer<QWidget> confirm = dialog<ConfirmDialog>(u"deleteHerdDialog"_s);
+    ASSERT_TRUE(form && confirm);
+    delete screen;
+    screen = nullptr;
+    settle();
+    for (const QPointer<QWidget> &left : {form, confirm})
+        EXPECT_TRUE(!left || !left->isVisible());
 }
 
 // Writes the screen to PNG files when VELDRA_SCREENSHOT_DIR names a folder.
