@@ -8,7 +8,7 @@
 #include "core/ShellState.h"
 #include "core/SqliteStore.h"
 #include "register/HerdIndicators.h"
-#include "register/HerdOperations.h"
+#include "register/HerdRegister.h"
 #include "register/HerdsScreen.h"
 #include "ui/FilterBar.h"
 #include "ui/OverlayDialog.h"
@@ -131,7 +131,7 @@ void BM_OpenAssignment(benchmark::State &state)
     Fixture &f = fixture(int(state.range(0)));
     HerdsScreen *screen = nullptr;
     const auto window = f.openScreen(&screen);
-    const QString herdId = screen->herds().first().value(u"id"_s).toString();
+    const QString herdId = screen->records().first().value(u"id"_s).toString();
     for (auto _ : state) {
         screen->openAssignment(herdId);
         QApplication::processEvents();
@@ -147,9 +147,9 @@ void BM_OpenAssignment(benchmark::State &state)
 void BM_AssignTenAnimals(benchmark::State &state)
 {
     Fixture &f = fixture(int(state.range(0)));
-    const RecordList herds = HerdOperations::readHerds(*f.store).records;
+    const RecordList herds = HerdRegister::readHerds(*f.store).records;
     const RecordList animals = readCollection(*f.store, Keys::animaux);
-    const HerdOperations operations(*f.store, f.clock);
+    const HerdRegister operations(*f.store, f.clock);
     qsizetype next = 0;
     for (auto _ : state) {
         const Record &herd = herds.at(next % herds.size());
@@ -160,7 +160,7 @@ void BM_AssignTenAnimals(benchmark::State &state)
                 ids.append(animal.value(u"id"_s).toString());
         }
         ++next;
-        if (!operations.assign(herd, ids).done())
+        if (!operations.assign(herd, ids).isDone())
             state.SkipWithError("assignment not written");
     }
 }
@@ -178,7 +178,7 @@ void BM_Headcounts(benchmark::State &state)
 void BM_Indicators(benchmark::State &state)
 {
     Fixture &f = fixture(int(state.range(0)));
-    const RecordList herds = HerdOperations::readHerds(*f.store).records;
+    const RecordList herds = HerdRegister::readHerds(*f.store).records;
     const HerdHeadcounts headcounts(readCollection(*f.store, Keys::animaux));
     for (auto _ : state)
         benchmark::DoNotOptimize(HerdIndicators::compute(herds, headcounts).headcount);

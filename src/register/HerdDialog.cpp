@@ -3,6 +3,7 @@
 #include "core/Numbers.h"
 #include "core/Species.h"
 #include "register/HerdDisplay.h"
+#include "register/HerdForm.h"
 
 using namespace Qt::StringLiterals;
 
@@ -55,21 +56,6 @@ HerdDialog::HerdDialog(QWidget *host, const RecordList &farms, const QStringList
         setWarning(u"Créez d’abord un élevage dans le module Élevages."_s);
         setSubmitEnabled(false);
     }
-}
-
-HerdForm HerdDialog::form() const
-{
-    HerdForm form;
-    form.nom = value(u"nom"_s).toString();
-    form.type = value(u"type"_s).toString();
-    form.espece = value(u"espece"_s).toString();
-    form.elevageId = value(u"elevageId"_s).toString();
-    form.objectif = value(u"objectif"_s).toString();
-    form.responsable = value(u"responsable"_s).toString();
-    form.dateConstitution = value(u"dateConstitution"_s).toString();
-    form.statut = value(u"statut"_s).toString();
-    form.observations = value(u"observations"_s).toString();
-    return form;
 }
 
 } // namespace veldra

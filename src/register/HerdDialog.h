@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/Record.h"
-#include "register/HerdForm.h"
 #include "ui/FormDialog.h"
 
 namespace veldra {
 
 // The dialog that creates or edits a herd: "Nouveau troupeau" with the
-// defaults, or "Modifier le troupeau" with the stored fields.
+// defaults, or "Modifier le troupeau" with the stored fields. Its values()
+// are read with HerdForm::fromRecord.
 class HerdDialog : public FormDialog
 {
     Q_OBJECT
@@ -17,7 +17,6 @@ public:
     HerdDialog(QWidget *host, const RecordList &farms, const QStringList &herders, const Record &edited,
                const QString &today);
 
-    HerdForm form() const;
     // Id of the herd being edited; empty for a new one.
     const QString &editedId() const { return m_editedId; }
 

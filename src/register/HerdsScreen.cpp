@@ -9,32 +9,20 @@
 #include "register/HerdCompositionDialog.h"
 #include "register/HerdDialog.h"
 #include "register/HerdDisplay.h"
-#include "register/HerdFilter.h"
 #include "register/HerdIndicators.h"
-#include "register/HerdOperations.h"
+#include "register/HerdRegister.h"
 #include "register/HerdStatus.h"
 #include "register/HerderSuggestions.h"
 #include "ui/ConfirmDialog.h"
-#include "ui/FilterBar.h"
-#include "ui/IndicatorCard.h"
-#include "ui/IndicatorRow.h"
-#include "ui/RecordTable.h"
+#include "ui/FormFlow.h"
 #include "ui/RegisterPage.h"
 #include "ui/ScreenMessage.h"
-
-#include <QLineEdit>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace veldra {
 
 namespace {
-
-const QString actionComposition = u"composition"_s;
-const QString actionAssign = u"assign"_s;
-const QString actionEdit = u"edit"_s;
-const QString actionDelete = u"delete"_s;
 
 QString text(const Record &record, QLatin1String key)
 {
@@ -55,38 +43,29 @@ bool isActive(const Record &herd)
     return herd.text("statut"_L1) == HerdStatus::active;
 }
 
-} // namespace
-
-HerdsScreen::HerdsScreen(const ScreenContext &context, QWidget *parent)
-    : QWidget(parent)
-    , m_context(context)
-    , m_page(new RegisterPage)
+// The cells read the screen's farm and pasture names and head counts,
+// current at each reload.
+RegisterDeclaration declaration(const QHash<QString, QString> &farmNames,
+                                const QHash<QString, QString> &pastureNames, const HerdHeadcounts &headcounts)
 {
-    setObjectName(u"troupeauxScreen"_s);
-    setAccessibleName(u"Troupeaux & lots"_s);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_page);
-
-    m_page->setHeader(
-        u"CHEPTEL"_s, u"Troupeaux & lots"_s,
-        u"Constituez vos troupeaux et lots (engraissement, laitières, renouvellement…) et suivez "
-        u"leurs effectifs en temps réel."_s,
-        u"+ Nouveau troupeau"_s);
-    m_page->addIndicator(u"Troupeaux & lots"_s)->setObjectName(u"herdCountCard"_s);
-    m_page->addIndicator(u"Effectif"_s, u"animaux présents affectés"_s)->setObjectName(u"headcountCard"_s);
-    m_page->addIndicator(u"Charge"_s, u"unités bétail tropical"_s)->setObjectName(u"loadCard"_s);
-    m_page->addIndicator(u"Non affectés"_s, u"animaux sans troupeau"_s)->setObjectName(u"unassignedCard"_s);
-
-    FilterBar *bar = m_page->filterBar();
-    bar->setSearchPlaceholder(u"Rechercher par code, nom, espèce, objectif, berger..."_s);
-    bar->setSearchLabel(u"Rechercher un troupeau"_s);
-    bar->addFilter(u"statut"_s, u"Filtrer par statut"_s, HerdFilter::statusChoices());
-
-    RecordTable *table = m_page->table();
-    table->setObjectName(u"herdTable"_s);
-    table->setAccessibleName(u"Troupeaux et lots"_s);
-    table->setColumns({
+    RegisterDeclaration d;
+    d.objectName = u"troupeauxScreen"_s;
+    d.accessibleName = u"Troupeaux & lots"_s;
+    d.kicker = u"CHEPTEL"_s;
+    d.title = u"Troupeaux & lots"_s;
+    d.text = u"Constituez vos troupeaux et lots (engraissement, laitières, renouvellement…) et suivez "
+             u"leurs effectifs en temps réel."_s;
+    d.createText = u"+ Nouveau troupeau"_s;
+    d.cards = {{u"Troupeaux & lots"_s, {}, u"herdCountCard"_s},
+               {u"Effectif"_s, u"animaux présents affectés"_s, u"headcountCard"_s},
+               {u"Charge"_s, u"unités bétail tropical"_s, u"loadCard"_s},
+               {u"Non affectés"_s, u"animaux sans troupeau"_s, u"unassignedCard"_s}};
+    d.searchPlaceholder = u"Rechercher par code, nom, espèce, objectif, berger..."_s;
+    d.searchLabel = u"Rechercher un troupeau"_s;
+    d.filters = {{u"statut"_s, u"Filtrer par statut"_s}};
+    d.tableName = u"herdTable"_s;
+    d.tableAccessibleName = u"Troupeaux et lots"_s;
+    d.columns = {
         {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code"_L1)); }, 100},
         {u"Troupeau / lot"_s,
          [](const Record &r) {
@@ -95,20 +74,20 @@ HerdsScreen::HerdsScreen(const ScreenContext &context, QWidget *parent)
          },
          250, true},
         {u"Élevage"_s,
-         [this](const Record &r) {
-             return CellContent::text(HerdDisplay::orDash(m_farmNames.value(text(r, "elevageId"_L1))));
+         [&farmNames](const Record &r) {
+             return CellContent::text(HerdDisplay::orDash(farmNames.value(text(r, "elevageId"_L1))));
          },
          116},
         {u"Effectif"_s,
-         [this](const Record &r) {
-             const HerdHeadcounts::Counts counts = m_headcounts.of(text(r, "id"_L1));
+         [&headcounts](const Record &r) {
+             const HerdHeadcounts::Counts counts = headcounts.of(text(r, "id"_L1));
              return CellContent::lines(HerdDisplay::headcount(counts.present),
                                        HerdDisplay::sexSplit(counts.females, counts.others()), true);
          },
          106},
         {u"Pâturage actuel"_s,
-         [this](const Record &r) {
-             return CellContent::text(HerdDisplay::orDash(m_pastureNames.value(text(r, "paturageId"_L1))));
+         [&pastureNames](const Record &r) {
+             return CellContent::text(HerdDisplay::orDash(pastureNames.value(text(r, "paturageId"_L1))));
          },
          132},
         {u"Objectif"_s,
@@ -121,127 +100,89 @@ HerdsScreen::HerdsScreen(const ScreenContext &context, QWidget *parent)
              return CellContent::badge(text(r, "statut"_L1), isActive(r) ? Tone::Success : Tone::Neutral);
          },
          76},
-    });
-    table->setActions({
-        RowAction(actionComposition, u"Composition"_s),
-        RowAction(actionAssign, u"Affecter"_s, RowAction::Primary).enabledWhen(isActive),
-        RowAction(actionEdit, u"Modifier"_s),
-        RowAction(actionDelete, u"Supprimer"_s, RowAction::Danger),
-    });
+    };
+    d.actions = {
+        RowAction(u"composition"_s, u"Composition"_s),
+        RowAction(u"assign"_s, u"Affecter"_s, RowAction::Primary).enabledWhen(isActive),
+        RowAction(u"edit"_s, u"Modifier"_s),
+        RowAction(u"delete"_s, u"Supprimer"_s, RowAction::Danger),
+    };
+    d.emptyCollection = {u"🐄"_s, u"Aucun troupeau"_s,
+                         u"Ajoutez votre premier troupeau ou lot, ou modifiez les filtres de recherche."_s,
+                         u"+ Nouveau troupeau"_s};
+    d.noMatch = d.emptyCollection;
+    d.hint = u"Le pâturage actuel est mis à jour par le module Rotation des pâturages. Un troupeau qui "
+             u"possède un historique ne se supprime pas : passez-le en « Dissous »."_s;
+    d.reporting = RegisterDeclaration::Reporting::ScreenMessage;
+    return d;
+}
 
-    const EmptyWording empty{
-        u"🐄"_s, u"Aucun troupeau"_s,
-        u"Ajoutez votre premier troupeau ou lot, ou modifiez les filtres de recherche."_s,
-        u"+ Nouveau troupeau"_s};
-    m_page->setEmptyWordings(empty, empty);
-    m_page->setHint(
-        u"Le pâturage actuel est mis à jour par le module Rotation des pâturages. Un troupeau qui "
-        u"possède un historique ne se supprime pas : passez-le en « Dissous »."_s);
+} // namespace
 
-    connect(m_page, &RegisterPage::createRequested, this, &HerdsScreen::openNewHerd);
-    connect(m_page, &RegisterPage::emptyActionRequested, this, &HerdsScreen::openNewHerd);
-    connect(m_page, &RegisterPage::actionTriggered, this, &HerdsScreen::onAction);
-    connect(bar, &FilterBar::changed, this, &HerdsScreen::applyFilter);
-
+HerdsScreen::HerdsScreen(const ScreenContext &context, QWidget *parent)
+    : RegisterScreen(context, declaration(m_farmNames, m_pastureNames, m_headcounts),
+                     HerdRegister::index(m_farmNames), parent)
+{
+    onCreate([this] { openNewHerd(); });
+    onAction(u"composition"_s, [this](const QString &id) { openComposition(id); });
+    onAction(u"assign"_s, [this](const QString &id) { openAssignment(id); });
+    onAction(u"edit"_s, [this](const QString &id) { openEdit(id); });
+    onAction(u"delete"_s, [this](const QString &id) { confirmDelete(id); });
     reload();
 }
 
 void HerdsScreen::reload()
 {
-    const RecordStore &store = *m_context.store;
+    const RecordStore &store = *context().store;
     m_farmNames = namesById(farms());
     m_pastureNames = namesById(readCollection(store, Keys::paturages));
     CollectionRead animals = readCollectionChecked(store, Keys::animaux);
-    CollectionRead herds = HerdOperations::readHerds(store);
+    CollectionRead herds = HerdRegister::readHerds(store);
     m_readError = herds.failed() ? herds.error : animals.error;
     if (!m_readError.isEmpty())
-        m_page->message()->showMessage(m_readError, Tone::Danger);
+        page()->message()->showMessage(m_readError, Tone::Danger);
     m_animals = std::move(animals.records);
     m_headcounts = HerdHeadcounts(m_animals);
-    setHerds(herds.records);
+    showHerds(herds.records);
 }
 
-void HerdsScreen::setHerds(const RecordList &herds)
+void HerdsScreen::showHerds(const RecordList &herds)
 {
-    m_herds = herds;
-    m_haystacks.clear();
-    m_herdCodes.clear();
-    m_haystacks.reserve(m_herds.size());
-    m_herdCodes.reserve(m_herds.size());
-    for (const Record &herd : m_herds) {
-        const QString id = text(herd, "id"_L1);
-        m_haystacks.insert(id, HerdFilter::haystack(herd, m_farmNames));
-        m_herdCodes.insert(id, text(herd, "code"_L1));
-    }
-    refreshIndicators();
-    applyFilter();
+    setRecords(herds);
+    showIndicators();
 }
 
 void HerdsScreen::setAnimals(const RecordList &animals)
 {
     m_animals = animals;
     m_headcounts = HerdHeadcounts(m_animals);
-    refreshIndicators();
-    applyFilter();
+    showIndicators();
+    refresh();
 }
 
-void HerdsScreen::refreshIndicators()
+void HerdsScreen::showIndicators()
 {
-    const HerdIndicators indicators = HerdIndicators::compute(m_herds, m_headcounts);
-    IndicatorRow *row = m_page->indicators();
-    row->setValue(0, indicators.herdsValue());
-    row->setCaption(0, indicators.activeCaption());
-    row->setValue(1, indicators.headcountValue());
-    row->setValue(2, indicators.livestockUnitsValue());
-    row->setValue(3, indicators.unassignedValue());
+    const HerdIndicators figures = HerdIndicators::compute(records(), m_headcounts);
+    setCardValues({figures.herdsValue(), figures.headcountValue(), figures.livestockUnitsValue(),
+                   figures.unassignedValue()},
+                  {figures.activeCaption()});
 }
 
-void HerdsScreen::applyFilter()
+HerdRegister HerdsScreen::operations() const
 {
-    const FilterBar *bar = m_page->filterBar();
-    const HerdFilter filter(bar->query(), bar->filterValue(u"statut"_s));
-    if (filter.isDefault()) {
-        m_shown = m_herds;
-    } else {
-        m_shown.clear();
-        for (const Record &herd : m_herds) {
-            if (filter.matches(herd, m_haystacks.value(text(herd, "id"_L1))))
-                m_shown.append(herd);
-        }
-    }
-    m_page->setRecords(m_shown, m_herds.size());
+    return HerdRegister(*context().store, *context().clock);
 }
 
 const RecordList &HerdsScreen::farms() const
 {
     static const RecordList none;
-    return m_context.shell ? m_context.shell->list(Keys::elevages) : none;
+    return context().shell ? context().shell->list(Keys::elevages) : none;
 }
 
-QString HerdsScreen::today() const
+void HerdsScreen::keepWithScreen(QWidget *dialog)
 {
-    return m_context.clock->today();
-}
-
-bool HerdsScreen::report(const HerdOutcome &outcome)
-{
-    const Tone tone = outcome.done()                     ? Tone::Success
-        : outcome.status == HerdOutcome::Status::Refused ? Tone::Warning
-                                                         : Tone::Danger;
-    m_page->message()->showMessage(outcome.message, tone);
-    return outcome.done();
-}
-
-void HerdsScreen::onAction(const QString &action, const QString &herdId)
-{
-    if (action == actionComposition)
-        openComposition(herdId);
-    else if (action == actionAssign)
-        openAssignment(herdId);
-    else if (action == actionEdit)
-        openEdit(herdId);
-    else if (action == actionDelete)
-        confirmDelete(herdId);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(this, &QObject::destroyed, dialog, &QWidget::close);
 }
 
 void HerdsScreen::openNewHerd()
@@ -251,89 +192,88 @@ void HerdsScreen::openNewHerd()
 
 void HerdsScreen::openEdit(const QString &herdId)
 {
-    const Record herd = findById(m_herds, herdId);
+    const Record herd = findById(records(), herdId);
     if (!herd.isEmpty())
         openHerdDialog(herd);
 }
 
 void HerdsScreen::openHerdDialog(const Record &edited)
 {
-    auto *dialog = new HerdDialog(this, farms(), herderSuggestions(*m_context.store), edited, today());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &FormDialog::submitted, this, [this, dialog] {
-        const HerdOperations operations(*m_context.store, *m_context.clock);
-        const HerdOutcome outcome = !m_readError.isEmpty()
-            ? HerdOutcome::refused(m_readError)
-            : operations.save(m_herds, m_animals, dialog->editedId(), dialog->form());
-        if (outcome.status == HerdOutcome::Status::Refused) {
-            dialog->setError(outcome.message);
-            report(outcome);
-            return;
-        }
-        if (report(outcome))
-            setHerds(outcome.records);
-        dialog->close();
-    });
-    dialog->open();
+    auto *dialog = new HerdDialog(this, farms(), herderSuggestions(*context().store), edited,
+                                  context().clock->today());
+    keepWithScreen(dialog);
+    const auto save = [this, editedId = dialog->editedId()](const Record &values) {
+        if (!m_readError.isEmpty())
+            return Outcome::refusal(m_readError);
+        Outcome outcome = operations().save(records(), m_animals, editedId, HerdForm::fromRecord(values));
+        if (outcome.isDone())
+            showHerds(outcome.records);
+        return outcome;
+    };
+    // A failed write closes the dialog too, the list left as it was.
+    FormFlow::run(dialog, save, reporter(), FormFlow::OnWriteFailure::Close);
 }
 
 void HerdsScreen::openComposition(const QString &herdId)
 {
-    const Record herd = findById(m_herds, herdId);
+    const Record herd = findById(records(), herdId);
     if (herd.isEmpty())
         return;
-    auto *dialog = new HerdCompositionDialog(this, herd, m_animals, today());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto *dialog = new HerdCompositionDialog(this, herd, m_animals, context().clock->today());
+    keepWithScreen(dialog);
     dialog->open();
 }
 
 void HerdsScreen::openAssignment(const QString &herdId)
 {
-    const Record herd = findById(m_herds, herdId);
+    const Record herd = findById(records(), herdId);
     if (herd.isEmpty() || !isActive(herd))
         return;
     // Other screens may have changed the animals since this one was built.
     // A store that hands back the very list held here has nothing new.
-    const RecordList animals = readCollection(*m_context.store, Keys::animaux);
+    const RecordList animals = readCollection(*context().store, Keys::animaux);
     if (animals.constData() != m_animals.constData() || animals.size() != m_animals.size())
         setAnimals(animals);
+    QHash<QString, QString> herdCodes;
+    herdCodes.reserve(records().size());
+    for (const Record &each : records())
+        herdCodes.insert(text(each, "id"_L1), text(each, "code"_L1));
     auto *dialog = new HerdAssignmentDialog(this, herd, HerdAssignment::candidates(herd, m_animals),
-                                            m_herdCodes, today());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+                                            herdCodes, context().clock->today());
+    keepWithScreen(dialog);
+    // Unlike a form, the dialog stays open on a failed write, for another try.
     connect(dialog, &HerdAssignmentDialog::assignRequested, this,
             [this, dialog, herd](const QStringList &ids) {
-                const HerdOperations operations(*m_context.store, *m_context.clock);
-                const HerdOutcome outcome = operations.assign(herd, ids);
-                report(outcome);
-                if (!outcome.done()) {
+                const Outcome outcome = operations().assign(herd, ids);
+                if (outcome.isDone())
+                    setAnimals(outcome.records);
+                if (report(outcome))
+                    dialog->close();
+                else
                     dialog->setError(outcome.message);
-                    return;
-                }
-                setAnimals(outcome.records);
-                dialog->close();
             });
     dialog->open();
 }
 
 void HerdsScreen::confirmDelete(const QString &herdId)
 {
-    const Record herd = findById(m_herds, herdId);
+    const Record herd = findById(records(), herdId);
     if (herd.isEmpty())
         return;
-    auto *dialog = new ConfirmDialog(
-        this, u"Supprimer %1 ?"_s.arg(text(herd, "code"_L1)),
-        u"Le troupeau %1 sera supprimé de cet ordinateur."_s.arg(text(herd, "nom"_L1)), u"Supprimer"_s);
-    dialog->setObjectName(u"deleteHerdDialog"_s);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    const auto remove = [this, herdId] {
+        if (!m_readError.isEmpty())
+            return Outcome::refusal(m_readError);
+        Outcome outcome = operations().remove(records(), herdId);
+        if (outcome.isDone())
+            showHerds(outcome.records);
+        return outcome;
+    };
+    ConfirmDialog *dialog
+        = FormFlow::confirm(this, u"deleteHerdDialog"_s, u"Supprimer %1 ?"_s.arg(text(herd, "code"_L1)),
+                            u"Le troupeau %1 sera supprimé de cet ordinateur."_s.arg(text(herd, "nom"_L1)),
+                            remove, reporter(), u"Supprimer"_s);
+    keepWithScreen(dialog);
     dialog->setCloseOnBackdrop(false);
-    connect(dialog, &ConfirmDialog::confirmed, this, [this, herdId] {
-        const HerdOperations operations(*m_context.store, *m_context.clock);
-        const HerdOutcome outcome
-            = !m_readError.isEmpty() ? HerdOutcome::refused(m_readError) : operations.remove(m_herds, herdId);
-        if (report(outcome))
-            setHerds(outcome.records);
-    });
-    dialog->open();
 }
 
 QWidget *createHerdsScreen(const ScreenContext &context, QWidget *parent)

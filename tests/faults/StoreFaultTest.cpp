@@ -13,7 +13,7 @@
 #include "register/AnimalRegisterData.h"
 #include "register/BreederRegister.h"
 #include "register/FarmRegister.h"
-#include "register/HerdOperations.h"
+#include "register/HerdRegister.h"
 #include "core/Outcome.h"
 
 #include <QFile>
@@ -112,11 +112,6 @@ Result fromOutcome(const Outcome &outcome)
     return {outcome.isDone(), outcome.message};
 }
 
-Result fromHerd(const HerdOutcome &outcome)
-{
-    return {outcome.done(), outcome.message};
-}
-
 Result fromAnimal(const AnimalOutcome &outcome)
 {
     return {outcome.saved(), outcome.message};
@@ -162,14 +157,14 @@ QList<Case> operations()
          }},
         {"herd save",
          [](RecordStore &store) {
-             const CollectionRead herds = HerdOperations::readHerds(store);
+             const CollectionRead herds = HerdRegister::readHerds(store);
              const CollectionRead animals = readCollectionChecked(store, Keys::animaux);
              if (herds.failed() || animals.failed())
                  return Result{false, herds.failed() ? herds.error : animals.error};
              HerdForm form = HerdForm::forNew({}, kClock.today());
              form.nom = u"Embouche"_s;
              form.elevageId = u"f1"_s;
-             return fromHerd(HerdOperations(store, kClock).save(herds.records, animals.records, {}, form));
+             return fromOutcome(HerdRegister(store, kClock).save(herds.records, animals.records, {}, form));
          }},
         {"herd assignment",
          [](RecordStore &store) {
@@ -177,7 +172,7 @@ QList<Case> operations()
                                       {u"code"_s, u"TRP-0001"_s},
                                       {u"espece"_s, u"Bovin"_s},
                                       {u"elevageId"_s, u"f1"_s}});
-             return fromHerd(HerdOperations(store, kClock).assign(herd, {u"a2"_s}));
+             return fromOutcome(HerdRegister(store, kClock).assign(herd, {u"a2"_s}));
          }},
         {"animal save",
          [](RecordStore &store) {

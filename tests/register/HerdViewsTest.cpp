@@ -3,9 +3,9 @@
 #include "register/HerdAssignment.h"
 #include "register/HerdComposition.h"
 #include "register/HerdDisplay.h"
-#include "register/HerdFilter.h"
 #include "register/HerdHeadcounts.h"
 #include "register/HerdIndicators.h"
+#include "register/HerdRegister.h"
 #include "register/HerderSuggestions.h"
 
 #include "core/Livestock.h"
@@ -102,11 +102,13 @@ TEST(HerdHeadcounts, PresentFemalesAndOthersPerHerd)
     EXPECT_EQ(HerdDisplay::sexSplit(1, 2), u"1 F · 2 M"_s);
 }
 
-TEST(HerdFilter, SearchesTheListedFieldsAndTheFarmNameWithinTheStatus)
+TEST(HerdRegisterIndex, SearchesTheListedFieldsAndTheFarmNameWithinTheStatus)
 {
     Record herd = herdRecord(u"h1"_s, u"TRP-0001"_s);
     herd.insert(u"objectif"_s, u"Viande / embouche"_s);
-    const QString haystack = HerdFilter::haystack(herd, {{u"farm-1"_s, u"Ferme de Ténéré"_s}});
+    const QHash<QString, QString> farmNames = {{u"farm-1"_s, u"Ferme de Ténéré"_s}};
+    RegisterIndex index = HerdRegister::index(farmNames);
+    index.setRecords({herd});
     struct Case
     {
         QString typed;
@@ -120,10 +122,34 @@ TEST(HerdFilter, SearchesTheListedFieldsAndTheFarmNameWithinTheStatus)
         {u"troupeau"_s, u"Tous"_s, true},  {u"lait"_s, u"Tous"_s, false}, // objectif replaced
         {u"pat-1"_s, u"Tous"_s, false},    {QString(), u"Dissous"_s, false},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(HerdFilter(c.typed, c.status).matches(herd, haystack), c.matches) << c.typed.toStdString();
-    EXPECT_EQ(HerdFilter::statusChoices().first(), u"Tous"_s);
-    EXPECT_TRUE(HerdFilter(u" "_s, u"Tous"_s).isDefault());
+    for (const Case &c : cases) {
+        index.setSearch(c.typed);
+        index.choose(u"statut"_s, c.status);
+        EXPECT_EQ(index.matching().size(), c.matches ? 1 : 0) << c.typed.toStdString();
+    }
+    EXPECT_EQ(index.choiceTexts(u"statut"_s), (QStringList{u"Tous"_s, u"Actif"_s, u"Dissous"_s}));
+    index.setSearch(u" "_s);
+    index.choose(u"statut"_s, u"Tous"_s);
+    EXPECT_TRUE(index.keepsEverything());
+}
+
+// Restored data may hold two herds with one id: each is searched by its own
+// fields, and the list keeps stored order.
+TEST(HerdRegisterIndex, HerdsSharingAnIdAreSearchedEachByItsOwnFields)
+{
+    Record zebus = herdRecord(u"h1"_s, u"TRP-0001"_s);
+    zebus.insert(u"nom"_s, u"Zébus"_s);
+    Record sheep = herdRecord(u"h1"_s, u"TRP-0002"_s, u"Ovin"_s);
+    sheep.insert(u"nom"_s, u"Moutons"_s);
+    const QHash<QString, QString> farmNames;
+    RegisterIndex index = HerdRegister::index(farmNames);
+    index.setRecords({zebus, sheep, herdRecord(u"h2"_s, u"TRP-0003"_s)});
+    index.setSearch(u"zébus"_s);
+    EXPECT_EQ(index.matching(), RecordList{zebus});
+    index.setSearch(u"moutons"_s);
+    EXPECT_EQ(index.matching(), RecordList{sheep});
+    index.setSearch(u"trp-000"_s);
+    EXPECT_EQ(index.matchingPositions(), (QList<qsizetype>{0, 1, 2}));
 }
 
 TEST(HerdDisplay, SpeciesBadgesAndTexts)

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -212,6 +213,7 @@ TEST_F(HerdsScreenTest, CreateAssignAndLookAtAHerdThenMeetTheRefusals)
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->error(), refusal);
     EXPECT_EQ(message(), refusal);
+    EXPECT_EQ(screen->page()->message()->tone(), Tone::Warning);
     EXPECT_EQ(store.get(Keys::troupeaux).value(), storedHerds);
     click(form, u"cancelButton"_s);
 
@@ -261,7 +263,7 @@ TEST_F(HerdsScreenTest, FailedWritesShowTheirErrorAndKeepEverything)
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(message(), u"Erreur : impossible de sauvegarder."_s);
     EXPECT_EQ(screen->page()->message()->tone(), Tone::Danger);
-    EXPECT_EQ(screen->herds().size(), 1);
+    EXPECT_EQ(screen->records().size(), 1);
     EXPECT_EQ(table()->recordCount(), 1);
 
     // Deletion (nothing points to the herd): same message, the row stays.
@@ -308,6 +310,44 @@ TEST_F(HerdsScreenTest, WithoutAFarmTheDialogWarnsAndCannotSave)
         EXPECT_EQ(button.enabled, button.id != u"assign"_s) << button.id.toStdString();
 }
 
+// Restored data may hold two herds with one id: a search shows exactly the
+// one whose fields it names.
+TEST_F(HerdsScreenTest, SearchFindsTheRightOneOfTwoHerdsSharingAnId)
+{
+    writeCollection(store, Keys::troupeaux,
+                    {Record{{u"id"_s, u"h1"_s}, {u"code"_s, u"TRP-0001"_s}, {u"nom"_s, u"Zébus"_s}},
+                     Record{{u"id"_s, u"h1"_s}, {u"code"_s, u"TRP-0002"_s}, {u"nom"_s, u"Moutons"_s}}});
+    open();
+    ASSERT_EQ(table()->recordCount(), 2);
+    QLineEdit *search = screen->page()->filterBar()->searchEdit();
+    for (const QString &name : {u"Zébus"_s, u"Moutons"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        search->setText(name);
+        ASSERT_EQ(table()->recordCount(), 1);
+        EXPECT_EQ(table()->records().first().value(u"nom"_s).toString(), name);
+    }
+}
+
+// A dialog left open when the screen goes closes with it, so that none of
+// its buttons acts on a screen that is no more.
+TEST_F(HerdsScreenTest, DialogsCloseWhenTheScreenGoes)
+{
+    writeCollection(store, Keys::elevages, {farm(u"f1"_s, u"ELG-0001"_s, u"Campement de Dakoro"_s)});
+    writeCollection(store, Keys::troupeaux,
+                    {Record{{u"id"_s, u"h1"_s}, {u"code"_s, u"TRP-0001"_s}, {u"nom"_s, u"Zébus"_s}}});
+    open();
+    screen->openNewHerd();
+    const QPointer<QWidget> form = dialog<HerdDialog>(u"herdDialog"_s);
+    screen->confirmDelete(u"h1"_s);
+    const QPointer<QWidget> confirm = dialog<ConfirmDialog>(u"deleteHerdDialog"_s);
+    ASSERT_TRUE(form && confirm);
+    delete screen;
+    screen = nullptr;
+    settle();
+    for (const QPointer<QWidget> &left : {form, confirm})
+        EXPECT_TRUE(!left || !left->isVisible());
+}
+
 // Writes the screen to PNG files when VELDRA_SCREENSHOT_DIR names a folder.
 TEST_F(HerdsScreenTest, Screenshots)
 {
@@ -341,7 +381,7 @@ TEST_F(HerdsScreenTest, Screenshots)
         open(size);
         screen->page()->message()->showMessage(u"Troupeau enregistré."_s);
         save(u"troupeaux_demo"_s + suffix);
-        const QString herdId = screen->herds().first().value(u"id"_s).toString();
+        const QString herdId = screen->records().first().value(u"id"_s).toString();
         screen->openEdit(herdId);
         save(u"troupeaux_dialogue"_s + suffix);
         dialog<HerdDialog>(u"herdDialog"_s)->close();

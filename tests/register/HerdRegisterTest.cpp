@@ -1,16 +1,16 @@
 #include "HerdFixture.h"
 
-#include "register/HerdOperations.h"
+#include "register/HerdRegister.h"
 
 using namespace veldra;
 using namespace veldra::test;
 
 namespace {
 
-class HerdOperationsTest : public HerdStoreTest
+class HerdRegisterTest : public HerdStoreTest
 {
 protected:
-    HerdOperations operations{store, clock};
+    HerdRegister operations{store, clock};
 
     HerdForm editForm(const Record &herd) const { return HerdForm::fromRecord(herd); }
 };
@@ -19,7 +19,7 @@ protected:
 
 // The four checks of a save, in their order: each case would also fail the
 // checks after the one it expects.
-TEST_F(HerdOperationsTest, SaveChecksRunInOrder)
+TEST_F(HerdRegisterTest, SaveChecksRunInOrder)
 {
     const Record bovins = herdRecord(u"h1"_s, u"TRP-0001"_s);
     const Record dissous = herdRecord(u"h2"_s, u"TRP-0002"_s, u"Bovin"_s, u"Dissous"_s);
@@ -80,19 +80,19 @@ TEST_F(HerdOperationsTest, SaveChecksRunInOrder)
         HerdForm form
             = editForm(findById(herds, c.editedId).isEmpty() ? bovins : findById(herds, c.editedId));
         c.change(form);
-        const HerdOutcome outcome = operations.save(herds, animals, c.editedId, form);
+        const Outcome outcome = operations.save(herds, animals, c.editedId, form);
         if (c.refusal.isEmpty()) {
-            EXPECT_EQ(outcome.status, HerdOutcome::Status::Done);
+            EXPECT_EQ(outcome.status, Outcome::Status::Done);
             EXPECT_EQ(outcome.message, u"Troupeau modifié."_s);
         } else {
-            EXPECT_EQ(outcome.status, HerdOutcome::Status::Refused);
+            EXPECT_EQ(outcome.status, Outcome::Status::Refused);
             EXPECT_EQ(outcome.message, c.refusal);
             EXPECT_EQ(stored(Keys::troupeaux), before);
         }
     }
 }
 
-TEST_F(HerdOperationsTest, DissolutionAndSpeciesChangeFollowThePresentMembers)
+TEST_F(HerdRegisterTest, DissolutionAndSpeciesChangeFollowThePresentMembers)
 {
     const Record herd = herdRecord(u"h1"_s, u"TRP-0001"_s);
     HerdForm dissolve = editForm(herd);
@@ -104,22 +104,22 @@ TEST_F(HerdOperationsTest, DissolutionAndSpeciesChangeFollowThePresentMembers)
     RecordList animals = {animalRecord(u"a1"_s, u"h1"_s), animalRecord(u"a2"_s, u"h1"_s)};
     EXPECT_EQ(operations.save({herd}, animals, u"h1"_s, dissolve).message,
               u"Dissolution refusée : 2 animal(aux) présent(s). Réaffectez-les d’abord."_s);
-    EXPECT_EQ(operations.save({herd}, animals, u"h1"_s, toSheep).status, HerdOutcome::Status::Refused);
+    EXPECT_EQ(operations.save({herd}, animals, u"h1"_s, toSheep).status, Outcome::Status::Refused);
 
     // One has died, the other moved to another herd: both are accepted.
     animals[0].insert(u"statut"_s, u"Mort"_s);
     animals[1].insert(u"troupeauId"_s, u"h2"_s);
-    const HerdOutcome dissolved = operations.save({herd}, animals, u"h1"_s, dissolve);
-    ASSERT_TRUE(dissolved.done());
+    const Outcome dissolved = operations.save({herd}, animals, u"h1"_s, dissolve);
+    ASSERT_TRUE(dissolved.isDone());
     EXPECT_EQ(dissolved.records.first().value(u"statut"_s).toString(), u"Dissous"_s);
-    EXPECT_TRUE(operations.save({herd}, animals, u"h1"_s, toSheep).done());
+    EXPECT_TRUE(operations.save({herd}, animals, u"h1"_s, toSheep).isDone());
 
     // Present members already of the new species do not block the change.
     const RecordList sheep = {animalRecord(u"s1"_s, u"h1"_s, u"Ovin"_s)};
-    EXPECT_TRUE(operations.save({herd}, sheep, u"h1"_s, toSheep).done());
+    EXPECT_TRUE(operations.save({herd}, sheep, u"h1"_s, toSheep).isDone());
 }
 
-TEST_F(HerdOperationsTest, NewHerdIsNumberedTrimmedAndPutFirst)
+TEST_F(HerdRegisterTest, NewHerdIsNumberedTrimmedAndPutFirst)
 {
     // Codes are read after the first "TRP-" in any case; odd codes give 0.
     RecordList herds = {herdRecord(u"h1"_s, u"trp-0012b"_s), herdRecord(u"h2"_s, u"TRP-0007"_s),
@@ -130,8 +130,8 @@ TEST_F(HerdOperationsTest, NewHerdIsNumberedTrimmedAndPutFirst)
     EXPECT_EQ(form.dateConstitution, u"2026-06-15"_s);
     form.nom = u"  Vaches laitières de saison sèche "_s;
 
-    const HerdOutcome outcome = operations.save(herds, {}, QString(), form);
-    ASSERT_TRUE(outcome.done());
+    const Outcome outcome = operations.save(herds, {}, QString(), form);
+    ASSERT_TRUE(outcome.isDone());
     EXPECT_EQ(outcome.message, u"Troupeau enregistré."_s);
     ASSERT_EQ(outcome.records.size(), 5);
     const Record created = outcome.records.first();
@@ -142,14 +142,15 @@ TEST_F(HerdOperationsTest, NewHerdIsNumberedTrimmedAndPutFirst)
     EXPECT_EQ(created.value(u"espece"_s).toString(), u"Bovin"_s);
     EXPECT_EQ(created.value(u"objectif"_s).toString(), u"Mixte"_s);
     EXPECT_EQ(created.value(u"id"_s).toString().size(), 36);
+    EXPECT_EQ(outcome.recordId, created.value(u"id"_s).toString());
     EXPECT_EQ(created.value(u"createdAt"_s).toString(), clock.nowIso());
     EXPECT_EQ(created.value(u"updatedAt"_s).toString(), clock.nowIso());
-    EXPECT_EQ(HerdOperations::readHerds(store).records, outcome.records);
+    EXPECT_EQ(HerdRegister::readHerds(store).records, outcome.records);
 
     EXPECT_TRUE(HerdForm::forNew({}, clock.today()).elevageId.isEmpty());
 }
 
-TEST_F(HerdOperationsTest, EditLaysTheFormOverTheStoredRecord)
+TEST_F(HerdRegisterTest, EditLaysTheFormOverTheStoredRecord)
 {
     Record herd = herdRecord(u"h1"_s, u"TRP-0001"_s);
     herd.insert(u"champInconnu"_s, 7);
@@ -159,10 +160,10 @@ TEST_F(HerdOperationsTest, EditLaysTheFormOverTheStoredRecord)
     form.objectif = u"Viande / embouche"_s;
     clock.advanceMs(3600 * 1000);
 
-    const HerdOutcome outcome
-        = operations.save({herdRecord(u"h0"_s, u"TRP-0002"_s), herd}, {}, u"h1"_s, form);
-    ASSERT_TRUE(outcome.done());
+    const Outcome outcome = operations.save({herdRecord(u"h0"_s, u"TRP-0002"_s), herd}, {}, u"h1"_s, form);
+    ASSERT_TRUE(outcome.isDone());
     const Record saved = outcome.records.at(1);
+    EXPECT_EQ(outcome.recordId, u"h1"_s);
     EXPECT_EQ(saved.value(u"nom"_s).toString(), u"Lot d’embouche"_s);
     EXPECT_EQ(saved.value(u"type"_s).toString(), u"Lot"_s);
     EXPECT_EQ(saved.value(u"objectif"_s).toString(), u"Viande / embouche"_s);
@@ -172,23 +173,23 @@ TEST_F(HerdOperationsTest, EditLaysTheFormOverTheStoredRecord)
     EXPECT_EQ(saved.value(u"updatedAt"_s).toString(), clock.nowIso());
 }
 
-TEST_F(HerdOperationsTest, HerdsWithoutATextNameAreHiddenAndDroppedAtTheNextWrite)
+TEST_F(HerdRegisterTest, HerdsWithoutATextNameAreHiddenAndDroppedAtTheNextWrite)
 {
     store.set(
         Keys::troupeaux,
         u"[{\"id\":\"h1\",\"code\":\"TRP-0001\",\"nom\":\"Zébus\"},{\"id\":\"h2\",\"code\":\"TRP-0040\"},"
         u"{\"id\":\"h3\",\"nom\":12},{\"nom\":\"sans id\"}]"_s);
-    const RecordList herds = HerdOperations::readHerds(store).records;
+    const RecordList herds = HerdRegister::readHerds(store).records;
     ASSERT_EQ(herds.size(), 1);
     HerdForm form = HerdForm::forNew({Record{{u"id"_s, u"f"_s}}}, clock.today());
     form.nom = u"Moutons"_s;
-    const HerdOutcome outcome = operations.save(herds, {}, QString(), form);
-    ASSERT_TRUE(outcome.done());
+    const Outcome outcome = operations.save(herds, {}, QString(), form);
+    ASSERT_TRUE(outcome.isDone());
     EXPECT_EQ(outcome.records.first().value(u"code"_s).toString(), u"TRP-0002"_s);
     EXPECT_EQ(readCollection(store, Keys::troupeaux).size(), 2);
 }
 
-TEST_F(HerdOperationsTest, DeletionCountsEveryLinkAndIsRefusedWhileAnyRemains)
+TEST_F(HerdRegisterTest, DeletionCountsEveryLinkAndIsRefusedWhileAnyRemains)
 {
     const Record herd = herdRecord(u"h1"_s, u"TRP-0001"_s);
     const auto link = [](const QString &id, const QString &herdId) {
@@ -225,20 +226,21 @@ TEST_F(HerdOperationsTest, DeletionCountsEveryLinkAndIsRefusedWhileAnyRemains)
         put(Keys::troupeaux, {herd});
         for (auto it = c.collections.cbegin(); it != c.collections.cend(); ++it)
             put(it.key(), it.value());
-        const HerdOutcome outcome = operations.remove({herd}, u"h1"_s);
+        const Outcome outcome = operations.remove({herd}, u"h1"_s);
         if (c.refusal.isEmpty()) {
-            EXPECT_EQ(outcome.status, HerdOutcome::Status::Done);
+            EXPECT_EQ(outcome.status, Outcome::Status::Done);
             EXPECT_EQ(outcome.message, u"Troupeau supprimé."_s);
+            EXPECT_EQ(outcome.recordId, u"h1"_s);
             EXPECT_TRUE(readCollection(store, Keys::troupeaux).isEmpty());
         } else {
-            EXPECT_EQ(outcome.status, HerdOutcome::Status::Refused);
+            EXPECT_EQ(outcome.status, Outcome::Status::Refused);
             EXPECT_EQ(outcome.message, c.refusal);
             EXPECT_EQ(readCollection(store, Keys::troupeaux).size(), 1);
         }
     }
 }
 
-TEST_F(HerdOperationsTest, FailedWritesChangeNothing)
+TEST_F(HerdRegisterTest, FailedWritesChangeNothing)
 {
     const Record herd = herdRecord(u"h1"_s, u"TRP-0001"_s);
     put(Keys::troupeaux, {herd});
@@ -251,24 +253,24 @@ TEST_F(HerdOperationsTest, FailedWritesChangeNothing)
     created.nom = u"Nouveau"_s;
     HerdForm edited = HerdForm::fromRecord(herd);
     edited.nom = u"Renommé"_s;
-    const HerdOutcome outcomes[] = {
+    const Outcome outcomes[] = {
         operations.save({herd}, {}, QString(), created),
         operations.save({herd}, {}, u"h1"_s, edited),
         operations.remove({herd}, u"h1"_s),
     };
-    for (const HerdOutcome &outcome : outcomes) {
-        EXPECT_EQ(outcome.status, HerdOutcome::Status::WriteFailed);
+    for (const Outcome &outcome : outcomes) {
+        EXPECT_EQ(outcome.status, Outcome::Status::WriteFailed);
         EXPECT_EQ(outcome.message, u"Erreur : impossible de sauvegarder."_s);
         EXPECT_TRUE(outcome.records.isEmpty());
     }
-    const HerdOutcome assigned = operations.assign(herd, {u"a1"_s});
-    EXPECT_EQ(assigned.status, HerdOutcome::Status::WriteFailed);
+    const Outcome assigned = operations.assign(herd, {u"a1"_s});
+    EXPECT_EQ(assigned.status, Outcome::Status::WriteFailed);
     EXPECT_EQ(assigned.message, u"Erreur : affectation non enregistrée."_s);
     EXPECT_EQ(stored(Keys::troupeaux), herdsBefore);
     EXPECT_EQ(stored(Keys::animaux), animalsBefore);
 }
 
-TEST_F(HerdOperationsTest, AssignmentRereadsTheAnimalsAndSkipsThoseThatLeft)
+TEST_F(HerdRegisterTest, AssignmentRereadsTheAnimalsAndSkipsThoseThatLeft)
 {
     const Record herd = herdRecord(u"h1"_s, u"TRP-0004"_s);
     // As stored at confirmation time: "dead" died and "goat" changed species
@@ -279,8 +281,8 @@ TEST_F(HerdOperationsTest, AssignmentRereadsTheAnimalsAndSkipsThoseThatLeft)
          animalRecord(u"goat"_s, QString(), u"Caprin"_s), animalRecord(u"untouched"_s, QString())});
     clock.advanceMs(60 * 1000);
 
-    const HerdOutcome outcome = operations.assign(herd, {u"free"_s, u"moved"_s, u"dead"_s, u"goat"_s});
-    ASSERT_TRUE(outcome.done());
+    const Outcome outcome = operations.assign(herd, {u"free"_s, u"moved"_s, u"dead"_s, u"goat"_s});
+    ASSERT_TRUE(outcome.isDone());
     EXPECT_EQ(outcome.message, u"4 animal(aux) affecté(s) à TRP-0004."_s);
     EXPECT_EQ(readCollection(store, Keys::animaux), outcome.records);
     struct Expected
@@ -300,7 +302,7 @@ TEST_F(HerdOperationsTest, AssignmentRereadsTheAnimalsAndSkipsThoseThatLeft)
     EXPECT_EQ(operations.assign(herd, {}).message, u"Sélectionnez au moins un animal."_s);
 }
 
-TEST_F(HerdOperationsTest, AssignmentToAHerdWithoutFarmKeepsEachAnimalsFarm)
+TEST_F(HerdRegisterTest, AssignmentToAHerdWithoutFarmKeepsEachAnimalsFarm)
 {
     Record herd = herdRecord(u"h1"_s, u"TRP-0001"_s);
     herd.insert(u"elevageId"_s, QString());
@@ -308,8 +310,8 @@ TEST_F(HerdOperationsTest, AssignmentToAHerdWithoutFarmKeepsEachAnimalsFarm)
     other.insert(u"elevageId"_s, u"farm-b"_s);
     put(Keys::animaux, {animalRecord(u"a"_s, QString()), other});
 
-    const HerdOutcome outcome = operations.assign(herd, {u"a"_s, u"b"_s});
-    ASSERT_TRUE(outcome.done());
+    const Outcome outcome = operations.assign(herd, {u"a"_s, u"b"_s});
+    ASSERT_TRUE(outcome.isDone());
     EXPECT_EQ(findById(outcome.records, u"a"_s).value(u"elevageId"_s).toString(), u"farm-animal"_s);
     EXPECT_EQ(findById(outcome.records, u"b"_s).value(u"elevageId"_s).toString(), u"farm-b"_s);
     EXPECT_EQ(findById(outcome.records, u"b"_s).value(u"troupeauId"_s).toString(), u"h1"_s);
@@ -317,7 +319,7 @@ TEST_F(HerdOperationsTest, AssignmentToAHerdWithoutFarmKeepsEachAnimalsFarm)
 
 // Collections the store cannot read stop the assignment and the deletion:
 // nothing is written from an empty list, and no link is counted as absent.
-TEST_F(HerdOperationsTest, ReadFailuresStopTheOperationsAndWriteNothing)
+TEST_F(HerdRegisterTest, ReadFailuresStopTheOperationsAndWriteNothing)
 {
     const Record herd = herdRecord(u"h1"_s, u"TRP-0001"_s);
     put(Keys::troupeaux, {herd});
@@ -327,15 +329,15 @@ TEST_F(HerdOperationsTest, ReadFailuresStopTheOperationsAndWriteNothing)
     for (const QString &key : {Keys::animaux, Keys::rotations, Keys::sante, Keys::distributions}) {
         SCOPED_TRACE(key.toStdString());
         store.failReadsOf({key});
-        const HerdOutcome removed = operations.remove({herd}, u"h1"_s);
-        EXPECT_EQ(removed.status, HerdOutcome::Status::Refused);
+        const Outcome removed = operations.remove({herd}, u"h1"_s);
+        EXPECT_EQ(removed.status, Outcome::Status::Refused);
         EXPECT_EQ(removed.message, error);
     }
     store.failReadsOf({Keys::animaux});
-    const HerdOutcome assigned = operations.assign(herd, {u"a1"_s});
-    EXPECT_EQ(assigned.status, HerdOutcome::Status::Refused);
+    const Outcome assigned = operations.assign(herd, {u"a1"_s});
+    EXPECT_EQ(assigned.status, Outcome::Status::Refused);
     EXPECT_EQ(assigned.message, error);
     store.failReadsOf({Keys::troupeaux});
-    EXPECT_EQ(HerdOperations::readHerds(store).error, error);
+    EXPECT_EQ(HerdRegister::readHerds(store).error, error);
     EXPECT_EQ(store.values(), before);
 }

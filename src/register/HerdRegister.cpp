@@ -1,4 +1,4 @@
-#include "register/HerdOperations.h"
+#include "register/HerdRegister.h"
 
 #include "core/Codes.h"
 #include "core/Collections.h"
@@ -16,55 +16,51 @@ namespace veldra {
 
 namespace {
 
-const QString saveError = u"Erreur : impossible de sauvegarder."_s;
-
 bool isPresentMember(const Record &animal, const QString &herdId)
 {
-    return animal.text("troupeauId"_L1) == herdId
-        && animal.text("statut"_L1) == statusPresent;
+    return animal.text("troupeauId"_L1) == herdId && animal.text("statut"_L1) == statusPresent;
 }
 
 } // namespace
 
-HerdOperations::HerdOperations(RecordStore &store, const Clock &clock)
+HerdRegister::HerdRegister(RecordStore &store, const Clock &clock)
     : m_store(store)
     , m_clock(clock)
 { }
 
-CollectionRead HerdOperations::readHerds(const RecordStore &store)
+CollectionRead HerdRegister::readHerds(const RecordStore &store)
 {
     CollectionRead herds = readCollectionChecked(store, Keys::troupeaux);
     herds.records.removeIf([](const Record &herd) { return !herd.value("nom"_L1).isString(); });
     return herds;
 }
 
-HerdOutcome HerdOperations::save(const RecordList &herds, const RecordList &animals, const QString &editedId,
-                                 const HerdForm &form) const
+Outcome HerdRegister::save(const RecordList &herds, const RecordList &animals, const QString &editedId,
+                           const HerdForm &form) const
 {
     if (form.nom.trimmed().isEmpty() || form.elevageId.isEmpty())
-        return HerdOutcome::refused(u"Nom et élevage sont obligatoires."_s);
+        return Outcome::refusal(u"Nom et élevage sont obligatoires."_s);
 
     const bool editing = !editedId.isEmpty();
     const qsizetype index = editing ? indexOfId(herds, editedId) : -1;
     if (editing && index < 0)
-        return HerdOutcome::refused(u"Troupeau introuvable : modification refusée."_s);
+        return Outcome::refusal(u"Troupeau introuvable : modification refusée."_s);
 
     if (editing) {
         const Record &stored = herds.at(index);
         if (valueText(stored, "espece"_L1) != form.espece) {
             for (const Record &animal : animals) {
                 if (isPresentMember(animal, editedId) && valueText(animal, "espece"_L1) != form.espece)
-                    return HerdOutcome::refused(
+                    return Outcome::refusal(
                         u"Des animaux d’une autre espèce sont affectés : espèce non modifiable."_s);
             }
         }
-        if (stored.text("statut"_L1) == HerdStatus::active
-            && form.statut == HerdStatus::dissolved) {
+        if (stored.text("statut"_L1) == HerdStatus::active && form.statut == HerdStatus::dissolved) {
             const auto present = std::count_if(animals.cbegin(), animals.cend(), [&](const Record &animal) {
                 return isPresentMember(animal, editedId);
             });
             if (present > 0)
-                return HerdOutcome::refused(
+                return Outcome::refusal(
                     u"Dissolution refusée : %1 animal(aux) présent(s). Réaffectez-les d’abord."_s.arg(
                         present));
         }
@@ -73,6 +69,7 @@ HerdOutcome HerdOperations::save(const RecordList &herds, const RecordList &anim
     const QString now = m_clock.nowIso();
     RecordList updated = herds;
     QString message;
+    QString id = editedId;
     if (editing) {
         Record record = updated.at(index);
         form.applyTo(record);
@@ -82,7 +79,8 @@ HerdOutcome HerdOperations::save(const RecordList &herds, const RecordList &anim
     } else {
         Record record;
         form.applyTo(record);
-        record.insert(u"id"_s, newId());
+        id = newId();
+        record.insert(u"id"_s, id);
         record.insert(u"code"_s, nextCode(herds, u"TRP"_s, CodeReading::DigitsAfterPrefix));
         record.insert(u"paturageId"_s, QString());
         record.insert(u"createdAt"_s, now);
@@ -91,29 +89,29 @@ HerdOutcome HerdOperations::save(const RecordList &herds, const RecordList &anim
         message = u"Troupeau enregistré."_s;
     }
     if (!writeCollection(m_store, Keys::troupeaux, updated))
-        return HerdOutcome::writeFailed(saveError);
-    return HerdOutcome::doneWith(message, updated);
+        return Outcome::writeFailure(Outcome::saveErrorMessage());
+    return Outcome::success(message, updated, id);
 }
 
-HerdOutcome HerdOperations::remove(const RecordList &herds, const QString &herdId) const
+Outcome HerdRegister::remove(const RecordList &herds, const QString &herdId) const
 {
     const HerdLinks links = HerdLinks::count(m_store, herdId);
     if (!links.error.isEmpty())
-        return HerdOutcome::refused(links.error);
+        return Outcome::refusal(links.error);
     if (links.any())
-        return HerdOutcome::refused(links.refusal());
+        return Outcome::refusal(links.refusal());
 
     RecordList updated = herds;
     updated.removeIf([&](const Record &herd) { return herd.text("id"_L1) == herdId; });
     if (!writeCollection(m_store, Keys::troupeaux, updated))
-        return HerdOutcome::writeFailed(saveError);
-    return HerdOutcome::doneWith(u"Troupeau supprimé."_s, updated);
+        return Outcome::writeFailure(Outcome::saveErrorMessage());
+    return Outcome::success(u"Troupeau supprimé."_s, updated, herdId);
 }
 
-HerdOutcome HerdOperations::assign(const Record &herd, const QStringList &tickedIds) const
+Outcome HerdRegister::assign(const Record &herd, const QStringList &tickedIds) const
 {
     if (tickedIds.isEmpty())
-        return HerdOutcome::refused(u"Sélectionnez au moins un animal."_s);
+        return Outcome::refusal(u"Sélectionnez au moins un animal."_s);
 
     const QString herdId = valueText(herd, "id"_L1);
     const QString species = valueText(herd, "espece"_L1);
@@ -123,11 +121,10 @@ HerdOutcome HerdOperations::assign(const Record &herd, const QStringList &ticked
 
     CollectionRead read = readCollectionChecked(m_store, Keys::animaux);
     if (read.failed())
-        return HerdOutcome::refused(read.error);
+        return Outcome::refusal(read.error);
     RecordList &animals = read.records;
     for (Record &animal : animals) {
-        if (!ticked.contains(animal.text("id"_L1))
-            || animal.text("statut"_L1) != statusPresent
+        if (!ticked.contains(animal.text("id"_L1)) || animal.text("statut"_L1) != statusPresent
             || valueText(animal, "espece"_L1) != species)
             continue;
         animal.insert(u"troupeauId"_s, herdId);
@@ -136,10 +133,27 @@ HerdOutcome HerdOperations::assign(const Record &herd, const QStringList &ticked
         animal.insert(u"updatedAt"_s, now);
     }
     if (!writeCollection(m_store, Keys::animaux, animals))
-        return HerdOutcome::writeFailed(u"Erreur : affectation non enregistrée."_s);
-    return HerdOutcome::doneWith(
-        u"%1 animal(aux) affecté(s) à %2."_s.arg(ticked.size()).arg(valueText(herd, "code"_L1)),
-        animals);
+        return Outcome::writeFailure(u"Erreur : affectation non enregistrée."_s);
+    return Outcome::success(
+        u"%1 animal(aux) affecté(s) à %2."_s.arg(ticked.size()).arg(valueText(herd, "code"_L1)), animals);
+}
+
+RegisterIndex HerdRegister::index(const QHash<QString, QString> &farmNames)
+{
+    static const RecordKey searched[]
+        = {RecordKey(u"code"_s),   RecordKey(u"nom"_s),      RecordKey(u"type"_s),
+           RecordKey(u"espece"_s), RecordKey(u"objectif"_s), RecordKey(u"responsable"_s)};
+    static const RecordKey farm(u"elevageId"_s);
+    RegisterIndex index([&farmNames](const Record &herd, SearchText &text) {
+        for (const RecordKey &key : searched)
+            text.add(herd, key);
+        text.add(farmNames.value(valueText(herd, farm)));
+    });
+    index.addFilter(u"statut"_s,
+                    {RegisterIndex::Choice::all(u"Tous"_s),
+                     RegisterIndex::Choice::whereText(HerdStatus::active, u"statut"),
+                     RegisterIndex::Choice::whereText(HerdStatus::dissolved, u"statut")});
+    return index;
 }
 
 } // namespace veldra
