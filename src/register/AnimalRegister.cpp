@@ -237,6 +237,7 @@ RegisterIndex AnimalRegister::index(const AnimalRegisterData &data)
     };
     auto names = std::make_shared<HerdNames>();
     RegisterIndex index([&data, names](const Record &animal, SearchText &text) {
+        text.reserve(128);
         for (const RecordKey &field : fields)
             text.add(animal, field);
         if (!names->made || !names->herds.isSharedWith(data.herds())) {
