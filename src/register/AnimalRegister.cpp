@@ -90,7 +90,8 @@ Outcome AnimalRegister::save(const RecordList &animals, const RecordList &herds,
     if (form.elevageId.isEmpty())
         return Outcome::refusal(u"Rattachez l’animal à un élevage."_s);
     if (!form.dateNaissance.isEmpty() && form.dateNaissance > m_clock.today())
-        return Outcome::refusal(u"La date de naissance ne peut pas être dans le futur."_s, u"dateNaissance"_s);
+        return Outcome::refusal(u"La date de naissance ne peut pas être dans le futur."_s,
+                                u"dateNaissance"_s);
     if (!form.dateNaissance.isEmpty() && !form.dateEntree.isEmpty() && form.dateEntree < form.dateNaissance)
         return Outcome::refusal(u"La date d’entrée doit suivre la date de naissance."_s, u"dateEntree"_s);
     if (!isValidParent(mother, form.mereId, editedId, u"Femelle"_s, form.espece))
@@ -217,7 +218,8 @@ Outcome AnimalRegister::remove(const RecordList &animals, const QString &animalI
     return write(next, u"Fiche supprimée."_s, animalId);
 }
 
-Outcome AnimalRegister::write(const RecordList &animals, const QString &message, const QString &animalId) const
+Outcome AnimalRegister::write(const RecordList &animals, const QString &message,
+                              const QString &animalId) const
 {
     if (!writeCollection(m_store, Keys::animaux, animals))
         return Outcome::writeFailure(saveErrorMessage());
@@ -261,7 +263,10 @@ RegisterIndex AnimalRegister::index(const AnimalRegisterData &data)
     static const RecordKey statut(u"statut");
     index.addFilter(u"statut"_s,
                     {RegisterIndex::Choice::whereText(u"Présents"_s, statut, statusPresent),
-                     {u"Sortis"_s, [](const Record &animal) { return !animal.textEquals(statut, statusPresent); }},
+                     {u"Sortis"_s,
+                      [](const Record &animal) {
+                          return !animal.textEquals(statut, statusPresent);
+                      }},
                      RegisterIndex::Choice::all(u"Tous"_s)});
     return index;
 }

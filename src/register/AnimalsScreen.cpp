@@ -89,7 +89,8 @@ RegisterDeclaration declaration(const AnimalRegisterData &data, const QString &t
          },
          136},
         {u"Troupeau"_s,
-         [shown](const Record &r) { return CellContent::text(AnimalDisplay::herdName(*shown, r)); }, 140, true},
+         [shown](const Record &r) { return CellContent::text(AnimalDisplay::herdName(*shown, r)); }, 140,
+         true},
         {u"Poids"_s,
          [shown](const Record &r) { return CellContent::strong(AnimalDisplay::lastWeight(*shown, r)); }, 88,
          false, Qt::AlignRight | Qt::AlignVCenter},
@@ -110,8 +111,8 @@ RegisterDeclaration declaration(const AnimalRegisterData &data, const QString &t
                         {u"Réintégrer"_s}),
         RowAction(u"delete"_s, u"Supprimer"_s, RowAction::Danger),
     };
-    d.emptyCollection = {u"🏷️"_s, u"Aucun animal enregistré"_s, u"Créez la fiche de votre premier animal."_s,
-                         u"Nouvel animal"_s};
+    d.emptyCollection = {u"🏷️"_s, u"Aucun animal enregistré"_s,
+                         u"Créez la fiche de votre premier animal."_s, u"Nouvel animal"_s};
     d.noMatch = {u"🏷️"_s, u"Aucun résultat"_s, u"Modifiez les filtres."_s, {}};
     d.hint = u"Une vente se déclare dans Ventes & achats ; une mise bas enregistrée dans Reproduction crée "
              u"automatiquement les fiches des petits avec leurs parents."_s;
@@ -122,7 +123,8 @@ RegisterDeclaration declaration(const AnimalRegisterData &data, const QString &t
 } // namespace
 
 AnimalsScreen::AnimalsScreen(const ScreenContext &context, QWidget *parent)
-    : RegisterScreen(context, declaration(m_data, context.clock->today()), AnimalRegister::index(m_data), parent)
+    : RegisterScreen(context, declaration(m_data, context.clock->today()), AnimalRegister::index(m_data),
+                     parent)
     , m_today(context.clock->today())
     , m_data(AnimalRegisterData::load(*context.store, farmsOf(context)))
 {
@@ -181,7 +183,9 @@ void AnimalsScreen::take(const Outcome &outcome)
 
 Report AnimalsScreen::follow()
 {
-    return [this](const Outcome &outcome) { take(outcome); };
+    return [this](const Outcome &outcome) {
+        take(outcome);
+    };
 }
 
 void AnimalsScreen::openNewForm()
@@ -230,13 +234,14 @@ void AnimalsScreen::openExitForm(const QString &animalId)
         return;
     // The date is checked by the register's rules, which refuse it with their own text.
     auto *dialog = new FormDialog(
-        this, {
-                  FieldSpec::choice(u"statut"_s, u"Motif de sortie"_s, AnimalExit::offeredReasons()),
-                  FieldSpec::date(u"date"_s, u"Date"_s).asRequiredByRules(),
-                  FieldSpec::text(u"details"_s, u"Précisions"_s)
-                      .withHint(u"Ex. maladie, accident, autoconsommation, réforme pour âge"_s)
-                      .asFullWidth(),
-              });
+        this,
+        {
+            FieldSpec::choice(u"statut"_s, u"Motif de sortie"_s, AnimalExit::offeredReasons()),
+            FieldSpec::date(u"date"_s, u"Date"_s).asRequiredByRules(),
+            FieldSpec::text(u"details"_s, u"Précisions"_s)
+                .withHint(u"Ex. maladie, accident, autoconsommation, réforme pour âge"_s)
+                .asFullWidth(),
+        });
     dialog->setObjectName(u"animalExitDialog"_s);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setHeading(u"SORTIE DU CHEPTEL"_s);

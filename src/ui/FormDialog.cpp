@@ -437,7 +437,7 @@ QString FormDialog::check(const Field &f) const
     }
     default:
         return refusesEmpty && v.toString().isEmpty() ? QStringLiteral("Ce champ est obligatoire.")
-                                                       : QString();
+                                                      : QString();
     }
 }
 

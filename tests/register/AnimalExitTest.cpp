@@ -83,8 +83,7 @@ TEST_F(AnimalLifecycle, ExitDateAndReason)
         EXPECT_EQ(outcome.field, c.expected == invalid ? u"date"_s : QString());
     }
 
-    const Outcome outcome
-        = reg().recordExit(animals, u"a1"_s, {u"Abattu"_s, u"2025-06-01"_s, u" fête "_s});
+    const Outcome outcome = reg().recordExit(animals, u"a1"_s, {u"Abattu"_s, u"2025-06-01"_s, u" fête "_s});
     const Record exited = outcome.records.first();
     EXPECT_EQ(exited.value(u"statut"_s).toString(), u"Abattu"_s);
     EXPECT_EQ(exited.value(u"dateSortie"_s).toString(), u"2025-06-01"_s);

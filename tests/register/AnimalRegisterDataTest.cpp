@@ -39,7 +39,8 @@ QList<qsizetype> positions(std::initializer_list<qsizetype> list)
 
 // Positions of the animals the register's index keeps with these choices
 // ("" for a filter's default) and this search.
-QList<qsizetype> kept(RegisterIndex &index, const QString &species, const QString &status, const QString &query)
+QList<qsizetype> kept(RegisterIndex &index, const QString &species, const QString &status,
+                      const QString &query)
 {
     index.choose(u"espece"_s, species);
     index.choose(u"statut"_s, status);
@@ -408,8 +409,9 @@ TEST_F(AnimalData, ChangesGiveWhatAFreshReadGives)
     RegisterIndex index = AnimalRegister::index(followed);
     index.setRecords(followed.animals());
     const auto expectSame = [&](const RecordList &now) {
-        expectSameAnswers(followed, index,
-                          AnimalRegisterData(now, herds, farms, weighings, interventions, events, production));
+        expectSameAnswers(
+            followed, index,
+            AnimalRegisterData(now, herds, farms, weighings, interventions, events, production));
     };
 
     RecordList now = animals;

@@ -80,11 +80,13 @@ TEST_F(AnimalSave, ChecksRunInOrder)
          [&] {
              form.identifiant = u" ne-0001 "_s;
          }},
-        {u"Cet identifiant est déjà attribué à un autre animal."_s, {},
+        {u"Cet identifiant est déjà attribué à un autre animal."_s,
+         {},
          [&] {
              form.identifiant = u"NE-0100"_s;
          }},
-        {u"Rattachez l’animal à un élevage."_s, {},
+        {u"Rattachez l’animal à un élevage."_s,
+         {},
          [&] {
              form.elevageId = u"farm-1"_s;
          }},
@@ -96,27 +98,33 @@ TEST_F(AnimalSave, ChecksRunInOrder)
          [&] {
              form.dateEntree = u"2025-03-01"_s;
          }},
-        {u"La mère doit être une femelle de la même espèce."_s, {},
+        {u"La mère doit être une femelle de la même espèce."_s,
+         {},
          [&] {
              form.mereId = u"heifer-1"_s;
          }},
-        {u"Le père doit être un mâle de la même espèce."_s, {},
+        {u"Le père doit être un mâle de la même espèce."_s,
+         {},
          [&] {
              form.pereId = u"bull-1"_s;
          }},
-        {u"Un parent ne peut pas être plus jeune que l’animal."_s, {},
+        {u"Un parent ne peut pas être plus jeune que l’animal."_s,
+         {},
          [&] {
              form.mereId = u"cow-1"_s;
          }},
-        {u"Le troupeau choisi doit être actif et de la même espèce."_s, {},
+        {u"Le troupeau choisi doit être actif et de la même espèce."_s,
+         {},
          [&] {
              form.troupeauId = u"herd-1"_s;
          }},
-        {u"Animal introuvable : modification refusée."_s, {},
+        {u"Animal introuvable : modification refusée."_s,
+         {},
          [&] {
              editedId = u"ewe-1"_s;
          }},
-        {u"Animal avec historique : espèce non modifiable."_s, {},
+        {u"Animal avec historique : espèce non modifiable."_s,
+         {},
          [&] {
              writeCollection(store, Keys::pesees, {});
          }},

@@ -95,9 +95,10 @@ TEST(FormDialogRules, ARequiredFieldLeftToTheRulesIsMarkedButSubmitsEmpty)
             count += label->accessibleName() == QStringLiteral("obligatoire");
         return count;
     };
-    FormDialog form(&host, {FieldSpec::text(QStringLiteral("identifiant"), QStringLiteral("Identifiant"))
-                                .asRequiredByRules(),
-                            FieldSpec::date(QStringLiteral("date"), QStringLiteral("Date")).asRequiredByRules()});
+    FormDialog form(
+        &host,
+        {FieldSpec::text(QStringLiteral("identifiant"), QStringLiteral("Identifiant")).asRequiredByRules(),
+         FieldSpec::date(QStringLiteral("date"), QStringLiteral("Date")).asRequiredByRules()});
     form.open();
     EXPECT_EQ(stars(form), 2);
     QSignalSpy submitted(&form, &FormDialog::submitted);

@@ -336,9 +336,8 @@ TEST_F(AnimalsScreenTest, DatesAreRefusedWithTheRegistersTexts)
         QString field;
         QString expected;
     } cases[] = {
-        {"birth tomorrow", false,
-         Record{{u"dateNaissance"_s, u"2025-06-16"_s}, {u"dateEntree"_s, u""_s}}, u"dateNaissance"_s,
-         u"La date de naissance ne peut pas être dans le futur."_s},
+        {"birth tomorrow", false, Record{{u"dateNaissance"_s, u"2025-06-16"_s}, {u"dateEntree"_s, u""_s}},
+         u"dateNaissance"_s, u"La date de naissance ne peut pas être dans le futur."_s},
         {"entry before birth", false,
          Record{{u"dateNaissance"_s, u"2025-03-01"_s}, {u"dateEntree"_s, u"2025-02-28"_s}}, u"dateEntree"_s,
          u"La date d’entrée doit suivre la date de naissance."_s},
