@@ -296,10 +296,10 @@ void BM_SaveEdit(benchmark::State &state)
     int i = 0;
     for (auto _ : state) {
         form.nom = QStringLiteral("Baaba %1").arg(i++);
-        const AnimalOutcome outcome = operations.save(current, herds, form, id);
-        if (!outcome.saved())
+        const Outcome outcome = operations.save(current, herds, form, id);
+        if (!outcome.isDone())
             state.SkipWithError(qPrintable(outcome.message));
-        current = outcome.animals;
+        current = outcome.records;
     }
 }
 BENCHMARK(BM_SaveEdit)->Unit(benchmark::kMillisecond);

@@ -51,6 +51,12 @@ SearchText &SearchText::addLowered(QByteArrayView lowerUtf8)
     return *this;
 }
 
+SearchText &SearchText::reserve(qsizetype bytes)
+{
+    m_buffer.reserve(bytes);
+    return *this;
+}
+
 RegisterIndex::Choice RegisterIndex::Choice::whereText(const QString &text, const RecordKey &key,
                                                        const QString &value)
 {

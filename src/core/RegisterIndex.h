@@ -31,6 +31,9 @@ public:
     SearchText &add(QStringView text);
     // A text already lower-cased, in UTF-8 (a name looked up once per list).
     SearchText &addLowered(QByteArrayView lowerUtf8);
+    // Room for the text's usual length, so that a large register makes its
+    // texts without growing each one several times.
+    SearchText &reserve(qsizetype bytes);
 
 private:
     void separate(bool empty);

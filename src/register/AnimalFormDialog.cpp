@@ -44,16 +44,19 @@ QList<FieldChoice> herdChoices(const RecordList &herds)
     return choices;
 }
 
-QList<FieldSpec> animalFields(const RecordList &farms, const QString &today)
+// The identifiant and the dates are checked by the register's rules, which
+// refuse them with their own texts under the field.
+QList<FieldSpec> animalFields(const RecordList &farms)
 {
     return {
         FieldSpec::text(u"identifiant"_s, u"Identifiant (boucle, marque, puce)"_s)
-            .withHint(u"Ex. NE-0452-1187"_s),
+            .withHint(u"Ex. NE-0452-1187"_s)
+            .asRequiredByRules(),
         FieldSpec::text(u"nom"_s, u"Nom ou surnom"_s).withHint(u"Facultatif"_s),
         FieldSpec::choice(u"espece"_s, u"Espèce"_s, speciesNames()),
         FieldSpec::suggest(u"race"_s, u"Race"_s).withHint(u"Choisir ou saisir"_s),
         FieldSpec::choice(u"sexe"_s, u"Sexe"_s, animalSexes()),
-        FieldSpec::date(u"dateNaissance"_s, u"Date de naissance"_s).withMaximumDate(today),
+        FieldSpec::date(u"dateNaissance"_s, u"Date de naissance"_s),
         FieldSpec::check(u"naissanceEstimee"_s, u"Date de naissance estimée (dentition, déclaration)"_s),
         FieldSpec::choice(u"origine"_s, u"Origine"_s, animalOrigins()),
         FieldSpec::choice(u"mereId"_s, u"Mère"_s, QList<FieldChoice>{}),
@@ -70,8 +73,8 @@ QList<FieldSpec> animalFields(const RecordList &farms, const QString &today)
 } // namespace
 
 AnimalFormDialog::AnimalFormDialog(QWidget *host, const AnimalRegisterData &data, const AnimalForm &initial,
-                                   const QString &editedId, const QString &today)
-    : FormDialog(host, animalFields(data.farms(), today))
+                                   const QString &editedId)
+    : FormDialog(host, animalFields(data.farms()))
     , m_data(data)
     , m_editedId(editedId)
     , m_species(initial.espece)

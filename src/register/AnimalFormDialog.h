@@ -15,7 +15,7 @@ class AnimalFormDialog : public FormDialog
     Q_OBJECT
 public:
     AnimalFormDialog(QWidget *host, const AnimalRegisterData &data, const AnimalForm &initial,
-                     const QString &editedId, const QString &today);
+                     const QString &editedId);
 
     const QString &editedId() const { return m_editedId; }
     // What the user has entered, as the save operation takes it.

@@ -9,6 +9,10 @@
 #include "core/Search.h"
 #include "core/Species.h"
 #include "register/AnimalHistory.h"
+#include "register/AnimalRegisterData.h"
+
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -55,13 +59,14 @@ QString AnimalRegister::saveErrorMessage()
     return u"Erreur : impossible de sauvegarder. Les modifications n’ont pas été appliquées."_s;
 }
 
-AnimalOutcome AnimalRegister::save(const RecordList &animals, const RecordList &herds, const AnimalForm &form,
-                                   const QString &editedId) const
+Outcome AnimalRegister::save(const RecordList &animals, const RecordList &herds, const AnimalForm &form,
+                             const QString &editedId) const
 {
     const bool editing = !editedId.isEmpty();
     const QString identifiant = form.identifiant.trimmed();
     if (identifiant.isEmpty())
-        return AnimalOutcome::refused(u"L’identifiant (numéro de boucle, marque ou puce) est obligatoire."_s);
+        return Outcome::refusal(u"L’identifiant (numéro de boucle, marque ou puce) est obligatoire."_s,
+                                u"identifiant"_s);
 
     // One pass finds the duplicate identifiant, the parents and the edited record.
     const QString wanted = frenchLower(identifiant);
@@ -81,34 +86,35 @@ AnimalOutcome AnimalRegister::save(const RecordList &animals, const RecordList &
             father = animal;
     }
     if (duplicate)
-        return AnimalOutcome::refused(u"Cet identifiant est déjà attribué à un autre animal."_s);
+        return Outcome::refusal(u"Cet identifiant est déjà attribué à un autre animal."_s);
     if (form.elevageId.isEmpty())
-        return AnimalOutcome::refused(u"Rattachez l’animal à un élevage."_s);
+        return Outcome::refusal(u"Rattachez l’animal à un élevage."_s);
     if (!form.dateNaissance.isEmpty() && form.dateNaissance > m_clock.today())
-        return AnimalOutcome::refused(u"La date de naissance ne peut pas être dans le futur."_s);
+        return Outcome::refusal(u"La date de naissance ne peut pas être dans le futur."_s,
+                                u"dateNaissance"_s);
     if (!form.dateNaissance.isEmpty() && !form.dateEntree.isEmpty() && form.dateEntree < form.dateNaissance)
-        return AnimalOutcome::refused(u"La date d’entrée doit suivre la date de naissance."_s);
+        return Outcome::refusal(u"La date d’entrée doit suivre la date de naissance."_s, u"dateEntree"_s);
     if (!isValidParent(mother, form.mereId, editedId, u"Femelle"_s, form.espece))
-        return AnimalOutcome::refused(u"La mère doit être une femelle de la même espèce."_s);
+        return Outcome::refusal(u"La mère doit être une femelle de la même espèce."_s);
     if (!isValidParent(father, form.pereId, editedId, u"Mâle"_s, form.espece))
-        return AnimalOutcome::refused(u"Le père doit être un mâle de la même espèce."_s);
+        return Outcome::refusal(u"Le père doit être un mâle de la même espèce."_s);
     if (!form.dateNaissance.isEmpty()
         && (bornOnOrAfter(mother, form.dateNaissance) || bornOnOrAfter(father, form.dateNaissance)))
-        return AnimalOutcome::refused(u"Un parent ne peut pas être plus jeune que l’animal."_s);
+        return Outcome::refusal(u"Un parent ne peut pas être plus jeune que l’animal."_s);
     Record herd;
     if (!form.troupeauId.isEmpty()) {
         herd = findById(herds, form.troupeauId);
         if (herd.isEmpty() || text(herd, u"espece"_s) != form.espece || text(herd, u"statut"_s) != u"Actif"_s)
-            return AnimalOutcome::refused(u"Le troupeau choisi doit être actif et de la même espèce."_s);
+            return Outcome::refusal(u"Le troupeau choisi doit être actif et de la même espèce."_s);
     }
     if (editing && editedIndex < 0)
-        return AnimalOutcome::refused(notFoundMessage());
+        return Outcome::refusal(notFoundMessage());
     if (editing && text(animals.at(editedIndex), u"espece"_s) != form.espece) {
         const AnimalHistory history = AnimalHistory::of(m_store, editedId);
         if (!history.error.isEmpty())
-            return AnimalOutcome::refused(history.error);
+            return Outcome::refusal(history.error);
         if (history.total() > 0)
-            return AnimalOutcome::refused(u"Animal avec historique : espèce non modifiable."_s);
+            return Outcome::refusal(u"Animal avec historique : espèce non modifiable."_s);
     }
 
     Record fields = form.storedFields();
@@ -140,18 +146,18 @@ AnimalOutcome AnimalRegister::save(const RecordList &animals, const RecordList &
     return write(next, u"Animal %1 enregistré."_s.arg(code), id);
 }
 
-AnimalOutcome AnimalRegister::recordExit(const RecordList &animals, const QString &animalId,
-                                         const AnimalExit &exit) const
+Outcome AnimalRegister::recordExit(const RecordList &animals, const QString &animalId,
+                                   const AnimalExit &exit) const
 {
     const qsizetype index = indexOfId(animals, animalId);
     if (index < 0)
-        return AnimalOutcome::refused(notFoundMessage());
+        return Outcome::refusal(notFoundMessage());
     Record record = animals.at(index);
     const QString entry = text(record, u"dateEntree"_s);
     if (!isIsoDate(exit.date) || exit.date > m_clock.today() || (!entry.isEmpty() && exit.date < entry))
-        return AnimalOutcome::refused(u"Date de sortie invalide."_s);
+        return Outcome::refusal(u"Date de sortie invalide."_s, u"date"_s);
     if (exit.statut == u"Vendu"_s)
-        return AnimalOutcome::refused(
+        return Outcome::refusal(
             u"Une vente se déclare dans Ventes & achats (facture, encaissement et finances liés)."_s);
     record.insert(u"statut"_s, exit.statut);
     record.insert(u"dateSortie"_s, exit.date);
@@ -162,14 +168,14 @@ AnimalOutcome AnimalRegister::recordExit(const RecordList &animals, const QStrin
     return write(next, u"Sortie enregistrée : %1 (%2)."_s.arg(animalLabel(record), exit.statut), animalId);
 }
 
-AnimalOutcome AnimalRegister::reenter(const RecordList &animals, const QString &animalId) const
+Outcome AnimalRegister::reenter(const RecordList &animals, const QString &animalId) const
 {
     const qsizetype index = indexOfId(animals, animalId);
     if (index < 0)
-        return AnimalOutcome::refused(notFoundMessage());
+        return Outcome::refusal(notFoundMessage());
     Record record = animals.at(index);
     if (text(record, u"statut"_s) == u"Vendu"_s)
-        return AnimalOutcome::refused(
+        return Outcome::refusal(
             u"Animal vendu : la sortie est liée à une facture et ne peut pas être annulée ici."_s);
     record.insert(u"statut"_s, statusPresent);
     record.insert(u"dateSortie"_s, QString());
@@ -192,27 +198,77 @@ QString AnimalRegister::deletionRefusal(const QString &animalId) const
            u"ventes). Déclarez plutôt une sortie."_s.arg(count);
 }
 
-AnimalOutcome AnimalRegister::remove(const RecordList &animals, const QString &animalId) const
+QString AnimalRegister::deletionQuestion(const Record &animal)
+{
+    return u"La fiche %1 sera supprimée de cet ordinateur."_s.arg(animalLabel(animal));
+}
+
+Outcome AnimalRegister::remove(const RecordList &animals, const QString &animalId) const
 {
     const AnimalHistory history = AnimalHistory::of(m_store, animalId);
     if (!history.error.isEmpty())
-        return AnimalOutcome::refused(history.error);
+        return Outcome::refusal(history.error);
     if (history.total() > 0)
-        return AnimalOutcome::refused(u"Suppression refusée : historique lié."_s);
+        return Outcome::refusal(u"Suppression refusée : historique lié."_s);
     const qsizetype index = indexOfId(animals, animalId);
     if (index < 0)
-        return AnimalOutcome::refused(notFoundMessage());
+        return Outcome::refusal(notFoundMessage());
     RecordList next = animals;
     next.removeAt(index);
     return write(next, u"Fiche supprimée."_s, animalId);
 }
 
-AnimalOutcome AnimalRegister::write(const RecordList &animals, const QString &message,
-                                    const QString &animalId) const
+Outcome AnimalRegister::write(const RecordList &animals, const QString &message,
+                              const QString &animalId) const
 {
     if (!writeCollection(m_store, Keys::animaux, animals))
-        return {AnimalOutcome::Kind::WriteFailed, saveErrorMessage(), {}, {}};
-    return {AnimalOutcome::Kind::Saved, message, animals, animalId};
+        return Outcome::writeFailure(saveErrorMessage());
+    return Outcome::success(message, animals, animalId);
+}
+
+RegisterIndex AnimalRegister::index(const AnimalRegisterData &data)
+{
+    static const RecordKey fields[]
+        = {u"code", u"identifiant", u"nom", u"espece", u"race", u"sexe", u"signes"};
+    // The herds' names, lower-cased once for the herd list they come from.
+    struct HerdNames
+    {
+        bool made = false;
+        RecordList herds;
+        std::vector<QByteArray> lowered;
+    };
+    auto names = std::make_shared<HerdNames>();
+    RegisterIndex index([&data, names](const Record &animal, SearchText &text) {
+        text.reserve(128);
+        for (const RecordKey &field : fields)
+            text.add(animal, field);
+        if (!names->made || !names->herds.isSharedWith(data.herds())) {
+            names->made = true;
+            names->herds = data.herds();
+            names->lowered.clear();
+            for (const Record &herd : names->herds) {
+                QByteArray name;
+                appendLowerUtf8(name, valueText(herd, u"nom").toUtf8());
+                names->lowered.push_back(name);
+            }
+        }
+        const qsizetype herd = data.herdPositionOf(animal);
+        text.addLowered(herd < 0 ? QByteArrayView() : QByteArrayView(names->lowered[size_t(herd)]));
+    });
+
+    QList<RegisterIndex::Choice> species{RegisterIndex::Choice::all(u"Toutes"_s)};
+    for (const QString &name : speciesNames())
+        species.append(RegisterIndex::Choice::whereText(name, u"espece"));
+    index.addFilter(u"espece"_s, species);
+    static const RecordKey statut(u"statut");
+    index.addFilter(u"statut"_s,
+                    {RegisterIndex::Choice::whereText(u"Présents"_s, statut, statusPresent),
+                     {u"Sortis"_s,
+                      [](const Record &animal) {
+                          return !animal.textEquals(statut, statusPresent);
+                      }},
+                     RegisterIndex::Choice::all(u"Tous"_s)});
+    return index;
 }
 
 } // namespace veldra

@@ -3,7 +3,6 @@
 #include "core/Collections.h"
 #include "core/Keys.h"
 #include "core/Numbers.h"
-#include "core/Search.h"
 #include "core/Species.h"
 
 #include <QSet>
@@ -116,7 +115,6 @@ void AnimalRegisterData::setAnimals(const RecordList &animals)
 void AnimalRegisterData::indexAnimals()
 {
     m_rows.clear();
-    m_haystacks.clear();
     m_withdrawalEnds.clear();
     m_rows.reserve(size_t(m_animals.size()));
     m_animalById.reset(m_animals, u"id");
@@ -178,63 +176,14 @@ const Record *AnimalRegisterData::farm(const QString &id) const
     return lookUp(m_farms, m_farmById, id);
 }
 
-QByteArray AnimalRegisterData::haystackOf(const Record &animal) const
+qsizetype AnimalRegisterData::herdPositionOf(const Record &animal) const
 {
-    // The searched fields joined by single spaces, lower-cased.
-    static const RecordKey fields[]
-        = {u"code", u"identifiant", u"nom", u"espece", u"race", u"sexe", u"signes"};
     static const RecordKey troupeauId(u"troupeauId");
-    QByteArray haystack;
-    haystack.reserve(128);
-    for (const RecordKey &field : fields) {
-        if (&field != fields)
-            haystack.append(' ');
-        const std::optional<QByteArrayView> raw = animal.rawText(field);
-        if (raw && !raw->contains('\\'))
-            appendLowerUtf8(haystack, *raw);
-        else
-            appendLowerUtf8(haystack, valueText(animal, field).toUtf8());
-    }
-    haystack.append(' ');
-    if (const std::optional<QByteArrayView> herdId = animal.rawText(troupeauId);
-        herdId && !herdId->isEmpty()) {
-        const qsizetype herd = herdId->contains('\\') ? m_herdById.firstOf(animal.text(troupeauId))
-                                                      : m_herdById.firstOf(*herdId);
-        if (herd >= 0)
-            haystack.append(m_herdNames[size_t(herd)]);
-    }
-    return haystack;
-}
-
-QList<qsizetype> AnimalRegisterData::filtered(const AnimalFilter &filter) const
-{
-    const bool searching = !filter.query.isEmpty();
-    if (searching && m_haystacks.empty()) {
-        m_herdNames.clear();
-        for (const Record &herd : m_herds) {
-            QByteArray name;
-            appendLowerUtf8(name, valueText(herd, u"nom").toUtf8());
-            m_herdNames.push_back(name);
-        }
-        m_haystacks.reserve(size_t(m_animals.size()));
-        for (const Record &animal : m_animals)
-            m_haystacks.push_back(haystackOf(animal));
-    }
-    const bool anySpecies = filter.species.isEmpty();
-    const qint8 species = qint8(speciesNames().indexOf(filter.species));
-    QList<qsizetype> kept;
-    for (qsizetype position = 0; position < qsizetype(m_rows.size()); ++position) {
-        const Row &row = m_rows[size_t(position)];
-        if ((filter.status == AnimalFilter::Status::Present && !row.present)
-            || (filter.status == AnimalFilter::Status::Exited && row.present))
-            continue;
-        if (!anySpecies && (species < 0 || row.species != species))
-            continue;
-        if (searching && !filter.query.matchesUtf8(m_haystacks[size_t(position)]))
-            continue;
-        kept.append(position);
-    }
-    return kept;
+    const std::optional<QByteArrayView> herdId = animal.rawText(troupeauId);
+    if (!herdId || herdId->isEmpty())
+        return -1;
+    // Written with escapes, the id is decoded first.
+    return herdId->contains('\\') ? m_herdById.firstOf(animal.text(troupeauId)) : m_herdById.firstOf(*herdId);
 }
 
 RecordList AnimalRegisterData::parentCandidates(const QString &species, const QString &sex,

@@ -5,7 +5,6 @@
 #include "core/RecordGroups.h"
 #include "core/RecordStore.h"
 #include "core/WeighingsByAnimal.h"
-#include "register/AnimalFilter.h"
 #include "register/AnimalIndicators.h"
 #include "register/AnimalLinks.h"
 
@@ -18,11 +17,11 @@
 namespace veldra {
 
 // Everything the animal screen reads when it is shown, grouped once so that
-// filtering, the figures of a row and an animal file stay instant on large
-// registers. Each record is read once when the data is made and no text is
-// copied per record (groups keep hashes, RecordGroups); the figures of a row
-// (growth, withdrawal) are worked out when the row is shown, and the search
-// texts at the first search.
+// the figures of a row, the form's choices and an animal file stay instant on
+// large registers. Each record is read once when the data is made and no text
+// is copied per record (groups keep hashes, RecordGroups); the figures of a
+// row (growth, withdrawal) are worked out when the row is shown. The screen's
+// filters and search are the register's index (AnimalRegister::index).
 class AnimalRegisterData
 {
 public:
@@ -53,8 +52,9 @@ public:
     const Record *herd(const QString &id) const;
     const Record *farm(const QString &id) const;
 
-    // Positions of the animals the filter keeps, in stored order.
-    QList<qsizetype> filtered(const AnimalFilter &filter) const;
+    // Position in herds() of the animal's herd; -1 when it has none or the
+    // herd is not found.
+    qsizetype herdPositionOf(const Record &animal) const;
     const AnimalIndicators &indicators() const { return m_indicators; }
     // The parents the form offers: every animal (any status) of the species
     // and sex ("Femelle" for mothers, "Mâle" for fathers) other than the one
@@ -72,7 +72,8 @@ public:
     const AnimalLinks &links() const { return m_links; }
 
 private:
-    // What the filters and the family links need of one animal, read once.
+    // What the cards, the parent choices and the family links need of one
+    // animal, read once.
     struct Row
     {
         quint64 mother = 0; // RecordGroups hashes; 0 when not given
@@ -82,8 +83,6 @@ private:
         bool present = false;
     };
     void indexAnimals();
-    // The register's search text of an animal, lower-cased, in UTF-8.
-    QByteArray haystackOf(const Record &animal) const;
 
     QString m_readError;
     RecordList m_animals;
@@ -96,9 +95,6 @@ private:
     AnimalIndicators m_indicators;
     WeighingsByAnimal m_weighings;
     AnimalLinks m_links;
-    // Made at the first search; empty until then.
-    mutable std::vector<QByteArray> m_haystacks;
-    mutable std::vector<QByteArray> m_herdNames; // lower-cased, by herd position
     // Withdrawal end of each animal shown so far, by reference date and id.
     mutable QHash<QString, QString> m_withdrawalEnds;
     mutable QString m_withdrawalReference;

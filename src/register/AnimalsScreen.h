@@ -1,32 +1,28 @@
 #pragma once
 
 #include "register/AnimalForm.h"
-#include "register/AnimalOutcome.h"
 #include "register/AnimalRegisterData.h"
-#include "ui/ScreenContext.h"
-
-#include <QWidget>
+#include "ui/FormFlow.h"
+#include "ui/RegisterScreen.h"
 
 #include <functional>
 
 namespace veldra {
 
 class AnimalRegister;
-class RegisterPage;
 
 // The screen "Animaux": the animal register with its cards, filters and
 // table; the animal form, the exit form, the deletion confirmation and the
 // animal file. Self-contained: it reads its collections when it is built
 // (the shell builds it anew each time the module is opened), writes only
 // the animals and reports in its own screen message.
-class AnimalsScreen : public QWidget
+class AnimalsScreen : public RegisterScreen
 {
     Q_OBJECT
 public:
     explicit AnimalsScreen(const ScreenContext &context, QWidget *parent = nullptr);
 
-    RegisterPage *page() const { return m_page; }
-    const AnimalRegisterData &data() const { return *m_data; }
+    const AnimalRegisterData &data() const { return m_data; }
 
 public slots:
     void openNewForm();
@@ -37,21 +33,22 @@ public slots:
     void askDeletion(const QString &animalId);
 
 private:
-    void setUpPage();
+    using Operation = std::function<Outcome(const AnimalRegister &)>;
+
     // The animal dialog, for a new animal (editedId empty) or an edit.
     void openForm(const AnimalForm &form, const QString &editedId);
-    void onAction(const QString &actionId, const QString &animalId);
-    void refresh();
-    void updateIndicators();
-    // Shows the outcome; a saved list replaces the screen's list.
-    void showOutcome(const AnimalOutcome &outcome);
+    void showCards();
     // Runs an operation of the register, unless the data on screen could not be read.
-    AnimalOutcome run(const std::function<AnimalOutcome(const AnimalRegister &)> &operation) const;
+    Outcome run(const Operation &operation) const;
+    // Runs a form's operation: every refusal shows in the screen message,
+    // those about one field under it as well.
+    Outcome runForm(const Operation &operation);
+    // Reports an outcome after taking the list a done one wrote.
+    Report follow();
+    void take(const Outcome &outcome);
 
-    ScreenContext m_context;
     QString m_today;
-    std::shared_ptr<AnimalRegisterData> m_data;
-    RegisterPage *m_page;
+    AnimalRegisterData m_data;
 };
 
 // The module's entry point for the shell (module id "animaux").

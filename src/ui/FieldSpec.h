@@ -32,7 +32,8 @@ struct FieldSpec
     QList<FieldChoice> choices;
     QStringList suggestions;
     QString hint; // placeholder text
-    bool required = false;
+    bool required = false; // marked with a star; the built-in check refuses an empty value
+    bool emptyLeftToRules = false; // required, but the module's rules refuse an empty value instead
     bool fullWidth = false;
     std::optional<double> minimum;
     double step = 0; // numbers: values must be minimum (or 0) plus a multiple of it; 0: any
@@ -79,6 +80,16 @@ struct FieldSpec
     FieldSpec asRequired(bool on = true) const
     {
         return with([&](FieldSpec &f) { f.required = on; });
+    }
+    // Marked required like asRequired(), but an empty value passes the
+    // built-in check: the module's rules refuse it with their own text,
+    // shown under the field (Outcome::refusal(message, key)).
+    FieldSpec asRequiredByRules() const
+    {
+        return with([](FieldSpec &f) {
+            f.required = true;
+            f.emptyLeftToRules = true;
+        });
     }
     FieldSpec asFullWidth(bool on = true) const
     {

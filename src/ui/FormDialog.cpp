@@ -412,14 +412,15 @@ QString FormDialog::check(const Field &f) const
 {
     const FieldSpec &spec = f.spec;
     const QJsonValue v = value(spec.key);
+    const bool refusesEmpty = spec.required && !spec.emptyLeftToRules;
     switch (spec.kind) {
     case FieldSpec::Kind::Check:
-        return spec.required && !v.toBool() ? QStringLiteral("Cochez cette case pour continuer.") : QString();
+        return refusesEmpty && !v.toBool() ? QStringLiteral("Cochez cette case pour continuer.") : QString();
     case FieldSpec::Kind::Integer:
     case FieldSpec::Kind::Decimal: {
         const QString typed = f.line->text();
         if (typed.trimmed().isEmpty())
-            return spec.required ? QStringLiteral("Ce champ est obligatoire.") : QString();
+            return refusesEmpty ? QStringLiteral("Ce champ est obligatoire.") : QString();
         const std::optional<DecimalText::Value> number = DecimalText::parse(typed);
         if (!number)
             return QStringLiteral("Saisissez un nombre.");
@@ -440,7 +441,7 @@ QString FormDialog::check(const Field &f) const
     }
     case FieldSpec::Kind::Date: {
         if (f.date->isEmpty())
-            return spec.required ? QStringLiteral("Ce champ est obligatoire.") : QString();
+            return refusesEmpty ? QStringLiteral("Ce champ est obligatoire.") : QString();
         if (!f.date->isValid())
             return QStringLiteral("Saisissez une date valide (JJ/MM/AAAA).");
         const QDate latest = QDate::fromString(spec.maximumDate, Qt::ISODate);
@@ -450,8 +451,8 @@ QString FormDialog::check(const Field &f) const
         return {};
     }
     default:
-        return spec.required && v.toString().isEmpty() ? QStringLiteral("Ce champ est obligatoire.")
-                                                       : QString();
+        return refusesEmpty && v.toString().isEmpty() ? QStringLiteral("Ce champ est obligatoire.")
+                                                      : QString();
     }
 }
 

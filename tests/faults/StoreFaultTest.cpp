@@ -112,11 +112,6 @@ Result fromOutcome(const Outcome &outcome)
     return {outcome.isDone(), outcome.message};
 }
 
-Result fromAnimal(const AnimalOutcome &outcome)
-{
-    return {outcome.saved(), outcome.message};
-}
-
 // The operations of the screens, each run as its screen runs it.
 struct Case
 {
@@ -183,14 +178,14 @@ QList<Case> operations()
              form.identifiant = u"NE-3"_s;
              form.elevageId = u"f1"_s;
              form.mereId = u"a1"_s;
-             return fromAnimal(AnimalRegister(store, kClock).save(data.animals(), data.herds(), form));
+             return fromOutcome(AnimalRegister(store, kClock).save(data.animals(), data.herds(), form));
          }},
         {"animal delete",
          [](RecordStore &store) {
              const AnimalRegisterData data = AnimalRegisterData::load(store, {});
              if (!data.readError().isEmpty())
                  return Result{false, data.readError()};
-             return fromAnimal(AnimalRegister(store, kClock).remove(data.animals(), u"a2"_s));
+             return fromOutcome(AnimalRegister(store, kClock).remove(data.animals(), u"a2"_s));
          }},
         {"finance save",
          [](RecordStore &store) {

@@ -76,36 +76,37 @@ TEST_F(AnimalLifecycle, ExitDateAndReason)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const AnimalOutcome outcome = reg().recordExit(animals, c.animalId, c.exit);
+        const Outcome outcome = reg().recordExit(animals, c.animalId, c.exit);
         EXPECT_EQ(outcome.message, c.expected);
-        EXPECT_EQ(outcome.saved(), c.expected.startsWith(u"Sortie enregistrée"_s));
+        EXPECT_EQ(outcome.isDone(), c.expected.startsWith(u"Sortie enregistrée"_s));
+        // A wrong date is refused on the form's date field.
+        EXPECT_EQ(outcome.field, c.expected == invalid ? u"date"_s : QString());
     }
 
-    const AnimalOutcome outcome
-        = reg().recordExit(animals, u"a1"_s, {u"Abattu"_s, u"2025-06-01"_s, u" fête "_s});
-    const Record exited = outcome.animals.first();
+    const Outcome outcome = reg().recordExit(animals, u"a1"_s, {u"Abattu"_s, u"2025-06-01"_s, u" fête "_s});
+    const Record exited = outcome.records.first();
     EXPECT_EQ(exited.value(u"statut"_s).toString(), u"Abattu"_s);
     EXPECT_EQ(exited.value(u"dateSortie"_s).toString(), u"2025-06-01"_s);
     EXPECT_EQ(exited.value(u"motifSortie"_s).toString(), u"fête"_s);
     EXPECT_EQ(exited.value(u"updatedAt"_s).toString(), clock.nowIso());
     EXPECT_EQ(exited.value(u"elevageId"_s).toString(), u"farm-1"_s); // links stay
-    EXPECT_EQ(readCollection(store, Keys::animaux), outcome.animals);
+    EXPECT_EQ(readCollection(store, Keys::animaux), outcome.records);
 }
 
 TEST_F(AnimalLifecycle, ReentryOfEveryExitButASale)
 {
-    const AnimalOutcome back = reg().reenter(animals, u"dead"_s);
-    ASSERT_TRUE(back.saved());
+    const Outcome back = reg().reenter(animals, u"dead"_s);
+    ASSERT_TRUE(back.isDone());
     EXPECT_EQ(back.message, u"Animal réintégré au cheptel."_s);
-    const Record record = back.animals.at(2);
+    const Record record = back.records.at(2);
     EXPECT_EQ(record.value(u"statut"_s).toString(), u"Présent"_s);
     EXPECT_EQ(record.value(u"dateSortie"_s).toString(), u""_s);
     EXPECT_EQ(record.value(u"motifSortie"_s).toString(), u""_s);
     EXPECT_EQ(record.value(u"updatedAt"_s).toString(), clock.nowIso());
 
     const QString before = store.values().value(Keys::animaux);
-    const AnimalOutcome sold = reg().reenter(back.animals, u"sold"_s);
-    EXPECT_EQ(sold.kind, AnimalOutcome::Kind::Refused);
+    const Outcome sold = reg().reenter(back.records, u"sold"_s);
+    EXPECT_TRUE(sold.isRefused());
     EXPECT_EQ(sold.message,
               u"Animal vendu : la sortie est liée à une facture et ne peut pas être annulée ici."_s);
     EXPECT_EQ(store.values().value(Keys::animaux), before);
@@ -115,15 +116,15 @@ TEST_F(AnimalLifecycle, FailedWritesLeaveTheStore)
 {
     const QString before = store.values().value(Keys::animaux);
     store.failAllWrites(true);
-    const AnimalOutcome outcomes[] = {
+    const Outcome outcomes[] = {
         reg().recordExit(animals, u"a1"_s, {u"Mort"_s, u"2025-06-15"_s, u""_s}),
         reg().reenter(animals, u"dead"_s),
         reg().remove(animals, u"a2"_s),
     };
-    for (const AnimalOutcome &outcome : outcomes) {
-        EXPECT_EQ(outcome.kind, AnimalOutcome::Kind::WriteFailed);
+    for (const Outcome &outcome : outcomes) {
+        EXPECT_TRUE(outcome.isWriteFailure());
         EXPECT_EQ(outcome.message, AnimalRegister::saveErrorMessage());
-        EXPECT_TRUE(outcome.animals.isEmpty());
+        EXPECT_TRUE(outcome.records.isEmpty());
     }
     EXPECT_EQ(store.values().value(Keys::animaux), before);
 }
@@ -179,17 +180,17 @@ TEST_F(AnimalLifecycle, DeletionRefusedWhileHistoryExists)
 
     // No history: the confirmation may open and the record goes.
     EXPECT_EQ(reg().deletionRefusal(u"calf"_s), QString());
-    const AnimalOutcome removed = reg().remove(withYoung, u"calf"_s);
-    ASSERT_TRUE(removed.saved());
+    const Outcome removed = reg().remove(withYoung, u"calf"_s);
+    ASSERT_TRUE(removed.isDone());
     EXPECT_EQ(removed.message, u"Fiche supprimée."_s);
-    EXPECT_EQ(removed.animals, animals);
+    EXPECT_EQ(removed.records, animals);
     EXPECT_EQ(readCollection(store, Keys::animaux), animals);
 
     // History added between the two steps is caught at the confirmation.
     EXPECT_EQ(reg().deletionRefusal(u"a2"_s), QString());
     writeCollection(store, Keys::pesees, {weighing(u"w"_s, u"a2"_s, u"2025-02-01"_s, 300)});
-    const AnimalOutcome late = reg().remove(animals, u"a2"_s);
-    EXPECT_EQ(late.kind, AnimalOutcome::Kind::Refused);
+    const Outcome late = reg().remove(animals, u"a2"_s);
+    EXPECT_TRUE(late.isRefused());
     EXPECT_EQ(late.message, u"Suppression refusée : historique lié."_s);
     EXPECT_EQ(readCollection(store, Keys::animaux), animals);
 }

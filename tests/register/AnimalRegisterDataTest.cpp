@@ -7,6 +7,7 @@
 #include "register/AnimalDisplay.h"
 #include "register/AnimalFile.h"
 #include "register/AnimalIndicators.h"
+#include "register/AnimalRegister.h"
 #include "register/AnimalRegisterData.h"
 
 #include <QTemporaryDir>
@@ -34,6 +35,25 @@ Record herdTreatment(const QString &id, const QString &date, const QString &herd
 QList<qsizetype> positions(std::initializer_list<qsizetype> list)
 {
     return QList<qsizetype>(list);
+}
+
+// Positions of the animals the register's index keeps with these choices
+// ("" for a filter's default) and this search.
+QList<qsizetype> kept(RegisterIndex &index, const QString &species, const QString &status,
+                      const QString &query)
+{
+    index.choose(u"espece"_s, species);
+    index.choose(u"statut"_s, status);
+    index.setSearch(query);
+    return index.matchingPositions();
+}
+
+QList<qsizetype> kept(const AnimalRegisterData &data, const QString &species, const QString &status,
+                      const QString &query)
+{
+    RegisterIndex index = AnimalRegister::index(data);
+    index.setRecords(data.animals());
+    return kept(index, species, status, query);
 }
 
 // A small family: grandparents, parents, the animal "kid", its young and its cousins.
@@ -125,16 +145,15 @@ protected:
         return AnimalRegisterData(animals, herds, farms, weighings, interventions, events, production);
     }
 
-    // Every question the screen asks gets the same answer from both.
-    static void expectSameAnswers(const AnimalRegisterData &followed, const AnimalRegisterData &fresh)
+    // Every question the screen asks gets the same answer from both; the
+    // followed data's index is the one that followed the changes.
+    static void expectSameAnswers(const AnimalRegisterData &followed, RegisterIndex &followedIndex,
+                                  const AnimalRegisterData &fresh)
     {
-        AnimalFilter all;
-        all.status = AnimalFilter::Status::All;
-        for (const QString &query : {u""_s, u"baaba"_s, u"laitières"_s, u"ne-00"_s, u"puits"_s}) {
-            all.query = SearchQuery(query);
-            EXPECT_EQ(followed.filtered(all), fresh.filtered(all)) << qPrintable(query);
-        }
-        EXPECT_EQ(followed.filtered(AnimalFilter()), fresh.filtered(AnimalFilter()));
+        for (const QString &query : {u""_s, u"baaba"_s, u"laitières"_s, u"ne-00"_s, u"puits"_s})
+            EXPECT_EQ(kept(followedIndex, {}, u"Tous"_s, query), kept(fresh, {}, u"Tous"_s, query))
+                << qPrintable(query);
+        EXPECT_EQ(kept(followedIndex, {}, {}, {}), kept(fresh, {}, {}, {}));
         EXPECT_EQ(followed.indicators().exitsCaption(), fresh.indicators().exitsCaption());
         EXPECT_EQ(followed.indicators().present, fresh.indicators().present);
         EXPECT_EQ(followed.indicators().presentFemales, fresh.indicators().presentFemales);
@@ -191,61 +210,54 @@ TEST(AnimalIndicatorsTest, CountsAndMortality)
 TEST_F(AnimalData, FiltersAndSearch)
 {
     const AnimalRegisterData register_ = data();
-    const auto filter = [](const QString &species, AnimalFilter::Status status, const QString &query) {
-        AnimalFilter f;
-        f.species = species;
-        f.status = status;
-        f.query = SearchQuery(query);
-        return f;
-    };
-    using S = AnimalFilter::Status;
+    RegisterIndex index = AnimalRegister::index(register_);
+    index.setRecords(register_.animals());
+    const QString all = u"Tous"_s;
     const struct
     {
         const char *name;
-        AnimalFilter filter;
+        QString species;
+        QString status;
+        QString query;
         QList<qsizetype> expected;
     } cases[] = {
-        {"default: present animals", AnimalFilter(), positions({0, 1, 2, 5})},
-        {"exited", filter({}, S::Exited, {}), positions({3, 4, 6})},
-        {"all", filter({}, S::All, {}), positions({0, 1, 2, 3, 4, 5, 6})},
-        {"species", filter(u"Ovin"_s, S::All, {}), positions({6})},
-        {"species and status", filter(u"Ovin"_s, S::Present, {}), positions({})},
-        {"herd name, any case", filter({}, S::All, u"  LAITIÈRES "_s), positions({1})},
-        {"second herd by name", filter({}, S::All, u"puits"_s), positions({6})},
-        {"code", filter({}, S::All, u"ani-dad"_s), positions({3})},
-        {"identifiant", filter({}, S::All, u"ne-0005"_s), positions({4})},
-        {"name", filter({}, S::All, u"gorko"_s), positions({5})},
-        {"breed", filter({}, S::All, u"azawak"_s), positions({1})},
-        {"sex", filter({}, S::All, u"mâle"_s), positions({0, 3, 5})},
-        {"marks", filter({}, S::All, u"tache"_s), positions({6})},
-        {"nothing", filter({}, S::All, u"zzz"_s), positions({})},
+        {"default: present animals", {}, {}, {}, positions({0, 1, 2, 5})},
+        {"present", u"Toutes"_s, u"Présents"_s, {}, positions({0, 1, 2, 5})},
+        {"exited", {}, u"Sortis"_s, {}, positions({3, 4, 6})},
+        {"all", u"Toutes"_s, all, {}, positions({0, 1, 2, 3, 4, 5, 6})},
+        {"species", u"Ovin"_s, all, {}, positions({6})},
+        {"species and status", u"Ovin"_s, u"Présents"_s, {}, positions({})},
+        {"herd name, any case", {}, all, u"  LAITIÈRES "_s, positions({1})},
+        {"second herd by name", {}, all, u"puits"_s, positions({6})},
+        {"code", {}, all, u"ani-dad"_s, positions({3})},
+        {"identifiant", {}, all, u"ne-0005"_s, positions({4})},
+        {"name", {}, all, u"gorko"_s, positions({5})},
+        {"breed", {}, all, u"azawak"_s, positions({1})},
+        {"sex", {}, all, u"mâle"_s, positions({0, 3, 5})},
+        {"marks", {}, all, u"tache"_s, positions({6})},
+        {"nothing", {}, all, u"zzz"_s, positions({})},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(register_.filtered(c.filter), c.expected);
+        EXPECT_EQ(kept(index, c.species, c.status, c.query), c.expected);
     }
 
-    EXPECT_EQ(AnimalFilter::speciesChoices().first(), u"Toutes"_s);
-    EXPECT_EQ(AnimalFilter::speciesChoices().size(), 11);
-    EXPECT_EQ(AnimalFilter::statusChoices(), (QStringList{u"Présents"_s, u"Sortis"_s, u"Tous"_s}));
-    EXPECT_EQ(AnimalFilter::speciesOfChoice(u"Toutes"_s), QString());
-    EXPECT_EQ(AnimalFilter::speciesOfChoice(u"Caprin"_s), u"Caprin"_s);
-    EXPECT_EQ(AnimalFilter::statusOfChoice(u"Sortis"_s), S::Exited);
-    EXPECT_EQ(AnimalFilter::statusOfChoice(u"Tous"_s), S::All);
-    EXPECT_EQ(AnimalFilter::statusOfChoice(u"Présents"_s), S::Present);
+    EXPECT_EQ(index.choiceTexts(u"espece"_s).first(), u"Toutes"_s);
+    EXPECT_EQ(index.choiceTexts(u"espece"_s).size(), 11);
+    EXPECT_EQ(index.choiceTexts(u"statut"_s), (QStringList{u"Présents"_s, u"Sortis"_s, u"Tous"_s}));
 }
 
 TEST_F(AnimalData, SearchFollowsEditedAnimals)
 {
     AnimalRegisterData register_ = data();
-    AnimalFilter filter;
-    filter.status = AnimalFilter::Status::All;
-    filter.query = SearchQuery(u"Wodeeji"_s);
-    EXPECT_TRUE(register_.filtered(filter).isEmpty());
+    RegisterIndex index = AnimalRegister::index(register_);
+    index.setRecords(register_.animals());
+    EXPECT_TRUE(kept(index, {}, u"Tous"_s, u"Wodeeji"_s).isEmpty());
     RecordList changed = animals;
     changed[6].insert(u"nom"_s, u"Wodeeji"_s);
     register_.setAnimals(changed);
-    EXPECT_EQ(register_.filtered(filter), positions({6}));
+    index.setRecords(register_.animals());
+    EXPECT_EQ(kept(index, {}, u"Tous"_s, u"Wodeeji"_s), positions({6}));
     EXPECT_EQ(register_.animal(u"sheep"_s)->value(u"nom"_s).toString(), u"Wodeeji"_s);
 }
 
@@ -393,19 +405,20 @@ TEST_F(AnimalData, FileOfAnAnimalThatLeft)
 // The groups follow each kind of change as if the data were read again.
 TEST_F(AnimalData, ChangesGiveWhatAFreshReadGives)
 {
-    const auto expectSame = [this](const AnimalRegisterData &followed, const RecordList &now) {
+    AnimalRegisterData followed = data();
+    RegisterIndex index = AnimalRegister::index(followed);
+    index.setRecords(followed.animals());
+    const auto expectSame = [&](const RecordList &now) {
         expectSameAnswers(
-            followed, AnimalRegisterData(now, herds, farms, weighings, interventions, events, production));
+            followed, index,
+            AnimalRegisterData(now, herds, farms, weighings, interventions, events, production));
     };
 
-    AnimalRegisterData followed = data();
     RecordList now = animals;
     // Warm the caches that a change must correct.
     for (const Record &animal : now)
         followed.withdrawalEnd(animal, u"2025-06-15"_s);
-    AnimalFilter searching;
-    searching.query = SearchQuery(u"ne"_s);
-    followed.filtered(searching);
+    kept(index, {}, {}, u"ne"_s);
 
     const struct
     {
@@ -459,7 +472,8 @@ TEST_F(AnimalData, ChangesGiveWhatAFreshReadGives)
         SCOPED_TRACE(c.name);
         c.change(now);
         followed.setAnimals(now);
-        expectSame(followed, now);
+        index.setRecords(followed.animals());
+        expectSame(now);
     }
 }
 

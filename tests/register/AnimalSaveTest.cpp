@@ -41,7 +41,7 @@ protected:
         return form;
     }
 
-    AnimalOutcome save(const AnimalForm &form, const QString &editedId = QString())
+    Outcome save(const AnimalForm &form, const QString &editedId = QString())
     {
         return AnimalRegister(store, clock).save(animals, herds, form, editedId);
     }
@@ -69,67 +69,77 @@ TEST_F(AnimalSave, ChecksRunInOrder)
     form.troupeauId = u"herd-old"_s;
     QString editedId = u"ghost"_s;
 
+    // Each refusal with the form field it is about, when it is about one.
     const struct
     {
         QString expected;
+        QString field;
         std::function<void()> correct;
     } ladder[] = {
-        {u"L’identifiant (numéro de boucle, marque ou puce) est obligatoire."_s,
+        {u"L’identifiant (numéro de boucle, marque ou puce) est obligatoire."_s, u"identifiant"_s,
          [&] {
              form.identifiant = u" ne-0001 "_s;
          }},
         {u"Cet identifiant est déjà attribué à un autre animal."_s,
+         {},
          [&] {
              form.identifiant = u"NE-0100"_s;
          }},
         {u"Rattachez l’animal à un élevage."_s,
+         {},
          [&] {
              form.elevageId = u"farm-1"_s;
          }},
-        {u"La date de naissance ne peut pas être dans le futur."_s,
+        {u"La date de naissance ne peut pas être dans le futur."_s, u"dateNaissance"_s,
          [&] {
              form.dateNaissance = u"2025-03-01"_s;
          }},
-        {u"La date d’entrée doit suivre la date de naissance."_s,
+        {u"La date d’entrée doit suivre la date de naissance."_s, u"dateEntree"_s,
          [&] {
              form.dateEntree = u"2025-03-01"_s;
          }},
         {u"La mère doit être une femelle de la même espèce."_s,
+         {},
          [&] {
              form.mereId = u"heifer-1"_s;
          }},
         {u"Le père doit être un mâle de la même espèce."_s,
+         {},
          [&] {
              form.pereId = u"bull-1"_s;
          }},
         {u"Un parent ne peut pas être plus jeune que l’animal."_s,
+         {},
          [&] {
              form.mereId = u"cow-1"_s;
          }},
         {u"Le troupeau choisi doit être actif et de la même espèce."_s,
+         {},
          [&] {
              form.troupeauId = u"herd-1"_s;
          }},
         {u"Animal introuvable : modification refusée."_s,
+         {},
          [&] {
              editedId = u"ewe-1"_s;
          }},
         {u"Animal avec historique : espèce non modifiable."_s,
+         {},
          [&] {
              writeCollection(store, Keys::pesees, {});
          }},
     };
     const QString storedBefore = store.values().value(Keys::animaux);
     for (const auto &step : ladder) {
-        const AnimalOutcome outcome = save(form, editedId);
-        EXPECT_EQ(outcome.kind, AnimalOutcome::Kind::Refused);
+        const Outcome outcome = save(form, editedId);
+        EXPECT_TRUE(outcome.isRefused());
         EXPECT_EQ(outcome.message, step.expected);
-        EXPECT_FALSE(outcome.closesForm());
+        EXPECT_EQ(outcome.field, step.field);
         EXPECT_EQ(store.values().value(Keys::animaux), storedBefore);
         step.correct();
     }
-    const AnimalOutcome outcome = save(form, editedId);
-    EXPECT_TRUE(outcome.saved()) << qPrintable(outcome.message);
+    const Outcome outcome = save(form, editedId);
+    EXPECT_TRUE(outcome.isDone()) << qPrintable(outcome.message);
     EXPECT_EQ(outcome.message, u"Fiche animal modifiée."_s);
 }
 
@@ -229,11 +239,11 @@ TEST_F(AnimalSave, RefusalsOfOneCheck)
         SCOPED_TRACE(c.name);
         AnimalForm form = validForm();
         c.change(form);
-        const AnimalOutcome outcome = save(form, c.editedId);
+        const Outcome outcome = save(form, c.editedId);
         if (c.expected.isEmpty()) {
-            EXPECT_TRUE(outcome.saved()) << qPrintable(outcome.message);
+            EXPECT_TRUE(outcome.isDone()) << qPrintable(outcome.message);
         } else {
-            EXPECT_EQ(outcome.kind, AnimalOutcome::Kind::Refused);
+            EXPECT_TRUE(outcome.isRefused());
             EXPECT_EQ(outcome.message, c.expected);
         }
     }
@@ -264,7 +274,7 @@ TEST_F(AnimalSave, SpeciesOfAnAnimalWithHistoryIsKept)
         writeCollection(fresh, h.key, h.records);
         AnimalForm form = AnimalForm::fromRecord(animals.at(3));
         form.espece = u"Caprin"_s;
-        const AnimalOutcome outcome = AnimalRegister(fresh, clock).save(animals, herds, form, u"ewe-1"_s);
+        const Outcome outcome = AnimalRegister(fresh, clock).save(animals, herds, form, u"ewe-1"_s);
         EXPECT_EQ(outcome.message, u"Animal avec historique : espèce non modifiable."_s);
     }
 }
@@ -277,14 +287,13 @@ TEST_F(AnimalSave, NewAnimalIsPresentFirstAndTrimmed)
     form.race = u" Azawak  "_s;
     form.troupeauId = u"herd-1"_s; // a herd of another farm
     form.signes = u" robe blanche "_s;
-    const AnimalOutcome outcome = save(form);
-    ASSERT_TRUE(outcome.saved());
-    EXPECT_TRUE(outcome.closesForm());
-    EXPECT_EQ(outcome.animals.size(), animals.size() + 1);
-    const Record created = outcome.animals.first();
+    const Outcome outcome = save(form);
+    ASSERT_TRUE(outcome.isDone());
+    EXPECT_EQ(outcome.records.size(), animals.size() + 1);
+    const Record created = outcome.records.first();
     EXPECT_EQ(outcome.message, u"Animal %1 enregistré."_s.arg(created.value(u"code"_s).toString()));
     EXPECT_EQ(created.value(u"code"_s).toString(), u"ANI-0002"_s); // the fixture's codes all end in 1
-    EXPECT_EQ(created.value(u"id"_s).toString(), outcome.animalId);
+    EXPECT_EQ(created.value(u"id"_s).toString(), outcome.recordId);
     EXPECT_EQ(created.value(u"identifiant"_s).toString(), u"NE-0452-1187"_s);
     EXPECT_EQ(created.value(u"nom"_s).toString(), u"Baaba"_s);
     EXPECT_EQ(created.value(u"race"_s).toString(), u"Azawak"_s);
@@ -296,15 +305,15 @@ TEST_F(AnimalSave, NewAnimalIsPresentFirstAndTrimmed)
     EXPECT_EQ(created.value(u"createdAt"_s).toString(), clock.nowIso());
     EXPECT_EQ(created.value(u"updatedAt"_s).toString(), clock.nowIso());
     EXPECT_EQ(created.value(u"naissanceEstimee"_s), QJsonValue(false));
-    EXPECT_EQ(readCollection(store, Keys::animaux), outcome.animals);
+    EXPECT_EQ(readCollection(store, Keys::animaux), outcome.records);
 
     // A herd without a farm leaves the form's farm.
     AnimalForm second = validForm();
     second.identifiant = u"NE-0453"_s;
     second.troupeauId = u"herd-nofarm"_s;
-    const AnimalOutcome other = AnimalRegister(store, clock).save(outcome.animals, herds, second);
-    EXPECT_EQ(other.animals.first().value(u"elevageId"_s).toString(), u"farm-1"_s);
-    EXPECT_EQ(other.animals.first().value(u"code"_s).toString(), u"ANI-0003"_s);
+    const Outcome other = AnimalRegister(store, clock).save(outcome.records, herds, second);
+    EXPECT_EQ(other.records.first().value(u"elevageId"_s).toString(), u"farm-1"_s);
+    EXPECT_EQ(other.records.first().value(u"code"_s).toString(), u"ANI-0003"_s);
 }
 
 TEST_F(AnimalSave, EditKeepsStatusCodeAndCreation)
@@ -316,9 +325,9 @@ TEST_F(AnimalSave, EditKeepsStatusCodeAndCreation)
                          {u"extra"_s, u"kept"_s}});
     AnimalForm form = AnimalForm::fromRecord(animals.at(3));
     form.nom = u"Daneeji"_s;
-    const AnimalOutcome outcome = save(form, u"ewe-1"_s);
-    ASSERT_TRUE(outcome.saved());
-    const Record edited = outcome.animals.at(3);
+    const Outcome outcome = save(form, u"ewe-1"_s);
+    ASSERT_TRUE(outcome.isDone());
+    const Record edited = outcome.records.at(3);
     EXPECT_EQ(outcome.message, u"Fiche animal modifiée."_s);
     EXPECT_EQ(edited.value(u"nom"_s).toString(), u"Daneeji"_s);
     EXPECT_EQ(edited.value(u"statut"_s).toString(), u"Mort"_s);
@@ -328,19 +337,18 @@ TEST_F(AnimalSave, EditKeepsStatusCodeAndCreation)
     EXPECT_EQ(edited.value(u"code"_s).toString(), u"ANI-ewe-1"_s);
     EXPECT_EQ(edited.value(u"createdAt"_s).toString(), u"2024-01-01T08:00:00.000Z"_s);
     EXPECT_EQ(edited.value(u"updatedAt"_s).toString(), clock.nowIso());
-    EXPECT_EQ(outcome.animals.size(), animals.size());
+    EXPECT_EQ(outcome.records.size(), animals.size());
 }
 
 TEST_F(AnimalSave, FailedWriteChangesNothing)
 {
     const QString storedBefore = store.values().value(Keys::animaux);
     store.failAllWrites(true);
-    const AnimalOutcome outcome = save(validForm());
-    EXPECT_EQ(outcome.kind, AnimalOutcome::Kind::WriteFailed);
+    const Outcome outcome = save(validForm());
+    EXPECT_TRUE(outcome.isWriteFailure());
     EXPECT_EQ(outcome.message,
               u"Erreur : impossible de sauvegarder. Les modifications n’ont pas été appliquées."_s);
-    EXPECT_TRUE(outcome.closesForm());
-    EXPECT_TRUE(outcome.animals.isEmpty());
+    EXPECT_TRUE(outcome.records.isEmpty());
     EXPECT_EQ(store.values().value(Keys::animaux), storedBefore);
 }
 
@@ -414,8 +422,8 @@ TEST_F(AnimalSave, HistoryThatCannotBeReadRefusesWhatDependsOnIt)
         const AnimalRegister operations(store, clock);
         EXPECT_EQ(operations.save(animals, herds, form, u"ewe-1"_s).message, error);
         EXPECT_EQ(operations.deletionRefusal(u"ewe-1"_s), error);
-        const AnimalOutcome removed = operations.remove(animals, u"ewe-1"_s);
-        EXPECT_FALSE(removed.saved());
+        const Outcome removed = operations.remove(animals, u"ewe-1"_s);
+        EXPECT_FALSE(removed.isDone());
         EXPECT_EQ(removed.message, error);
     }
     store.clearFailures();

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -79,6 +80,32 @@ TEST_F(FormDialogTest, AnEmptyRequiredFieldBlocksTheSubmitAndIsPointedAt)
     QTest::mouseClick(form->submitButton(), Qt::LeftButton);
     EXPECT_EQ(submitted.count(), 1);
     EXPECT_TRUE(form->isVisible()); // the screen decides when to close
+}
+
+// A field whose emptiness the module's rules refuse with their own text: it
+// carries the star but an empty value reaches the rules.
+TEST(FormDialogRules, ARequiredFieldLeftToTheRulesIsMarkedButSubmitsEmpty)
+{
+    QWidget host;
+    host.resize(1200, 800);
+    host.show();
+    const auto stars = [](const FormDialog &dialog) {
+        int count = 0;
+        for (const QLabel *label : dialog.findChildren<QLabel *>())
+            count += label->accessibleName() == QStringLiteral("obligatoire");
+        return count;
+    };
+    FormDialog form(
+        &host,
+        {FieldSpec::text(QStringLiteral("identifiant"), QStringLiteral("Identifiant")).asRequiredByRules(),
+         FieldSpec::date(QStringLiteral("date"), QStringLiteral("Date")).asRequiredByRules()});
+    form.open();
+    EXPECT_EQ(stars(form), 2);
+    QSignalSpy submitted(&form, &FormDialog::submitted);
+    form.submit();
+    EXPECT_EQ(submitted.count(), 1);
+    EXPECT_TRUE(form.fieldError(QStringLiteral("identifiant")).isEmpty());
+    EXPECT_TRUE(form.fieldError(QStringLiteral("date")).isEmpty());
 }
 
 TEST_F(FormDialogTest, NumbersAreCheckedInDecimalAgainstMinimumAndStep)

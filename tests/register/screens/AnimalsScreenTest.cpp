@@ -15,6 +15,7 @@
 #include "ui/ScreenMessage.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -295,4 +296,76 @@ TEST_F(AnimalsScreenTest, AnimalsThatCannotBeReadAreNeverWrittenOver)
     EXPECT_EQ(message(), error);
     store.clearFailures();
     EXPECT_EQ(store.values(), before);
+}
+
+// The identifiant is the form's one required field: marked so, and an empty
+// one refused with the register's own text under the field and in the
+// screen message, the form staying open.
+TEST_F(AnimalsScreenTest, EmptyIdentifiantIsRefusedUnderItsField)
+{
+    openScreen();
+    const QString before = store.values().value(Keys::animaux);
+    AnimalFormDialog *form = openNewForm();
+    ASSERT_TRUE(form);
+    int marked = 0;
+    for (const QLabel *label : form->findChildren<QLabel *>())
+        marked += label->accessibleName() == u"obligatoire"_s;
+    EXPECT_EQ(marked, 1);
+    const QString refusal = u"L’identifiant (numéro de boucle, marque ou puce) est obligatoire."_s;
+    for (const QString &typed : {u""_s, u"   "_s}) {
+        form->setValue(u"identifiant"_s, typed);
+        submit(form);
+        EXPECT_EQ(form->fieldError(u"identifiant"_s), refusal);
+        EXPECT_EQ(message(), refusal);
+        EXPECT_EQ(screen->page()->message()->tone(), Tone::Warning);
+        EXPECT_EQ(visibleDialog<AnimalFormDialog>(), form);
+    }
+    EXPECT_EQ(store.values().value(Keys::animaux), before);
+}
+
+// The dates of the animal form and of the exit form are refused with the
+// register's texts, under the date concerned.
+TEST_F(AnimalsScreenTest, DatesAreRefusedWithTheRegistersTexts)
+{
+    const QString exitRefusal = u"Date de sortie invalide."_s;
+    const struct
+    {
+        const char *name;
+        bool exitForm;
+        Record typed;
+        QString field;
+        QString expected;
+    } cases[] = {
+        {"birth tomorrow", false, Record{{u"dateNaissance"_s, u"2025-06-16"_s}, {u"dateEntree"_s, u""_s}},
+         u"dateNaissance"_s, u"La date de naissance ne peut pas être dans le futur."_s},
+        {"entry before birth", false,
+         Record{{u"dateNaissance"_s, u"2025-03-01"_s}, {u"dateEntree"_s, u"2025-02-28"_s}}, u"dateEntree"_s,
+         u"La date d’entrée doit suivre la date de naissance."_s},
+        {"exit without date", true, Record{{u"date"_s, u""_s}}, u"date"_s, exitRefusal},
+        {"exit tomorrow", true, Record{{u"date"_s, u"2025-06-16"_s}}, u"date"_s, exitRefusal},
+        {"exit before entry", true, Record{{u"date"_s, u"2023-12-31"_s}}, u"date"_s, exitRefusal},
+    };
+    openScreen();
+    const QString before = store.values().value(Keys::animaux);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FormDialog *form = nullptr;
+        if (c.exitForm) {
+            screen->openExitForm(u"calf"_s);
+            form = visibleDialog<FormDialog>();
+        } else {
+            form = openNewForm();
+            if (form)
+                form->setValue(u"identifiant"_s, u"NE-0452-1187"_s);
+        }
+        ASSERT_TRUE(form);
+        form->setValues(c.typed);
+        submit(form);
+        EXPECT_EQ(form->fieldError(c.field), c.expected);
+        EXPECT_EQ(message(), c.expected);
+        EXPECT_TRUE(form->isVisible());
+        form->close();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(store.values().value(Keys::animaux), before);
 }
