@@ -6,7 +6,10 @@ target_compile_definitions(veldra_settings INTERFACE
   QT_USE_QSTRINGBUILDER
   QT_DISABLE_DEPRECATED_BEFORE=0x060400)
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-  target_compile_options(veldra_settings INTERFACE -Wall -Wextra -pedantic -Wnon-virtual-dtor)
+  # Declarations name only the members they set (C++20 designated initializers);
+  # GCC 12 would warn about every member left to its default.
+  target_compile_options(veldra_settings INTERFACE -Wall -Wextra -pedantic -Wnon-virtual-dtor
+                         -Wno-missing-field-initializers)
 elseif(MSVC)
   target_compile_options(veldra_settings INTERFACE /W4 /utf-8)
 endif()

@@ -31,52 +31,51 @@ bool isReceipt(const Record &entry)
 // The row actions read the screen's protection, current at each reload.
 RegisterDeclaration declaration(const FinanceProtection &protection)
 {
-    RegisterDeclaration d;
-    d.objectName = u"financesScreen"_s;
-    d.accessibleName = u"Finances"_s;
-    d.kicker = u"GESTION"_s;
-    d.title = u"Finances"_s;
-    d.text = u"Recettes et dépenses de l’élevage : ventes, alimentation, santé, achats d’animaux, "
-             u"main-d’œuvre…"_s;
-    d.createText = u"+ Nouvelle opération"_s;
+    QList<RegisterDeclaration::Card> cards;
     for (const FinanceCard &card : financeCards({}, {}))
-        d.cards.append({card.label, card.caption, {}});
-    d.searchPlaceholder = u"Rechercher par code, libellé, catégorie ou mode de paiement…"_s;
-    d.filters = {{u"type"_s, u"Filtrer par type"_s}};
-    d.tableName = u"financesTable"_s;
-    d.tableAccessibleName = u"Opérations financières"_s;
-    d.columns = {
-        {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code")); }, 100},
-        {u"Type"_s,
-         [](const Record &r) {
-             return CellContent::badge(text(r, "type"), isReceipt(r) ? Tone::Success : Tone::Neutral);
-         },
-         100},
-        {u"Date"_s, [](const Record &r) { return CellContent::text(formatDate(text(r, "dateOperation"))); },
-         106},
-        {u"Libellé"_s,
-         [](const Record &r) {
-             const bool receipt = isReceipt(r);
-             return CellContent::lines(text(r, "libelle"), financeEntryNote(r), true)
-                 .withLeading(receipt ? u"↗"_s : u"↘"_s, receipt ? Tone::Success : Tone::Warning);
-         },
-         270, true},
-        {u"Catégorie"_s, [](const Record &r) { return CellContent::text(text(r, "categorie")); }, 140},
-        {u"Montant"_s, [](const Record &r) { return CellContent::strong(financeAmountText(r)); }, 136, false,
-         Qt::AlignRight | Qt::AlignVCenter},
-        {u"Paiement"_s, [](const Record &r) { return CellContent::text(text(r, "modePaiement")); }, 120},
-    };
+        cards.append(RegisterDeclaration::Card(card.label, card.caption));
     const auto editable = [&protection](const Record &entry) {
         return !protection.isProtected(entry);
     };
-    d.actions = {RowAction(u"edit"_s, u"Modifier"_s).enabledWhen(editable),
-                 RowAction(u"delete"_s, u"Supprimer"_s, RowAction::Danger).enabledWhen(editable)};
-    d.emptyCollection = {u"💰"_s, u"Aucune opération enregistrée"_s,
-                         u"Ajoutez votre première recette ou dépense."_s, u"Nouvelle opération"_s};
-    d.noMatch = {u"💰"_s, u"Aucun résultat"_s, u"Modifiez votre recherche."_s, {}};
-    d.hint = u"🔒 Les écritures créées automatiquement (encaissements, soins vétérinaires, achats) sont "
-             u"protégées : elles se corrigent dans leur module d’origine ou par une écriture inverse."_s;
-    return d;
+    return {
+        .objectName = u"financesScreen"_s,
+        .heading = {u"GESTION"_s, u"Finances"_s,
+                    u"Recettes et dépenses de l’élevage : ventes, alimentation, santé, achats d’animaux, "
+                    u"main-d’œuvre…"_s,
+                    u"+ Nouvelle opération"_s},
+        .cards = cards,
+        .search = {u"Rechercher par code, libellé, catégorie ou mode de paiement…"_s},
+        .filters = {{u"type"_s, u"Filtrer par type"_s}},
+        .table = {u"financesTable"_s, u"Opérations financières"_s},
+        .columns = {
+            {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code")); }, 100},
+            {u"Type"_s,
+             [](const Record &r) {
+                 return CellContent::badge(text(r, "type"), isReceipt(r) ? Tone::Success : Tone::Neutral);
+             },
+             100},
+            {u"Date"_s, [](const Record &r) { return CellContent::text(formatDate(text(r, "dateOperation"))); },
+             106},
+            {u"Libellé"_s,
+             [](const Record &r) {
+                 const bool receipt = isReceipt(r);
+                 return CellContent::lines(text(r, "libelle"), financeEntryNote(r), true)
+                     .withLeading(receipt ? u"↗"_s : u"↘"_s, receipt ? Tone::Success : Tone::Warning);
+             },
+             270, true},
+            {u"Catégorie"_s, [](const Record &r) { return CellContent::text(text(r, "categorie")); }, 140},
+            {u"Montant"_s, [](const Record &r) { return CellContent::strong(financeAmountText(r)); }, 136, false,
+             Qt::AlignRight | Qt::AlignVCenter},
+            {u"Paiement"_s, [](const Record &r) { return CellContent::text(text(r, "modePaiement")); }, 120},
+        },
+        .actions = {RowAction(u"edit"_s, u"Modifier"_s).enabledWhen(editable),
+                    RowAction(u"delete"_s, u"Supprimer"_s, RowAction::Danger).enabledWhen(editable)},
+        .emptyCollection = {u"💰"_s, u"Aucune opération enregistrée"_s,
+                            u"Ajoutez votre première recette ou dépense."_s, u"Nouvelle opération"_s},
+        .noMatch = {u"💰"_s, u"Aucun résultat"_s, u"Modifiez votre recherche."_s, {}},
+        .hint = u"🔒 Les écritures créées automatiquement (encaissements, soins vétérinaires, achats) sont "
+        u"protégées : elles se corrigent dans leur module d’origine ou par une écriture inverse."_s,
+    };
 }
 
 FormDeclaration entryForm()

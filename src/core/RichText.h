@@ -5,13 +5,14 @@
 
 namespace veldra {
 
-// A piece of a sentence, drawn bold or not. Rules build sentences of runs;
+// A piece of a sentence, drawn bold, muted (a label before its value) or plain. Rules build sentences of runs;
 // the kit escapes every run when it draws them (setRichText), so a name taken
 // from a record or a file is never read as markup.
 struct TextRun
 {
     QString text;
     bool bold = false;
+    bool muted = false;
     bool operator==(const TextRun &) const = default;
 };
 using RichText = QList<TextRun>;

@@ -3,6 +3,7 @@
 #include "register/GrowthChartWidget.h"
 #include "ui/Card.h"
 #include "ui/FlowLayout.h"
+#include "ui/RichLabel.h"
 #include "ui/Section.h"
 #include "ui/SimpleTable.h"
 #include "ui/Theme.h"
@@ -23,12 +24,8 @@ namespace {
 // "Label : value" with the label muted and the value in the body colour.
 QLabel *lineLabel(const QString &label, const QString &value, bool strong)
 {
-    const QString shown = strong ? u"<b>%1</b>"_s.arg(value.toHtmlEscaped()) : value.toHtmlEscaped();
-    auto *line = Theme::label(
-        u"<span style=\"color:#66736a\">%1</span>%2"_s.arg(label.toHtmlEscaped(), shown), Theme::Text::Body);
-    line->setTextFormat(Qt::RichText);
-    line->setWordWrap(true);
-    line->setAccessibleName(label + value);
+    QLabel *line = Theme::label({}, Theme::Text::Body);
+    setRichText(line, {{label, false, true}, {value, strong}});
     return line;
 }
 

@@ -46,78 +46,69 @@ RecordList farmsOf(const ScreenContext &context)
 // The cells read the screen's data, made before the first row is shown.
 RegisterDeclaration declaration(const AnimalRegisterData &data, const QString &today)
 {
-    RegisterDeclaration d;
-    d.objectName = u"animalsScreen"_s;
-    d.accessibleName = u"Animaux"_s;
-    d.kicker = u"CHEPTEL · IDENTIFICATION"_s;
-    d.title = u"Animaux"_s;
-    d.text = u"Fiche individuelle de chaque animal : identifiant, race, sexe, naissance, parents, troupeau, "
-             u"santé, reproduction et croissance."_s;
-    d.createText = u"+ Nouvel animal"_s;
-    d.cards = {{u"Cheptel présent"_s, {}},
-               {u"Femelles"_s, u"présentes"_s},
-               {u"Mâles"_s, u"présents"_s},
-               {u"Sorties"_s, {}}};
-    d.searchPlaceholder = u"Rechercher par identifiant, nom, race, troupeau…"_s;
-    d.searchLabel = u"Rechercher un animal"_s;
-    d.filters = {{u"espece"_s, u"Filtrer par espèce"_s}, {u"statut"_s, u"Filtrer par statut"_s}};
-    d.tableAccessibleName = u"Registre des animaux"_s;
     const AnimalRegisterData *shown = &data;
-    d.columns = {
-        {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, u"code"_s)); }, 96},
-        {u"Animal"_s,
-         [](const Record &r) {
-             return CellContent::lines(text(r, u"identifiant"_s), AnimalDisplay::subtitle(r), true)
-                 .withLeading(AnimalDisplay::speciesBadge(text(r, u"espece"_s)));
-         },
-         172},
-        {u"Espèce / race"_s,
-         [](const Record &r) {
-             const QString race = text(r, u"race"_s);
-             return CellContent::lines(text(r, u"espece"_s), race.isEmpty() ? u"—"_s : race);
-         },
-         140, true},
-        {u"Sexe · âge"_s,
-         [today](const Record &r) {
-             return CellContent::lines(text(r, u"sexe"_s), formatAge(text(r, u"dateNaissance"_s), today));
-         },
-         110},
-        {u"Parents"_s,
-         [shown](const Record &r) {
-             return CellContent::lines(AnimalDisplay::motherLine(*shown, r),
-                                       AnimalDisplay::fatherLine(*shown, r));
-         },
-         136},
-        {u"Troupeau"_s,
-         [shown](const Record &r) { return CellContent::text(AnimalDisplay::herdName(*shown, r)); }, 140,
-         true},
-        {u"Poids"_s,
-         [shown](const Record &r) { return CellContent::strong(AnimalDisplay::lastWeight(*shown, r)); }, 88,
-         false, Qt::AlignRight | Qt::AlignVCenter},
-        {u"Statut"_s,
-         [shown, today](const Record &r) {
-             const CellContent badge
-                 = CellContent::badge(text(r, u"statut"_s), isPresent(r) ? Tone::Success : Tone::Neutral);
-             const QString withdrawal = AnimalDisplay::withdrawalLine(*shown, r, today);
-             return withdrawal.isEmpty() ? badge : badge.withExtra(withdrawal, Tone::Warning);
-         },
-         176},
+    return {
+        .objectName = u"animalsScreen"_s,
+        .heading = {u"CHEPTEL · IDENTIFICATION"_s, u"Animaux"_s,
+                    u"Fiche individuelle de chaque animal : identifiant, race, sexe, naissance, parents, troupeau, "
+                    u"santé, reproduction et croissance."_s,
+                    u"+ Nouvel animal"_s},
+        .cards = {{u"Cheptel présent"_s, {}}, {u"Femelles"_s, u"présentes"_s}, {u"Mâles"_s, u"présents"_s},
+                  {u"Sorties"_s, {}}},
+        .search = {u"Rechercher par identifiant, nom, race, troupeau…"_s, u"Rechercher un animal"_s},
+        .filters = {{u"espece"_s, u"Filtrer par espèce"_s}, {u"statut"_s, u"Filtrer par statut"_s}},
+        .table = {{}, u"Registre des animaux"_s},
+        .columns = {
+            {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, u"code"_s)); }, 96},
+            {u"Animal"_s,
+             [](const Record &r) {
+                 return CellContent::lines(text(r, u"identifiant"_s), AnimalDisplay::subtitle(r), true)
+                     .withLeading(AnimalDisplay::speciesBadge(text(r, u"espece"_s)));
+             },
+             172},
+            {u"Espèce / race"_s,
+             [](const Record &r) {
+                 const QString race = text(r, u"race"_s);
+                 return CellContent::lines(text(r, u"espece"_s), race.isEmpty() ? u"—"_s : race);
+             },
+             140, true},
+            {u"Sexe · âge"_s,
+             [today](const Record &r) {
+                 return CellContent::lines(text(r, u"sexe"_s), formatAge(text(r, u"dateNaissance"_s), today));
+             },
+             110},
+            {u"Parents"_s,
+             [shown](const Record &r) {
+                 return CellContent::lines(AnimalDisplay::motherLine(*shown, r),
+                                           AnimalDisplay::fatherLine(*shown, r));
+             },
+             136},
+            {u"Troupeau"_s,
+             [shown](const Record &r) { return CellContent::text(AnimalDisplay::herdName(*shown, r)); }, 140,
+             true},
+            {u"Poids"_s,
+             [shown](const Record &r) { return CellContent::strong(AnimalDisplay::lastWeight(*shown, r)); }, 88,
+             false, Qt::AlignRight | Qt::AlignVCenter},
+            {u"Statut"_s,
+             [shown, today](const Record &r) {
+                 const CellContent badge
+                     = CellContent::badge(text(r, u"statut"_s), isPresent(r) ? Tone::Success : Tone::Neutral);
+                 const QString withdrawal = AnimalDisplay::withdrawalLine(*shown, r, today);
+                 return withdrawal.isEmpty() ? badge : badge.withExtra(withdrawal, Tone::Warning);
+             },
+             176},
+        },
+        .actions = {RowAction(u"file"_s, u"Fiche"_s, RowAction::Primary),
+                    RowAction(u"edit"_s, u"Modifier"_s),
+                    RowAction(u"exit"_s, u"Sortie"_s) .labelledBy([](const Record &r) { return isPresent(r) ? u"Sortie"_s : u"Réintégrer"_s; }, {u"Réintégrer"_s}),
+                    RowAction(u"delete"_s, u"Supprimer"_s, RowAction::Danger)},
+        .emptyCollection = {u"🏷️"_s, u"Aucun animal enregistré"_s,
+                            u"Créez la fiche de votre premier animal."_s, u"Nouvel animal"_s},
+        .noMatch = {u"🏷️"_s, u"Aucun résultat"_s, u"Modifiez les filtres."_s, {}},
+        .hint = u"Une vente se déclare dans Ventes & achats ; une mise bas enregistrée dans Reproduction crée "
+        u"automatiquement les fiches des petits avec leurs parents."_s,
+        .reporting = RegisterDeclaration::Reporting::ScreenMessage,
     };
-    d.actions = {
-        RowAction(u"file"_s, u"Fiche"_s, RowAction::Primary),
-        RowAction(u"edit"_s, u"Modifier"_s),
-        RowAction(u"exit"_s, u"Sortie"_s)
-            .labelledBy([](const Record &r) { return isPresent(r) ? u"Sortie"_s : u"Réintégrer"_s; },
-                        {u"Réintégrer"_s}),
-        RowAction(u"delete"_s, u"Supprimer"_s, RowAction::Danger),
-    };
-    d.emptyCollection = {u"🏷️"_s, u"Aucun animal enregistré"_s,
-                         u"Créez la fiche de votre premier animal."_s, u"Nouvel animal"_s};
-    d.noMatch = {u"🏷️"_s, u"Aucun résultat"_s, u"Modifiez les filtres."_s, {}};
-    d.hint = u"Une vente se déclare dans Ventes & achats ; une mise bas enregistrée dans Reproduction crée "
-             u"automatiquement les fiches des petits avec leurs parents."_s;
-    d.reporting = RegisterDeclaration::Reporting::ScreenMessage;
-    return d;
 }
 
 } // namespace

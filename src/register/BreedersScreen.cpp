@@ -20,47 +20,43 @@ QString text(const Record &record, const char *key)
 
 RegisterDeclaration declaration()
 {
-    RegisterDeclaration d;
-    d.objectName = u"breedersScreen"_s;
-    d.accessibleName = u"Éleveurs"_s;
-    d.kicker = u"REGISTRE MÉTIER"_s;
-    d.title = u"Éleveurs"_s;
-    d.text = u"Gérez les éleveurs, leurs coordonnées et les principales espèces qu’ils élèvent."_s;
-    d.createText = u"+ Ajouter un éleveur"_s;
-    d.cards = {{u"Total"_s, u"fiches enregistrées"_s},
-               {u"Actifs"_s, u"éleveurs suivis"_s},
-               {u"Femmes"_s, u"dans le registre"_s},
-               {u"Régions"_s, u"couverture actuelle"_s}};
-    d.searchPlaceholder = u"Rechercher par nom, code, téléphone, commune…"_s;
-    d.searchLabel = u"Rechercher un éleveur"_s;
-    d.filters = {{u"statut"_s, u"Filtrer par statut"_s}};
-    d.tableName = u"breedersTable"_s;
-    d.tableAccessibleName = u"Registre des éleveurs"_s;
-    d.columns = {
-        {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code")); }, 100},
-        {u"Éleveur"_s,
-         [](const Record &r) {
-             return CellContent::lines(RegistryNames::fullName(r), text(r, "sexe"), true)
-                 .withLeading(BreederRegister::initials(r));
-         },
-         210, true},
-        {u"Contact"_s, [](const Record &r) { return CellContent::text(BreederRegister::contact(r)); }, 118},
-        {u"Localisation"_s, [](const Record &r) { return CellContent::text(BreederRegister::location(r)); },
-         190, true},
-        {u"Espèce principale"_s,
-         [](const Record &r) { return CellContent::text(text(r, "especePrincipale")); }, 180, true},
-        {u"Statut"_s,
-         [](const Record &r) {
-             const QString status = text(r, "statut");
-             return CellContent::badge(status, status == "Actif"_L1 ? Tone::Success : Tone::Neutral);
-         },
-         84},
+    return {
+        .objectName = u"breedersScreen"_s,
+        .heading = {u"REGISTRE MÉTIER"_s, u"Éleveurs"_s,
+                    u"Gérez les éleveurs, leurs coordonnées et les principales espèces qu’ils élèvent."_s,
+                    u"+ Ajouter un éleveur"_s},
+        .cards = {{u"Total"_s, u"fiches enregistrées"_s},
+                  {u"Actifs"_s, u"éleveurs suivis"_s},
+                  {u"Femmes"_s, u"dans le registre"_s},
+                  {u"Régions"_s, u"couverture actuelle"_s}},
+        .search = {u"Rechercher par nom, code, téléphone, commune…"_s, u"Rechercher un éleveur"_s},
+        .filters = {{u"statut"_s, u"Filtrer par statut"_s}},
+        .table = {u"breedersTable"_s, u"Registre des éleveurs"_s},
+        .columns = {
+            {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code")); }, 100},
+            {u"Éleveur"_s,
+             [](const Record &r) {
+                 return CellContent::lines(RegistryNames::fullName(r), text(r, "sexe"), true)
+                     .withLeading(BreederRegister::initials(r));
+             },
+             210, true},
+            {u"Contact"_s, [](const Record &r) { return CellContent::text(BreederRegister::contact(r)); }, 118},
+            {u"Localisation"_s, [](const Record &r) { return CellContent::text(BreederRegister::location(r)); },
+             190, true},
+            {u"Espèce principale"_s,
+             [](const Record &r) { return CellContent::text(text(r, "especePrincipale")); }, 180, true},
+            {u"Statut"_s,
+             [](const Record &r) {
+                 const QString status = text(r, "statut");
+                 return CellContent::badge(status, status == "Actif"_L1 ? Tone::Success : Tone::Neutral);
+             },
+             84},
+        },
+        .actions = {RowAction(u"edit"_s, u"Modifier"_s), RowAction(u"delete"_s, u"Supprimer"_s, RowAction::Danger)},
+        .emptyCollection = {u"🧑🏾"_s, u"Votre registre est vide"_s,
+                            u"Enregistrez votre premier éleveur pour commencer."_s, u"Ajouter un éleveur"_s},
+        .noMatch = {u"🧑🏾"_s, u"Aucun résultat"_s, u"Modifiez les critères de recherche."_s, {}},
     };
-    d.actions = {RowAction(u"edit"_s, u"Modifier"_s), RowAction(u"delete"_s, u"Supprimer"_s, RowAction::Danger)};
-    d.emptyCollection = {u"🧑🏾"_s, u"Votre registre est vide"_s,
-                         u"Enregistrez votre premier éleveur pour commencer."_s, u"Ajouter un éleveur"_s};
-    d.noMatch = {u"🧑🏾"_s, u"Aucun résultat"_s, u"Modifiez les critères de recherche."_s, {}};
-    return d;
 }
 
 } // namespace

@@ -25,55 +25,51 @@ const EmptyWording noMatch{u"🏡"_s, u"Aucun résultat"_s, u"Modifiez les crit�
 // The cells read the screen's names and head counts, current at each reload.
 RegisterDeclaration declaration(const RegistryNames &names, const QHash<QString, int> &heads)
 {
-    RegisterDeclaration d;
-    d.objectName = u"farmsScreen"_s;
-    d.accessibleName = u"Élevages"_s;
-    d.kicker = u"REGISTRE MÉTIER"_s;
-    d.title = u"Élevages"_s;
-    d.text = u"Rattachez les fermes, campements et unités d’élevage aux éleveurs et suivez leur "
-             u"implantation, leur surface et leur cheptel."_s;
-    d.createText = u"+ Ajouter un élevage"_s;
-    d.cards = {{u"Total"_s, u"élevages enregistrés"_s},
-               {u"Actifs"_s, u"unités en activité"_s},
-               {u"Surface totale"_s, u"surface pastorale déclarée"_s},
-               {u"Rattachés"_s, u"à un éleveur"_s}};
-    d.searchPlaceholder = u"Rechercher par nom, code, éleveur, commune…"_s;
-    d.searchLabel = u"Rechercher un élevage"_s;
-    d.filters = {{u"statut"_s, u"Filtrer par statut"_s}};
-    d.tableName = u"farmsTable"_s;
-    d.tableAccessibleName = u"Registre des élevages"_s;
-    d.columns = {
-        {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code")); }, 104},
-        {u"Élevage"_s,
-         [](const Record &r) {
-             return CellContent::lines(text(r, "nom"), FarmRegister::placeLine(r), true).withLeading(u"🏡"_s);
-         },
-         230, true},
-        {u"Éleveur"_s,
-         [&names](const Record &r) { return CellContent::text(names.breederName(text(r, "eleveurId"))); }, 150,
-         true},
-        {u"Type / système"_s,
-         [](const Record &r) { return CellContent::lines(text(r, "type"), text(r, "systeme")); }, 126},
-        {u"Localisation"_s, [](const Record &r) { return CellContent::text(FarmRegister::location(r)); }, 150,
-         true},
-        {u"Surface"_s, [](const Record &r) { return CellContent::strong(FarmRegister::areaText(r)); }, 110,
-         false, Qt::AlignRight | Qt::AlignVCenter},
-        {u"Orientation"_s, [](const Record &r) { return CellContent::text(text(r, "orientation")); }, 140},
-        {u"Cheptel"_s,
-         [&heads](const Record &r) {
-             return CellContent::strong(FarmRegister::headsText(heads.value(text(r, "id"))));
-         },
-         104, false, Qt::AlignRight | Qt::AlignVCenter},
-        {u"Statut"_s,
-         [](const Record &r) {
-             const QString status = text(r, "statut");
-             return CellContent::badge(status, status == "Actif"_L1 ? Tone::Success : Tone::Neutral);
-         },
-         92},
+    return {
+        .objectName = u"farmsScreen"_s,
+        .heading = {u"REGISTRE MÉTIER"_s, u"Élevages"_s,
+                    u"Rattachez les fermes, campements et unités d’élevage aux éleveurs et suivez leur "
+                    u"implantation, leur surface et leur cheptel."_s,
+                    u"+ Ajouter un élevage"_s},
+        .cards = {{u"Total"_s, u"élevages enregistrés"_s}, {u"Actifs"_s, u"unités en activité"_s},
+                  {u"Surface totale"_s, u"surface pastorale déclarée"_s},
+                  {u"Rattachés"_s, u"à un éleveur"_s}},
+        .search = {u"Rechercher par nom, code, éleveur, commune…"_s, u"Rechercher un élevage"_s},
+        .filters = {{u"statut"_s, u"Filtrer par statut"_s}},
+        .table = {u"farmsTable"_s, u"Registre des élevages"_s},
+        .columns = {
+            {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code")); }, 104},
+            {u"Élevage"_s,
+             [](const Record &r) {
+                 return CellContent::lines(text(r, "nom"), FarmRegister::placeLine(r), true).withLeading(u"🏡"_s);
+             },
+             230, true},
+            {u"Éleveur"_s,
+             [&names](const Record &r) { return CellContent::text(names.breederName(text(r, "eleveurId"))); }, 150,
+             true},
+            {u"Type / système"_s,
+             [](const Record &r) { return CellContent::lines(text(r, "type"), text(r, "systeme")); }, 126},
+            {u"Localisation"_s, [](const Record &r) { return CellContent::text(FarmRegister::location(r)); }, 150,
+             true},
+            {u"Surface"_s, [](const Record &r) { return CellContent::strong(FarmRegister::areaText(r)); }, 110,
+             false, Qt::AlignRight | Qt::AlignVCenter},
+            {u"Orientation"_s, [](const Record &r) { return CellContent::text(text(r, "orientation")); }, 140},
+            {u"Cheptel"_s,
+             [&heads](const Record &r) {
+                 return CellContent::strong(FarmRegister::headsText(heads.value(text(r, "id"))));
+             },
+             104, false, Qt::AlignRight | Qt::AlignVCenter},
+            {u"Statut"_s,
+             [](const Record &r) {
+                 const QString status = text(r, "statut");
+                 return CellContent::badge(status, status == "Actif"_L1 ? Tone::Success : Tone::Neutral);
+             },
+             92},
+        },
+        .actions = {RowAction(u"edit"_s, u"Modifier"_s),
+                    RowAction(u"delete"_s, u"Supprimer"_s, RowAction::Danger)},
+        .noMatch = noMatch,
     };
-    d.actions = {RowAction(u"edit"_s, u"Modifier"_s), RowAction(u"delete"_s, u"Supprimer"_s, RowAction::Danger)};
-    d.noMatch = noMatch;
-    return d;
 }
 
 } // namespace

@@ -48,73 +48,69 @@ bool isActive(const Record &herd)
 RegisterDeclaration declaration(const QHash<QString, QString> &farmNames,
                                 const QHash<QString, QString> &pastureNames, const HerdHeadcounts &headcounts)
 {
-    RegisterDeclaration d;
-    d.objectName = u"troupeauxScreen"_s;
-    d.accessibleName = u"Troupeaux & lots"_s;
-    d.kicker = u"CHEPTEL"_s;
-    d.title = u"Troupeaux & lots"_s;
-    d.text = u"Constituez vos troupeaux et lots (engraissement, laitières, renouvellement…) et suivez "
-             u"leurs effectifs en temps réel."_s;
-    d.createText = u"+ Nouveau troupeau"_s;
-    d.cards = {{u"Troupeaux & lots"_s, {}, u"herdCountCard"_s},
-               {u"Effectif"_s, u"animaux présents affectés"_s, u"headcountCard"_s},
-               {u"Charge"_s, u"unités bétail tropical"_s, u"loadCard"_s},
-               {u"Non affectés"_s, u"animaux sans troupeau"_s, u"unassignedCard"_s}};
-    d.searchPlaceholder = u"Rechercher par code, nom, espèce, objectif, berger..."_s;
-    d.searchLabel = u"Rechercher un troupeau"_s;
-    d.filters = {{u"statut"_s, u"Filtrer par statut"_s}};
-    d.tableName = u"herdTable"_s;
-    d.tableAccessibleName = u"Troupeaux et lots"_s;
-    d.columns = {
-        {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code"_L1)); }, 100},
-        {u"Troupeau / lot"_s,
-         [](const Record &r) {
-             return CellContent::lines(text(r, "nom"_L1), HerdDisplay::typeAndSpecies(r), true)
-                 .withLeading(HerdDisplay::speciesBadge(text(r, "espece"_L1)));
-         },
-         250, true},
-        {u"Élevage"_s,
-         [&farmNames](const Record &r) {
-             return CellContent::text(HerdDisplay::orDash(farmNames.value(text(r, "elevageId"_L1))));
-         },
-         116},
-        {u"Effectif"_s,
-         [&headcounts](const Record &r) {
-             const HerdHeadcounts::Counts counts = headcounts.of(text(r, "id"_L1));
-             return CellContent::lines(HerdDisplay::headcount(counts.present),
-                                       HerdDisplay::sexSplit(counts.females, counts.others()), true);
-         },
-         106},
-        {u"Pâturage actuel"_s,
-         [&pastureNames](const Record &r) {
-             return CellContent::text(HerdDisplay::orDash(pastureNames.value(text(r, "paturageId"_L1))));
-         },
-         132},
-        {u"Objectif"_s,
-         [](const Record &r) { return CellContent::text(HerdDisplay::orDash(text(r, "objectif"_L1))); }, 100},
-        {u"Berger / responsable"_s,
-         [](const Record &r) { return CellContent::text(HerdDisplay::orDash(text(r, "responsable"_L1))); },
-         170},
-        {u"Statut"_s,
-         [](const Record &r) {
-             return CellContent::badge(text(r, "statut"_L1), isActive(r) ? Tone::Success : Tone::Neutral);
-         },
-         76},
+    return {
+        .objectName = u"troupeauxScreen"_s,
+        .heading = {u"CHEPTEL"_s, u"Troupeaux & lots"_s,
+                    u"Constituez vos troupeaux et lots (engraissement, laitières, renouvellement…) et suivez "
+                    u"leurs effectifs en temps réel."_s,
+                    u"+ Nouveau troupeau"_s},
+        .cards = {{u"Troupeaux & lots"_s, {}, u"herdCountCard"_s},
+                  {u"Effectif"_s, u"animaux présents affectés"_s, u"headcountCard"_s},
+                  {u"Charge"_s, u"unités bétail tropical"_s, u"loadCard"_s},
+                  {u"Non affectés"_s, u"animaux sans troupeau"_s, u"unassignedCard"_s}},
+        .search = {u"Rechercher par code, nom, espèce, objectif, berger..."_s, u"Rechercher un troupeau"_s},
+        .filters = {{u"statut"_s, u"Filtrer par statut"_s}},
+        .table = {u"herdTable"_s, u"Troupeaux et lots"_s},
+        .columns = {
+            {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code"_L1)); }, 100},
+            {u"Troupeau / lot"_s,
+             [](const Record &r) {
+                 return CellContent::lines(text(r, "nom"_L1), HerdDisplay::typeAndSpecies(r), true)
+                     .withLeading(HerdDisplay::speciesBadge(text(r, "espece"_L1)));
+             },
+             250, true},
+            {u"Élevage"_s,
+             [&farmNames](const Record &r) {
+                 return CellContent::text(HerdDisplay::orDash(farmNames.value(text(r, "elevageId"_L1))));
+             },
+             116},
+            {u"Effectif"_s,
+             [&headcounts](const Record &r) {
+                 const HerdHeadcounts::Counts counts = headcounts.of(text(r, "id"_L1));
+                 return CellContent::lines(HerdDisplay::headcount(counts.present),
+                                           HerdDisplay::sexSplit(counts.females, counts.others()), true);
+             },
+             106},
+            {u"Pâturage actuel"_s,
+             [&pastureNames](const Record &r) {
+                 return CellContent::text(HerdDisplay::orDash(pastureNames.value(text(r, "paturageId"_L1))));
+             },
+             132},
+            {u"Objectif"_s,
+             [](const Record &r) { return CellContent::text(HerdDisplay::orDash(text(r, "objectif"_L1))); }, 100},
+            {u"Berger / responsable"_s,
+             [](const Record &r) { return CellContent::text(HerdDisplay::orDash(text(r, "responsable"_L1))); },
+             170},
+            {u"Statut"_s,
+             [](const Record &r) {
+                 return CellContent::badge(text(r, "statut"_L1), isActive(r) ? Tone::Success : Tone::Neutral);
+             },
+             76},
+        },
+        .actions = {RowAction(u"composition"_s, u"Composition"_s),
+                    RowAction(u"assign"_s, u"Affecter"_s, RowAction::Primary).enabledWhen(isActive),
+                    RowAction(u"edit"_s, u"Modifier"_s),
+                    RowAction(u"delete"_s, u"Supprimer"_s, RowAction::Danger)},
+        .emptyCollection = {u"🐄"_s, u"Aucun troupeau"_s,
+                            u"Ajoutez votre premier troupeau ou lot, ou modifiez les filtres de recherche."_s,
+                            u"+ Nouveau troupeau"_s},
+        .noMatch = {u"🐄"_s, u"Aucun troupeau"_s,
+                    u"Ajoutez votre premier troupeau ou lot, ou modifiez les filtres de recherche."_s,
+                    u"+ Nouveau troupeau"_s},
+        .hint = u"Le pâturage actuel est mis à jour par le module Rotation des pâturages. Un troupeau qui "
+        u"possède un historique ne se supprime pas : passez-le en « Dissous »."_s,
+        .reporting = RegisterDeclaration::Reporting::ScreenMessage,
     };
-    d.actions = {
-        RowAction(u"composition"_s, u"Composition"_s),
-        RowAction(u"assign"_s, u"Affecter"_s, RowAction::Primary).enabledWhen(isActive),
-        RowAction(u"edit"_s, u"Modifier"_s),
-        RowAction(u"delete"_s, u"Supprimer"_s, RowAction::Danger),
-    };
-    d.emptyCollection = {u"🐄"_s, u"Aucun troupeau"_s,
-                         u"Ajoutez votre premier troupeau ou lot, ou modifiez les filtres de recherche."_s,
-                         u"+ Nouveau troupeau"_s};
-    d.noMatch = d.emptyCollection;
-    d.hint = u"Le pâturage actuel est mis à jour par le module Rotation des pâturages. Un troupeau qui "
-             u"possède un historique ne se supprime pas : passez-le en « Dissous »."_s;
-    d.reporting = RegisterDeclaration::Reporting::ScreenMessage;
-    return d;
 }
 
 } // namespace
@@ -179,12 +175,6 @@ const RecordList &HerdsScreen::farms() const
     return context().shell ? context().shell->list(Keys::elevages) : none;
 }
 
-void HerdsScreen::keepWithScreen(QWidget *dialog)
-{
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(this, &QObject::destroyed, dialog, &QWidget::close);
-}
-
 void HerdsScreen::openNewHerd()
 {
     openHerdDialog(Record());
@@ -201,7 +191,7 @@ void HerdsScreen::openHerdDialog(const Record &edited)
 {
     auto *dialog = new HerdDialog(this, farms(), herderSuggestions(*context().store), edited,
                                   context().clock->today());
-    keepWithScreen(dialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     const auto save = [this, editedId = dialog->editedId()](const Record &values) {
         if (!m_readError.isEmpty())
             return Outcome::refusal(m_readError);
@@ -220,7 +210,7 @@ void HerdsScreen::openComposition(const QString &herdId)
     if (herd.isEmpty())
         return;
     auto *dialog = new HerdCompositionDialog(this, herd, m_animals, context().clock->today());
-    keepWithScreen(dialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
 
@@ -240,7 +230,7 @@ void HerdsScreen::openAssignment(const QString &herdId)
         herdCodes.insert(text(each, "id"_L1), text(each, "code"_L1));
     auto *dialog = new HerdAssignmentDialog(this, herd, HerdAssignment::candidates(herd, m_animals),
                                             herdCodes, context().clock->today());
-    keepWithScreen(dialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     // Unlike a form, the dialog stays open on a failed write, for another try.
     connect(dialog, &HerdAssignmentDialog::assignRequested, this,
             [this, dialog, herd](const QStringList &ids) {
@@ -272,7 +262,7 @@ void HerdsScreen::confirmDelete(const QString &herdId)
         = FormFlow::confirm(this, u"deleteHerdDialog"_s, u"Supprimer %1 ?"_s.arg(text(herd, "code"_L1)),
                             u"Le troupeau %1 sera supprimé de cet ordinateur."_s.arg(text(herd, "nom"_L1)),
                             remove, reporter(), u"Supprimer"_s);
-    keepWithScreen(dialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setCloseOnBackdrop(false);
 }
 

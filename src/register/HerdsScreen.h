@@ -36,8 +36,6 @@ private:
     void showIndicators();
     HerdRegister operations() const;
     const RecordList &farms() const;
-    // Closes a dialog of the screen when the screen goes.
-    void keepWithScreen(QWidget *dialog);
 
     RecordList m_animals;
     // Why the herds or the animals could not be read: nothing is then

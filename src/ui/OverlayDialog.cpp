@@ -32,6 +32,9 @@ OverlayDialog::OverlayDialog(QWidget *host)
     setAttribute(Qt::WA_StyledBackground, false);
     setFocusPolicy(Qt::StrongFocus);
     hide();
+    // The dialog lives over the window but acts for its host (a screen that
+    // a module switch deletes): it closes with it rather than acting on it.
+    connect(host, &QObject::destroyed, this, &QWidget::close);
 
     m_panel->setObjectName(QStringLiteral("dialogPanel"));
     m_panel->setProperty("surface", QStringLiteral("panel"));

@@ -23,12 +23,13 @@ RegisterScreen::RegisterScreen(const ScreenContext &context, const RegisterDecla
     , m_index(index)
 {
     setObjectName(declaration.objectName);
-    setAccessibleName(declaration.accessibleName);
+    setAccessibleName(declaration.heading.title);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_page);
 
-    m_page->setHeader(declaration.kicker, declaration.title, declaration.text, declaration.createText);
+    const RegisterDeclaration::Heading &heading = declaration.heading;
+    m_page->setHeader(heading.kicker, heading.title, heading.text, heading.createText);
     for (const RegisterDeclaration::Card &card : declaration.cards) {
         IndicatorCard *shown = m_page->addIndicator(card.label, card.caption);
         if (!card.objectName.isEmpty())
@@ -36,16 +37,16 @@ RegisterScreen::RegisterScreen(const ScreenContext &context, const RegisterDecla
     }
 
     FilterBar *bar = m_page->filterBar();
-    bar->setSearchPlaceholder(declaration.searchPlaceholder);
-    if (!declaration.searchLabel.isEmpty())
-        bar->setSearchLabel(declaration.searchLabel);
+    bar->setSearchPlaceholder(declaration.search.placeholder);
+    if (!declaration.search.label.isEmpty())
+        bar->setSearchLabel(declaration.search.label);
     for (const RegisterDeclaration::Filter &filter : declaration.filters)
         bar->addFilter(filter.name, filter.label, m_index.choiceTexts(filter.name));
 
     RecordTable *table = m_page->table();
-    if (!declaration.tableName.isEmpty())
-        table->setObjectName(declaration.tableName);
-    table->setAccessibleName(declaration.tableAccessibleName);
+    if (!declaration.table.objectName.isEmpty())
+        table->setObjectName(declaration.table.objectName);
+    table->setAccessibleName(declaration.table.accessibleName);
     table->setColumns(declaration.columns);
     table->setActions(declaration.actions);
     m_page->setEmptyWordings(declaration.emptyCollection, declaration.noMatch);

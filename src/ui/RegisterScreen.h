@@ -19,35 +19,70 @@ class RegisterPage;
 
 // What a register screen shows, declared by its module: the kit builds the
 // page from it (header, cards, filter bar, table, empty states, hint).
+//
+//   RegisterDeclaration declaration()
+//   {
+//       return {
+//           .objectName = u"breedersScreen"_s,
+//           .heading = {u"REGISTRE MÉTIER"_s, u"Éleveurs"_s, u"Gérez les éleveurs…"_s, u"+ Ajouter un
+//           éleveur"_s}, .cards = {{u"Total"_s, u"fiches enregistrées"_s}, …}, .search = {u"Rechercher par
+//           nom, code, téléphone, commune…"_s, u"Rechercher un éleveur"_s}, .filters = {{u"statut"_s,
+//           u"Filtrer par statut"_s}}, .table = {u"breedersTable"_s, u"Registre des éleveurs"_s}, .columns =
+//           {…}, .actions = {RowAction(u"edit"_s, u"Modifier"_s), …}, .emptyCollection = {u"🧑🏾"_s,
+//           u"Votre registre est vide"_s, …}, .noMatch = {u"🧑🏾"_s, u"Aucun résultat"_s, u"Modifiez les
+//           critères de recherche."_s, {}},
+//       };
+//   }
 struct RegisterDeclaration
 {
+    // The page header; the screen's accessible name is its title.
+    struct Heading
+    {
+        QString kicker;
+        QString title;
+        QString text;
+        QString createText; // the header's button; none when empty
+    };
     struct Card
     {
+        Card(QString label, QString caption = {}, QString objectName = {})
+            : label(std::move(label))
+            , caption(std::move(caption))
+            , objectName(std::move(objectName))
+        { }
         QString label;
         QString caption;
         QString objectName; // optional
+    };
+    struct Search
+    {
+        Search(QString placeholder = {}, QString label = {})
+            : placeholder(std::move(placeholder))
+            , label(std::move(label))
+        { }
+        QString placeholder;
+        QString label; // accessible name of the field; the placeholder when empty
     };
     struct Filter
     {
         QString name; // as declared in the register index
         QString label; // accessible name of the drop-down
     };
+    struct Names
+    {
+        QString objectName;
+        QString accessibleName;
+    };
     // Hosted screens report through shell notices, self-contained ones
     // through their own screen message.
     enum class Reporting { ShellNotice, ScreenMessage };
 
     QString objectName; // of the screen
-    QString accessibleName; // of the screen
-    QString kicker;
-    QString title;
-    QString text;
-    QString createText; // the header's button; none when empty
+    Heading heading;
     QList<Card> cards;
-    QString searchPlaceholder;
-    QString searchLabel; // accessible name of the search field
+    Search search;
     QList<Filter> filters;
-    QString tableName;
-    QString tableAccessibleName;
+    Names table;
     QList<TableColumn> columns;
     QList<RowAction> actions; // handled by onAction()
     EmptyWording emptyCollection;

@@ -1,5 +1,7 @@
 #include "ui/RichLabel.h"
 
+#include "ui/Theme.h"
+
 #include <QLabel>
 
 namespace veldra {
@@ -8,8 +10,13 @@ QString richTextHtml(const RichText &text)
 {
     QString result;
     for (const TextRun &run : text) {
-        const QString escaped = run.text.toHtmlEscaped();
-        result += run.bold ? u"<b>" + escaped + u"</b>" : escaped;
+        QString shown = run.text.toHtmlEscaped();
+        if (run.bold)
+            shown = u"<b>" + shown + u"</b>";
+        if (run.muted)
+            shown = u"<span style=\"color:" + Theme::color(Theme::Color::MutedText).name() + u"\">" + shown
+                + u"</span>";
+        result += shown;
     }
     return result;
 }

@@ -1,3 +1,4 @@
+#include "ui/RegisterScreen.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/FilterBar.h"
 #include "ui/FormDialog.h"
@@ -5,7 +6,6 @@
 #include "ui/IndicatorRow.h"
 #include "ui/RecordTable.h"
 #include "ui/RegisterPage.h"
-#include "ui/RegisterScreen.h"
 #include "ui/RichLabel.h"
 #include "ui/ScreenMessage.h"
 
@@ -47,24 +47,27 @@ public:
 private:
     static RegisterDeclaration declaration(RegisterDeclaration::Reporting reporting)
     {
-        RegisterDeclaration d;
-        d.objectName = u"lotsScreen"_s;
-        d.title = u"Lots"_s;
-        d.createText = u"+ Nouveau lot"_s;
-        d.cards = {{u"Total"_s, u"lots"_s}, {u"Actifs"_s, {}, u"activeCard"_s}};
-        d.filters = {{u"statut"_s, u"Filtrer par statut"_s}};
-        d.columns = {{u"Nom"_s, [](const Record &r) { return CellContent::text(r.text(u"nom")); }}};
-        d.actions = {RowAction(u"edit"_s, u"Modifier"_s)};
-        d.emptyCollection = {u"🐄"_s, u"Aucun lot"_s, {}, u"+ Nouveau lot"_s};
-        d.noMatch = {u"🐄"_s, u"Aucun résultat"_s, {}, {}};
-        d.reporting = reporting;
-        return d;
+        return {
+            .objectName = u"lotsScreen"_s,
+            .heading = {{}, u"Lots"_s, {}, u"+ Nouveau lot"_s},
+            .cards = {{u"Total"_s, u"lots"_s}, {u"Actifs"_s, {}, u"activeCard"_s}},
+            .filters = {{u"statut"_s, u"Filtrer par statut"_s}},
+            .columns = {{u"Nom"_s,
+                         [](const Record &r) {
+                             return CellContent::text(r.text(u"nom"));
+                         }}},
+            .actions = {RowAction(u"edit"_s, u"Modifier"_s)},
+            .emptyCollection = {u"🐄"_s, u"Aucun lot"_s, {}, u"+ Nouveau lot"_s},
+            .noMatch = {u"🐄"_s, u"Aucun résultat"_s, {}, {}},
+            .reporting = reporting,
+        };
     }
     static RegisterIndex index()
     {
         RegisterIndex index([](const Record &r, SearchText &text) { text.add(r, u"nom"); });
-        index.addFilter(u"statut"_s, {RegisterIndex::Choice::all(u"Tous"_s),
-                                      RegisterIndex::Choice::whereText(u"Actif"_s, u"statut")});
+        index.addFilter(
+            u"statut"_s,
+            {RegisterIndex::Choice::all(u"Tous"_s), RegisterIndex::Choice::whereText(u"Actif"_s, u"statut")});
         return index;
     }
 };
@@ -105,7 +108,9 @@ TEST(RegisterScreen, OutcomesAreReportedTheDeclaredWay)
 {
     QStringList notices;
     ScreenContext context;
-    context.showNotice = [&notices](const QString &text) { notices.append(text); };
+    context.showNotice = [&notices](const QString &text) {
+        notices.append(text);
+    };
 
     LotsScreen hosted(context, RegisterDeclaration::Reporting::ShellNotice);
     hosted.setRecords({lot(u"a"_s, u"Zébus"_s, u"Actif"_s), lot(u"b"_s, u"Moutons"_s, u"Actif"_s)});
@@ -140,10 +145,15 @@ protected:
         host.resize(1000, 700);
         host.show();
     }
-    FormDialog *openForm(Outcome answer, FormFlow::OnWriteFailure onFailure = FormFlow::OnWriteFailure::KeepOpen)
+    FormDialog *openForm(Outcome answer,
+                         FormFlow::OnWriteFailure onFailure = FormFlow::OnWriteFailure::KeepOpen)
     {
-        const FormDeclaration form{u"lotDialog"_s, u"MODULE LOTS"_s, u"Nouveau lot"_s, u"Modifier le lot"_s,
-                                   u"Créer le lot"_s, u"Enregistrer les modifications"_s,
+        const FormDeclaration form{u"lotDialog"_s,
+                                   u"MODULE LOTS"_s,
+                                   u"Nouveau lot"_s,
+                                   u"Modifier le lot"_s,
+                                   u"Créer le lot"_s,
+                                   u"Enregistrer les modifications"_s,
                                    {FieldSpec::text(u"nom"_s, u"Nom"_s).asRequired()}};
         return FormFlow::open(
             &host, form, Record{{u"nom"_s, u"Zébus"_s}}, false,
@@ -185,8 +195,8 @@ TEST_F(FormFlowTest, RefusalsAndFailuresKeepWhatWasTyped)
     dialog->close();
 
     // Other refusals and failed writes show in the dialog and are reported.
-    for (const Outcome &answer :
-         {Outcome::refusal(u"Lecture des données impossible : disque"_s), Outcome::writeFailure(u"Erreur"_s)}) {
+    for (const Outcome &answer : {Outcome::refusal(u"Lecture des données impossible : disque"_s),
+                                  Outcome::writeFailure(u"Erreur"_s)}) {
         reported.clear();
         dialog = openForm(answer);
         submit(dialog);
@@ -198,7 +208,8 @@ TEST_F(FormFlowTest, RefusalsAndFailuresKeepWhatWasTyped)
     }
 
     // Modules whose rules close the form on a failed write.
-    QPointer<FormDialog> closing = openForm(Outcome::writeFailure(u"Erreur"_s), FormFlow::OnWriteFailure::Close);
+    QPointer<FormDialog> closing
+        = openForm(Outcome::writeFailure(u"Erreur"_s), FormFlow::OnWriteFailure::Close);
     submit(closing);
     EXPECT_TRUE(!closing || !closing->isVisible());
 }
@@ -210,13 +221,15 @@ TEST_F(FormFlowTest, TheConfirmationRunsTheDeletionOnlyWhenConfirmed)
         ++removed;
         return Outcome::success(u"Lot supprimé."_s);
     };
-    const auto report = [this](const Outcome &outcome) { reported.append(outcome.message); };
-    ConfirmDialog *cancelled = FormFlow::confirm(&host, u"lotDeletion"_s, u"Supprimer ce lot ?"_s, u"…"_s,
-                                                 remove, report);
+    const auto report = [this](const Outcome &outcome) {
+        reported.append(outcome.message);
+    };
+    ConfirmDialog *cancelled
+        = FormFlow::confirm(&host, u"lotDeletion"_s, u"Supprimer ce lot ?"_s, u"…"_s, remove, report);
     cancelled->cancel();
     EXPECT_EQ(removed, 0);
-    ConfirmDialog *confirmed = FormFlow::confirm(&host, u"lotDeletion"_s, u"Supprimer ce lot ?"_s, u"…"_s,
-                                                 remove, report);
+    ConfirmDialog *confirmed
+        = FormFlow::confirm(&host, u"lotDeletion"_s, u"Supprimer ce lot ?"_s, u"…"_s, remove, report);
     confirmed->confirm();
     EXPECT_EQ(removed, 1);
     EXPECT_EQ(reported, QStringList{u"Lot supprimé."_s});
@@ -228,4 +241,6 @@ TEST(RichLabel, RunsAreEscapedAndBoldOnlyWhereDeclared)
     setRichText(&label, {{u"Restaurer "_s}, {u"<b>GIE</b> & Co"_s, true}, {u" ?"_s}});
     EXPECT_EQ(label.text(), u"Restaurer <b>&lt;b&gt;GIE&lt;/b&gt; &amp; Co</b> ?"_s);
     EXPECT_EQ(label.accessibleName(), u"Restaurer <b>GIE</b> & Co ?"_s);
+    setRichText(&label, {{u"Nom : "_s, false, true}, {u"<i>Kori</i>"_s}});
+    EXPECT_EQ(label.text(), u"<span style=\"color:#66736a\">Nom : </span>&lt;i&gt;Kori&lt;/i&gt;"_s);
 }
