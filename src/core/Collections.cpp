@@ -37,6 +37,14 @@ LooseCollection readLooseCollection(const RecordStore &store, const QString &key
     return {parsed->objects, parsed->unreadable, {}};
 }
 
+Record editableFields(const Record &record)
+{
+    Record form = record;
+    for (const QLatin1String key : {QLatin1String("id"), QLatin1String("code"), QLatin1String("createdAt")})
+        form.remove(key);
+    return form;
+}
+
 Record findById(const RecordList &records, const QString &id)
 {
     const qsizetype index = indexOfId(records, id);

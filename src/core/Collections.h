@@ -44,6 +44,10 @@ struct LooseCollection
 // damaged one.
 LooseCollection readLooseCollection(const RecordStore &store, const QString &key);
 
+// What an edit form starts from: every member of a stored record but its
+// `id`, `code` and `createdAt`, which only the register sets.
+Record editableFields(const Record &record);
+
 // The record whose "id" is the given text, or an empty object.
 Record findById(const RecordList &records, const QString &id);
 // Position of the record whose "id" is the given text, or -1.

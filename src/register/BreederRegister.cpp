@@ -81,10 +81,7 @@ Record BreederRegister::newForm(const StructureProfile &profile)
 
 Record BreederRegister::editForm(const Record &breeder)
 {
-    Record form = breeder;
-    for (const auto key : {"id"_L1, "code"_L1, "createdAt"_L1})
-        form.remove(key);
-    return form;
+    return editableFields(breeder);
 }
 
 std::optional<FieldRefusal> BreederRegister::checkForm(const Record &form)

@@ -115,10 +115,7 @@ Record FarmRegister::newForm(const StructureProfile &profile, const RecordList &
 
 Record FarmRegister::editForm(const Record &farm)
 {
-    Record form = farm;
-    for (const auto key : {"id"_L1, "code"_L1, "createdAt"_L1})
-        form.remove(key);
-    return form;
+    return editableFields(farm);
 }
 
 std::optional<double> FarmRegister::areaOf(const QJsonValue &value)
