@@ -84,7 +84,13 @@ RegisterIndex &RegisterIndex::addFilter(const QString &name, const QList<Choice>
 
 RegisterIndex &RegisterIndex::addOrder(const QString &name, Before before)
 {
-    m_orders.append({name, std::move(before)});
+    m_orders.append({name, std::move(before), std::nullopt, Direction::Ascending});
+    return *this;
+}
+
+RegisterIndex &RegisterIndex::addOrderByText(const QString &name, const RecordKey &key, Direction direction)
+{
+    m_orders.append({name, {}, key, direction});
     return *this;
 }
 
@@ -201,10 +207,25 @@ const QList<qsizetype> &RegisterIndex::ordered() const
     if (it == orders.end()) {
         QList<qsizetype> positions(m_records.size());
         std::iota(positions.begin(), positions.end(), qsizetype(0));
-        const Before &before = m_orders.at(m_order).before;
-        std::stable_sort(positions.begin(), positions.end(), [&](qsizetype a, qsizetype b) {
-            return before(m_records.at(a), m_records.at(b));
-        });
+        const Order &order = m_orders.at(m_order);
+        if (order.before) {
+            std::stable_sort(positions.begin(), positions.end(), [&](qsizetype a, qsizetype b) {
+                return order.before(m_records.at(a), m_records.at(b));
+            });
+        } else {
+            // Each text once: the stored bytes when they need no decoding
+            // (kept by the records, not copied), else the decoded text.
+            std::vector<QByteArray> texts(m_records.size());
+            for (qsizetype i = 0; i < m_records.size(); ++i) {
+                const std::optional<QByteArrayView> raw = m_records.at(i).rawText(*order.key);
+                texts[i] = raw && !raw->contains('\\') ? QByteArray::fromRawData(raw->data(), raw->size())
+                                                       : valueText(m_records.at(i), *order.key).toUtf8();
+            }
+            const bool descending = order.direction == Direction::Descending;
+            std::stable_sort(positions.begin(), positions.end(), [&](qsizetype a, qsizetype b) {
+                return descending ? texts[b] < texts[a] : texts[a] < texts[b];
+            });
+        }
         it = orders.emplace(m_order, std::move(positions)).first;
     }
     return it->second;

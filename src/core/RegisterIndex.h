@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace veldra {
 
@@ -85,6 +86,11 @@ public:
     // A sort order (stable: equal records keep stored order); the first one
     // added is the default. Without any, records keep stored order.
     RegisterIndex &addOrder(const QString &name, Before before);
+    // A sort order on the text of one member, read once per record rather
+    // than at each comparison (ISO dates of a large register compare as
+    // texts); also stable.
+    enum class Direction { Ascending, Descending };
+    RegisterIndex &addOrderByText(const QString &name, const RecordKey &key, Direction direction);
 
     // New records: what was prepared for the previous ones is dropped.
     void setRecords(const RecordList &records);
@@ -122,7 +128,9 @@ private:
     struct Order
     {
         QString name;
-        Before before;
+        Before before; // or, when null, the text of `key`
+        std::optional<RecordKey> key;
+        Direction direction = Direction::Ascending;
     };
     struct Prepared; // search texts, choices' results and sorted positions of one list
 

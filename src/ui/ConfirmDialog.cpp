@@ -1,5 +1,7 @@
 #include "ui/ConfirmDialog.h"
 
+#include "ui/RichLabel.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -27,9 +29,14 @@ void ConfirmDialog::setText(const QString &text)
     m_text->setText(text);
 }
 
+void ConfirmDialog::setText(const RichText &text)
+{
+    setRichText(m_text, text);
+}
+
 QString ConfirmDialog::text() const
 {
-    return m_text->text();
+    return m_text->textFormat() == Qt::RichText ? m_text->accessibleName() : m_text->text();
 }
 
 void ConfirmDialog::setConfirmText(const QString &text)

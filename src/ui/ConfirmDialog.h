@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RichText.h"
 #include "ui/OverlayDialog.h"
 
 namespace veldra {
@@ -22,6 +23,10 @@ public:
                   const QString &confirmText = QStringLiteral("Supprimer définitivement"));
 
     void setText(const QString &text);
+    // A sentence with bold parts ("L’intervention <b>Vaccination</b> du …"),
+    // every part escaped.
+    void setText(const RichText &text);
+    // The sentence as read, without its markup.
     QString text() const;
     void setConfirmText(const QString &text);
     QPushButton *confirmButton() const { return m_confirm; }

@@ -35,6 +35,7 @@ struct FieldSpec
     bool required = false; // marked with a star; the built-in check refuses an empty value
     bool emptyLeftToRules = false; // required, but the module's rules refuse an empty value instead
     bool fullWidth = false;
+    bool sharesPreviousPlace = false; // shares the previous field's place; one of them is shown at a time
     std::optional<double> minimum;
     double step = 0; // numbers: values must be minimum (or 0) plus a multiple of it; 0: any
     QString maximumDate; // dates: latest accepted day, YYYY-MM-DD
@@ -90,6 +91,12 @@ struct FieldSpec
             f.required = true;
             f.emptyLeftToRules = true;
         });
+    }
+    // Put where the previous field is: the form shows one or the other
+    // (FormDialog::setFieldVisible), as "Animal" or "Troupeau" by target.
+    FieldSpec inPlaceOfPrevious() const
+    {
+        return with([](FieldSpec &f) { f.sharesPreviousPlace = true; });
     }
     FieldSpec asFullWidth(bool on = true) const
     {

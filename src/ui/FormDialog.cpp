@@ -21,6 +21,7 @@ namespace veldra {
 struct FormDialog::Field
 {
     FieldSpec spec;
+    QWidget *box = nullptr; // label, input and error message
     QWidget *input = nullptr; // the widget named after the key
     QLineEdit *line = nullptr;
     QComboBox *combo = nullptr;
@@ -89,11 +90,15 @@ FormDialog::FormDialog(QWidget *host, const QList<FieldSpec> &fields)
 
     int row = 0;
     int column = 0;
+    int placedRow = 0; // where the previous field went
+    int placedColumn = 0;
+    int placedSpan = 1;
     for (const FieldSpec &spec : fields) {
         auto field = std::make_unique<Field>();
         field->spec = spec;
         const QString name = spec.key + suffix(spec.kind);
         auto *box = new QWidget;
+        field->box = box;
         auto *boxLayout = new QVBoxLayout(box);
         boxLayout->setContentsMargins(0, 0, 0, 0);
         boxLayout->setSpacing(6);
@@ -207,12 +212,20 @@ FormDialog::FormDialog(QWidget *host, const QList<FieldSpec> &fields)
         // Both columns share the width equally whatever their content.
         box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         box->setMinimumWidth(120);
-        if (spec.fullWidth) {
+        if (spec.sharesPreviousPlace) {
+            m_grid->addWidget(box, placedRow, placedColumn, 1, placedSpan);
+        } else if (spec.fullWidth) {
             if (column != 0)
                 ++row;
+            placedRow = row;
+            placedColumn = 0;
+            placedSpan = 2;
             m_grid->addWidget(box, row++, 0, 1, 2);
             column = 0;
         } else {
+            placedRow = row;
+            placedColumn = column;
+            placedSpan = 1;
             m_grid->addWidget(box, row, column);
             column = 1 - column;
             if (column == 0)
@@ -260,6 +273,31 @@ const FormDialog::Field *FormDialog::find(const QString &key) const
         if (f->spec.key == key)
             return f.get();
     return nullptr;
+}
+
+void FormDialog::setFieldVisible(const QString &key, bool visible)
+{
+    if (const Field *f = find(key))
+        f->box->setVisible(visible);
+}
+
+bool FormDialog::isFieldVisible(const QString &key) const
+{
+    const Field *f = find(key);
+    return f && !f->box->isHidden();
+}
+
+void FormDialog::setFieldReadOnly(const QString &key, bool readOnly)
+{
+    const Field *f = find(key);
+    if (!f)
+        return;
+    if (f->line)
+        f->line->setReadOnly(readOnly);
+    else if (f->text)
+        f->text->setReadOnly(readOnly);
+    else
+        f->input->setEnabled(!readOnly);
 }
 
 QWidget *FormDialog::fieldWidget(const QString &key) const
@@ -490,6 +528,8 @@ bool FormDialog::validate()
     clearFieldErrors();
     const Field *first = nullptr;
     for (const auto &f : m_fields) {
+        if (f->box->isHidden())
+            continue; // a field the form does not offer now
         const QString message = check(*f);
         if (message.isEmpty())
             continue;

@@ -65,6 +65,11 @@ public:
     void setSuggestions(const QString &key, const QStringList &suggestions);
 
     QWidget *fieldWidget(const QString &key) const;
+    // A hidden field keeps its value but is neither shown nor checked.
+    void setFieldVisible(const QString &key, bool visible);
+    bool isFieldVisible(const QString &key) const;
+    // The value shows but cannot be changed (a posted amount).
+    void setFieldReadOnly(const QString &key, bool readOnly);
     const QList<FieldSpec> &fields() const { return m_specs; }
     // Marks a field with a message and focuses it (also for screen checks).
     void showFieldError(const QString &key, const QString &message);

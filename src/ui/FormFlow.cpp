@@ -62,4 +62,13 @@ ConfirmDialog *confirm(QWidget *over, const QString &objectName, const QString &
     return dialog;
 }
 
+ConfirmDialog *confirm(QWidget *over, const QString &objectName, const QString &title, const RichText &text,
+                       std::function<Outcome()> remove, Report report, const QString &confirmText)
+{
+    ConfirmDialog *dialog
+        = confirm(over, objectName, title, QString(), std::move(remove), std::move(report), confirmText);
+    dialog->setText(text);
+    return dialog;
+}
+
 } // namespace veldra::FormFlow

@@ -2,6 +2,7 @@
 
 #include "core/Outcome.h"
 #include "core/Record.h"
+#include "core/RichText.h"
 #include "ui/FieldSpec.h"
 
 #include <QString>
@@ -63,6 +64,10 @@ bool handle(FormDialog *dialog, const Outcome &outcome, const Report &report,
 // The deletion confirmation: "Annuler" or the confirm button, which runs
 // `remove` and reports its outcome; the dialog closes either way.
 ConfirmDialog *confirm(QWidget *over, const QString &objectName, const QString &title, const QString &text,
+                       std::function<Outcome()> remove, Report report,
+                       const QString &confirmText = QStringLiteral("Supprimer définitivement"));
+// The same with a sentence whose bold parts come from the record.
+ConfirmDialog *confirm(QWidget *over, const QString &objectName, const QString &title, const RichText &text,
                        std::function<Outcome()> remove, Report report,
                        const QString &confirmText = QStringLiteral("Supprimer définitivement"));
 

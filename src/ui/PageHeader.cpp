@@ -63,6 +63,16 @@ void PageHeader::setActionText(const QString &text)
     m_action->setVisible(!text.isEmpty());
 }
 
+QPushButton *PageHeader::addSecondaryAction(const QString &text)
+{
+    QPushButton *button = Theme::button(text, Theme::Button::Secondary);
+    button->setAccessibleName(text);
+    button->setMinimumHeight(40);
+    auto *row = static_cast<QHBoxLayout *>(layout());
+    row->insertWidget(row->indexOf(m_action), button, 0, Qt::AlignBottom);
+    return button;
+}
+
 QString PageHeader::title() const
 {
     return m_title->text();

@@ -26,6 +26,8 @@ public:
     // An empty text hides the button.
     void setActionText(const QString &text);
     QPushButton *actionButton() const { return m_action; }
+    // Another button, white, left of the main one ("+ Planifier").
+    QPushButton *addSecondaryAction(const QString &text);
     QString title() const;
 
 signals:

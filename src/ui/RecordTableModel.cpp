@@ -76,6 +76,8 @@ ActionButtonStates RecordTableModel::actionStates(const Record &record) const
     ActionButtonStates states;
     states.reserve(m_actions.size());
     for (const RowAction &a : m_actions) {
+        if (a.shownFor && !a.shownFor(record))
+            continue;
         states.append({a.id, a.labelFor ? a.labelFor(record) : a.label,
                        a.enabledFor ? a.enabledFor(record) : true, a.style});
     }

@@ -106,6 +106,12 @@ void RegisterPage::resizeEvent(QResizeEvent *event)
     l->setSpacing(compact ? 14 : 20);
 }
 
+void RegisterPage::insertAboveFilters(QWidget *block)
+{
+    auto *l = static_cast<QVBoxLayout *>(layout());
+    l->insertWidget(l->indexOf(m_filterBar), block);
+}
+
 bool RegisterPage::showsEmptyState() const
 {
     return m_stack->currentWidget() == m_empty;

@@ -50,6 +50,9 @@ public:
     void setEmptyWordings(const EmptyWording &emptyCollection, const EmptyWording &noMatch);
     // An empty text hides the hint line.
     void setHint(const QString &text);
+    // A block of the module's own between the cards and the filter bar (a
+    // calendar, a warning), after those inserted before it.
+    void insertAboveFilters(QWidget *block);
 
     // Shows the rows, or the empty state when there is none.
     void setRecords(const RecordList &shown, qsizetype collectionSize);

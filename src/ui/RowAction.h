@@ -16,6 +16,7 @@ namespace veldra {
 //
 //   RowAction(u"edit"_s, u"Modifier"_s)
 //   RowAction(u"delete"_s, u"Supprimer"_s, RowAction::Danger).enabledWhen(isNotProtected)
+//   RowAction(u"done"_s, u"Réalisée"_s).shownWhen(isPlanned)
 //   RowAction(u"exit"_s, u"Sortie"_s)
 //       .labelledBy([](const Record &r) { return present(r) ? u"Sortie"_s : u"Réintégrer"_s; },
 //                   {u"Réintégrer"_s})
@@ -42,12 +43,20 @@ struct RowAction
         a.enabledFor = std::move(fn);
         return a;
     }
+    // Left out of the rows for which fn is false ("Réalisée" on planned care only).
+    RowAction shownWhen(std::function<bool(const Record &)> fn) const
+    {
+        RowAction a = *this;
+        a.shownFor = std::move(fn);
+        return a;
+    }
 
     QString id;
     QString label; // default label, also used to size the column
     Style style = Normal;
     std::function<QString(const Record &)> labelFor; // per-row label (optional)
     std::function<bool(const Record &)> enabledFor; // per-row enabled state (optional)
+    std::function<bool(const Record &)> shownFor; // per-row presence (optional)
     QStringList otherLabels; // every other label labelFor can give, to size the column
 };
 

@@ -40,12 +40,7 @@ void ScreenMessage::showMessage(const QString &text, Tone tone)
     m_icon->setText(bad ? QStringLiteral("!") : QStringLiteral("✓"));
     m_text->setText(text);
     setAccessibleName(text);
-    const QColor fg = Theme::toneText(tone);
-    const QColor bg = Theme::toneFill(tone);
-    setStyleSheet(
-        QStringLiteral("QFrame#screenMessage { background: %1; border: 1px solid %2; border-radius: 10px; }"
-                       "QLabel { color: %3; background: transparent; }")
-            .arg(bg.name(), fg.lighter(170).name(), fg.name()));
+    setStyleSheet(Theme::toneFrameStyle(objectName(), tone));
     if (text.isEmpty())
         hide();
     else

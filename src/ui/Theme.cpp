@@ -83,6 +83,14 @@ QColor Theme::toneFill(Tone t)
     return {};
 }
 
+QString Theme::toneFrameStyle(const QString &objectName, Tone t)
+{
+    const QColor fg = toneText(t);
+    return QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }"
+                          "QLabel { color: %4; background: transparent; }")
+        .arg(objectName, toneFill(t).name(), fg.lighter(170).name(), fg.name());
+}
+
 QStringList Theme::fontFamilies()
 {
     return {QStringLiteral("Segoe UI"), QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans"),

@@ -45,6 +45,9 @@ public:
     // Foreground and fill of a pill of the given tone.
     static QColor toneText(Tone t);
     static QColor toneFill(Tone t);
+    // The style sheet of a tinted frame of that tone and of its labels
+    // (screen messages, banners), for the frame of the given object name.
+    static QString toneFrameStyle(const QString &objectName, Tone t);
 
     // 8 px grid.
     static constexpr int Unit = 8;

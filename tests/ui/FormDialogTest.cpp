@@ -279,3 +279,38 @@ TEST_F(FormDialogTest, ADisabledSubmitButtonSubmitsNothingAndShowsTheWarning)
     EXPECT_EQ(submitted.count(), 0);
     EXPECT_FALSE(form->findChild<QWidget *>(QStringLiteral("dialogWarning"))->isHidden());
 }
+
+// Two fields in one place, one shown at a time: the hidden one keeps its
+// value and is not checked; a read-only amount cannot be typed over.
+TEST(FormDialogPlaces, AHiddenFieldIsNotCheckedAndSharesItsPlace)
+{
+    QWidget host;
+    host.resize(1200, 800);
+    host.show();
+    FormDialog form(&host, {FieldSpec::text(QStringLiteral("animalId"), QStringLiteral("Animal")).asRequired(),
+                            FieldSpec::text(QStringLiteral("troupeauId"), QStringLiteral("Troupeau"))
+                                .asRequired()
+                                .inPlaceOfPrevious(),
+                            FieldSpec::integer(QStringLiteral("cout"), QStringLiteral("Coût"))});
+    form.setValues(Record{{QStringLiteral("troupeauId"), QStringLiteral("h1")}, {QStringLiteral("cout"), 500}});
+    form.setFieldVisible(QStringLiteral("animalId"), false);
+    form.setFieldReadOnly(QStringLiteral("cout"), true);
+    form.open();
+    EXPECT_FALSE(form.isFieldVisible(QStringLiteral("animalId")));
+    // The cost sits beside them: the two targets take one place.
+    const QWidget *costBox = form.fieldWidget(QStringLiteral("cout"))->parentWidget();
+    const QWidget *herdBox = form.fieldWidget(QStringLiteral("troupeauId"))->parentWidget();
+    EXPECT_EQ(costBox->x(), herdBox->x() + herdBox->width() + 16);
+    QSignalSpy submitted(&form, &FormDialog::submitted);
+    form.submit();
+    EXPECT_EQ(submitted.count(), 1);
+
+    auto *cost = qobject_cast<QLineEdit *>(form.fieldWidget(QStringLiteral("cout")));
+    QTest::keyClicks(cost, QStringLiteral("9"));
+    EXPECT_EQ(form.value(QStringLiteral("cout")).toDouble(), 500);
+
+    form.setFieldVisible(QStringLiteral("animalId"), true);
+    form.submit();
+    EXPECT_EQ(submitted.count(), 1);
+    EXPECT_EQ(form.fieldError(QStringLiteral("animalId")), QStringLiteral("Ce champ est obligatoire."));
+}
