@@ -3,6 +3,7 @@
 #include "app/SettingsScreen.h"
 #include "commerce/FinancesScreen.h"
 #include "core/ShellState.h"
+#include "followup/HealthScreen.h"
 #include "register/AnimalsScreen.h"
 #include "register/BreedersScreen.h"
 #include "register/FarmsScreen.h"
@@ -46,6 +47,7 @@ ModuleScreens ModuleScreens::standard()
     screens.add(QStringLiteral("animaux"), createAnimalsScreen);
     // The largest register: its weighings and history are read ahead.
     screens.addPreparation(prepareAnimalsScreen);
+    screens.add(QStringLiteral("sante"), createHealthScreen);
     screens.add(QStringLiteral("finances"), createFinancesScreen);
     return screens;
 }

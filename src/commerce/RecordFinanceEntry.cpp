@@ -6,21 +6,27 @@
 
 namespace veldra {
 
-std::optional<Record> recordFinanceEntry(RecordStore &store, const Clock &clock, const Record &fields)
+std::optional<FinancePosting> prepareFinanceEntry(const RecordStore &store, const Clock &clock,
+                                                  const Record &fields)
 {
     const CollectionRead read = readCollectionChecked(store, Keys::finances);
     if (read.failed())
         return std::nullopt;
-    RecordList entries = read.records;
-    Record entry = fields;
-    entry.insert(QLatin1String("id"), newId());
-    entry.insert(QLatin1String("code"),
-                 nextCode(entries, QStringLiteral("FIN"), CodeReading::TrailingDigits));
-    entry.insert(QLatin1String("createdAt"), clock.nowIso());
-    entries.prepend(entry);
-    if (!writeCollection(store, Keys::finances, entries))
+    FinancePosting posting{fields, read.records};
+    posting.entry.insert(QLatin1String("id"), newId());
+    posting.entry.insert(QLatin1String("code"),
+                         nextCode(posting.entries, QStringLiteral("FIN"), CodeReading::TrailingDigits));
+    posting.entry.insert(QLatin1String("createdAt"), clock.nowIso());
+    posting.entries.prepend(posting.entry);
+    return posting;
+}
+
+std::optional<Record> recordFinanceEntry(RecordStore &store, const Clock &clock, const Record &fields)
+{
+    const std::optional<FinancePosting> posting = prepareFinanceEntry(store, clock, fields);
+    if (!posting || !writeCollection(store, Keys::finances, posting->entries))
         return std::nullopt;
-    return entry;
+    return posting->entry;
 }
 
 } // namespace veldra

@@ -18,4 +18,15 @@ namespace veldra {
 // unchanged).
 std::optional<Record> recordFinanceEntry(RecordStore &store, const Clock &clock, const Record &fields);
 
+// The same entry and the finance list it goes first in, not written: for an
+// operation that writes it together with its own collection in one
+// RecordStore::apply. No value when the collection could not be read.
+struct FinancePosting
+{
+    Record entry;
+    RecordList entries;
+};
+std::optional<FinancePosting> prepareFinanceEntry(const RecordStore &store, const Clock &clock,
+                                                  const Record &fields);
+
 } // namespace veldra

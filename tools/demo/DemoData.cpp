@@ -468,16 +468,29 @@ Collections generate(const Scale &scale)
             {QStringLiteral("modePaiement"), m.pick(modes)},
             {QStringLiteral("observations"), QString()},
             {QStringLiteral("createdAt"), m.stamp(ago)}};
+        // A health expense is the posting of one realised care with a cost,
+        // which then points back to it (as the health module writes them).
+        qsizetype careAt = -1;
         if (!receipt && !interventions.isEmpty() && m.chance(16)) {
-            const Record &care = interventions.at(m.below(int(interventions.size())));
+            careAt = m.below(int(interventions.size()));
+            const Record &care = interventions.at(careAt);
+            if (!care.textEquals(u"statut", u"Réalisé") || care.number(u"cout").value_or(0) <= 0
+                || care.hasText(u"financeId"))
+                careAt = -1;
+        }
+        if (careAt >= 0) {
+            Record &care = interventions[careAt];
             const QString code = care.value(QStringLiteral("code")).toString();
+            care.insert(QStringLiteral("financeId"), entry.text(u"id"));
+            entry.insert(QStringLiteral("montant"), care.number(u"cout").value_or(0));
+            entry.insert(QStringLiteral("dateOperation"), care.text(u"date"));
             entry.insert(QStringLiteral("libelle"),
                          QString(care.value(QStringLiteral("type")).toString() + u' ' + code
                                  + QStringLiteral(" · ") + care.value(QStringLiteral("motif")).toString()));
             entry.insert(QStringLiteral("categorie"), QStringLiteral("Santé vétérinaire"));
             entry.insert(QStringLiteral("modePaiement"), QStringLiteral("Espèces"));
             entry.insert(QStringLiteral("observations"),
-                         QStringLiteral("Écriture créée par le module Santé (vétérinaire non précisé)"));
+                         QString(QStringLiteral("Écriture créée par le module Santé (") + care.text(u"veterinaire") + u')'));
             entry.insert(QStringLiteral("origine"), QString(QStringLiteral("Santé ") + code));
         } else {
             const Kind &kind = m.pick(receipt ? receipts : expenses);

@@ -1,0 +1,74 @@
+#include "followup/HealthData.h"
+
+#include "core/Collections.h"
+#include "core/Keys.h"
+#include "core/Livestock.h"
+#include "core/Numbers.h"
+#include "core/Species.h"
+
+using namespace Qt::StringLiterals;
+
+namespace veldra {
+
+HealthData::HealthData(const RecordList &interventions, const RecordList &animals, const RecordList &herds)
+    : m_interventions(interventions)
+    , m_animals(animals)
+    , m_herds(herds)
+    , m_animalsById(animals, u"id"_s)
+    , m_herdsById(herds, u"id"_s)
+{
+    static const RecordKey statut(u"statut");
+    static const RecordKey troupeauId(u"troupeauId");
+    for (const Record &animal : animals) {
+        if (animal.textEquals(statut, statusPresent)) {
+            const QString herdId = animal.text(troupeauId);
+            if (!herdId.isEmpty())
+                ++m_presentByHerd[herdId];
+        }
+    }
+}
+
+HealthData HealthData::load(const RecordStore &store)
+{
+    QString error;
+    const auto read = [&store, &error](const QString &key) {
+        CollectionRead collection = readCollectionChecked(store, key);
+        if (error.isEmpty())
+            error = collection.error;
+        return std::move(collection.records);
+    };
+    const RecordList interventions = read(Keys::sante);
+    const RecordList animals = read(Keys::animaux);
+    const RecordList herds = read(Keys::troupeaux);
+    HealthData data(interventions, animals, herds);
+    data.m_readError = error;
+    return data;
+}
+
+const Record *HealthData::animal(const QString &id) const
+{
+    const qsizetype at = m_animalsById.firstOf(id);
+    return at < 0 ? nullptr : &m_animals.at(at);
+}
+
+const Record *HealthData::herd(const QString &id) const
+{
+    const qsizetype at = m_herdsById.firstOf(id);
+    return at < 0 ? nullptr : &m_herds.at(at);
+}
+
+QString HealthData::targetLabel(const Record &intervention) const
+{
+    static const RecordKey cible(u"cible");
+    static const RecordKey animalId(u"animalId");
+    static const RecordKey troupeauId(u"troupeauId");
+    static const RecordKey nbAnimaux(u"nbAnimaux");
+    static const RecordKey nom(u"nom");
+    if (intervention.textEquals(cible, u"Animal"))
+        return animalLabel(animal(intervention.text(animalId)));
+    const Record *found = herd(intervention.text(troupeauId));
+    const QString name = found ? found->text(nom) : u"Troupeau non retrouvé"_s;
+    return name + u" ("_s + valueText(intervention, nbAnimaux) + u" tête(s))"_s;
+}
+
+} // namespace veldra
