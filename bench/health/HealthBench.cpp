@@ -11,6 +11,8 @@
 #include "core/Keys.h"
 #include "core/ShellState.h"
 #include "core/SqliteStore.h"
+#include "followup/HealthIndicators.h"
+#include "followup/HealthRegister.h"
 #include "followup/HealthScreen.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/FilterBar.h"
@@ -48,6 +50,13 @@ struct Register
         store = SqliteStore::open(dir.filePath(u"bench.db"_s));
         if (!store || !demo::writeAll(*store, demo::generate(scale)))
             qFatal("demo data not written");
+        // Opened again, as the program finds its data: the collections are
+        // read from the file, records side by side, not as the generator
+        // made them one by one.
+        store.reset();
+        store = SqliteStore::open(dir.filePath(u"bench.db"_s));
+        if (!store)
+            qFatal("demo store not opened");
         shell = std::make_unique<ShellState>(*store, clock);
         shell->start();
         context.store = store.get();
@@ -86,6 +95,33 @@ bool touch(const QString &key)
     records[0].insert(u"observations"_s, QString::number(++serial));
     return writeCollection(*r.store, key, records);
 }
+
+// The parts of an opening: reading and grouping, the figures, the sorted list.
+void BM_LoadData(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(HealthData::load(*bigRegister().store));
+}
+BENCHMARK(BM_LoadData)->Unit(benchmark::kMillisecond);
+
+void BM_Indicators(benchmark::State &state)
+{
+    const HealthData data = HealthData::load(*bigRegister().store);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(HealthIndicators::of(data, u"2026-12-01"_s));
+}
+BENCHMARK(BM_Indicators)->Unit(benchmark::kMillisecond);
+
+void BM_SortedList(benchmark::State &state)
+{
+    const HealthData data = HealthData::load(*bigRegister().store);
+    for (auto _ : state) {
+        RegisterIndex index = HealthRegister::index(data);
+        index.setRecords(data.interventions());
+        benchmark::DoNotOptimize(index.matching());
+    }
+}
+BENCHMARK(BM_SortedList)->Unit(benchmark::kMillisecond);
 
 void BM_Open(benchmark::State &state)
 {
@@ -286,6 +322,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Theme::apply(app);
+    bigRegister(); // the demo store, made before any timing
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

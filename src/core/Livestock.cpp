@@ -93,12 +93,14 @@ GrowthSummary growthSummary(const RecordList &weighings)
 
 QDate withdrawalEndDay(const Record &intervention)
 {
-    if (!intervention.textEquals(QLatin1String("statut"), u"Réalisé"))
+    // Read for every intervention of large registers: the keys are made once.
+    static const RecordKey statut(u"statut");
+    static const RecordKey delaiAttenteJours(u"delaiAttenteJours");
+    static const RecordKey date(u"date");
+    const std::optional<double> delay = readNumber(intervention, delaiAttenteJours);
+    if (!delay || *delay <= 0 || !intervention.textEquals(statut, u"Réalisé"))
         return QDate();
-    const std::optional<double> delay = readNumber(intervention, QLatin1String("delaiAttenteJours"));
-    if (!delay || *delay <= 0)
-        return QDate();
-    return addDays(rolledIsoDate(textField(intervention, QLatin1String("date"))), *delay);
+    return addDays(rolledIsoDate(intervention.text(date)), *delay);
 }
 
 QString withdrawalEnd(const Record &intervention)

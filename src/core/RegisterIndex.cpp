@@ -61,7 +61,9 @@ RegisterIndex::Choice RegisterIndex::Choice::whereText(const QString &text, cons
                                                        const QString &value)
 {
     const QString wanted = value.isNull() ? text : value;
-    return {text, [key, wanted](const Record &record) { return record.textEquals(key, wanted); }};
+    return {text, [key, wanted](const Record &record) {
+                return record.textEquals(key, wanted);
+            }};
 }
 
 struct RegisterIndex::Prepared
@@ -214,17 +216,46 @@ const QList<qsizetype> &RegisterIndex::ordered() const
             });
         } else {
             // Each text once: the stored bytes when they need no decoding
-            // (kept by the records, not copied), else the decoded text.
+            // (kept by the records, not copied), else the decoded text. The
+            // sort itself compares the first 16 bytes held side by side
+            // (an ISO date whole), so that it does not reach into the
+            // records' scattered texts; longer equal prefixes compare whole.
+            struct Keyed
+            {
+                quint64 high = 0;
+                quint64 low = 0;
+                qsizetype position = 0;
+            };
             std::vector<QByteArray> texts(m_records.size());
+            std::vector<Keyed> keyed(m_records.size());
+            const auto bytesAt = [](QByteArrayView text, qsizetype from) {
+                quint64 value = 0;
+                for (qsizetype i = from; i < from + 8; ++i)
+                    value = (value << 8) | (i < text.size() ? quint8(text[i]) : 0);
+                return value;
+            };
             for (qsizetype i = 0; i < m_records.size(); ++i) {
                 const std::optional<QByteArrayView> raw = m_records.at(i).rawText(*order.key);
                 texts[i] = raw && !raw->contains('\\') ? QByteArray::fromRawData(raw->data(), raw->size())
                                                        : valueText(m_records.at(i), *order.key).toUtf8();
+                keyed[i] = {bytesAt(texts[i], 0), bytesAt(texts[i], 8), i};
             }
-            const bool descending = order.direction == Direction::Descending;
-            std::stable_sort(positions.begin(), positions.end(), [&](qsizetype a, qsizetype b) {
-                return descending ? texts[b] < texts[a] : texts[a] < texts[b];
-            });
+            const auto less = [&texts](const Keyed &a, const Keyed &b) {
+                if (a.high != b.high)
+                    return a.high < b.high;
+                if (a.low != b.low)
+                    return a.low < b.low;
+                const QByteArray &ta = texts[a.position];
+                const QByteArray &tb = texts[b.position];
+                return (ta.size() > 16 || tb.size() > 16 || ta.size() != tb.size()) && ta < tb;
+            };
+            if (order.direction == Direction::Descending)
+                std::stable_sort(keyed.begin(), keyed.end(),
+                                 [&less](const Keyed &a, const Keyed &b) { return less(b, a); });
+            else
+                std::stable_sort(keyed.begin(), keyed.end(), less);
+            for (qsizetype i = 0; i < qsizetype(keyed.size()); ++i)
+                positions[i] = keyed[i].position;
         }
         it = orders.emplace(m_order, std::move(positions)).first;
     }

@@ -22,32 +22,39 @@ void keepLatest(QHash<QString, qint64> &latest, const QString &key, qint64 end)
 
 WithdrawalIndex::WithdrawalIndex(const RecordList &interventions)
 {
+    static const RecordKey cible(u"cible");
+    static const RecordKey animalId(u"animalId");
+    static const RecordKey troupeauId(u"troupeauId");
     for (const Record &intervention : interventions) {
-        const bool forAnimal = intervention.textEquals(QLatin1String("cible"), u"Animal");
-        if (!forAnimal && !intervention.textEquals(QLatin1String("cible"), u"Troupeau"))
+        // Most interventions impose no period: that is read first.
+        const QDate end = withdrawalEndDay(intervention);
+        if (!end.isValid())
             continue;
-        const QLatin1String field = forAnimal ? QLatin1String("animalId") : QLatin1String("troupeauId");
+        const bool forAnimal = intervention.textEquals(cible, u"Animal");
+        if (!forAnimal && !intervention.textEquals(cible, u"Troupeau"))
+            continue;
+        const RecordKey &field = forAnimal ? animalId : troupeauId;
         if (!intervention.isText(field))
             continue;
         const QString key = intervention.text(field);
         if (!forAnimal && key.isEmpty())
             continue;
-        const QDate end = withdrawalEndDay(intervention);
-        if (end.isValid())
-            keepLatest(forAnimal ? m_latestByAnimal : m_latestByHerd, key, end.toJulianDay());
+        keepLatest(forAnimal ? m_latestByAnimal : m_latestByHerd, key, end.toJulianDay());
     }
 }
 
 QString WithdrawalIndex::endFor(const Record &animal, const QString &reference) const
 {
+    static const RecordKey id(u"id");
+    static const RecordKey troupeauId(u"troupeauId");
     // The latest end decides: if it is before the reference, every other one is too.
     std::optional<qint64> latest;
-    if (animal.isText(QLatin1String("id"))) {
-        const auto it = m_latestByAnimal.constFind(animal.text(QLatin1String("id")));
+    if (!m_latestByAnimal.isEmpty() && animal.isText(id)) {
+        const auto it = m_latestByAnimal.constFind(animal.text(id));
         if (it != m_latestByAnimal.constEnd())
             latest = it.value();
     }
-    const QString herdId = animal.text(QLatin1String("troupeauId"));
+    const QString herdId = m_latestByHerd.isEmpty() ? QString() : animal.text(troupeauId);
     if (!herdId.isEmpty()) {
         const auto it = m_latestByHerd.constFind(herdId);
         if (it != m_latestByHerd.constEnd())

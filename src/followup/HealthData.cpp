@@ -14,12 +14,20 @@ HealthData::HealthData(const RecordList &interventions, const RecordList &animal
     : m_interventions(interventions)
     , m_animals(animals)
     , m_herds(herds)
-    , m_animalsById(animals, u"id"_s)
     , m_herdsById(herds, u"id"_s)
 {
     static const RecordKey statut(u"statut");
     static const RecordKey troupeauId(u"troupeauId");
-    for (const Record &animal : animals) {
+    static const RecordKey id(u"id");
+    // One walk over the animals makes every look-up.
+    m_animalsById.reset(animals, id);
+    m_animalsByHerd.reset(animals, troupeauId);
+    for (qsizetype i = 0; i < animals.size(); ++i) {
+        const Record &animal = animals.at(i);
+        if (const std::optional<quint64> hash = RecordGroups::hashOf(animal, id))
+            m_animalsById.add(i, *hash);
+        if (const std::optional<quint64> hash = RecordGroups::hashOf(animal, troupeauId))
+            m_animalsByHerd.add(i, *hash);
         if (animal.textEquals(statut, statusPresent)) {
             const QString herdId = animal.text(troupeauId);
             if (!herdId.isEmpty())

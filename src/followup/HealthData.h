@@ -36,6 +36,12 @@ public:
     const Record *herd(const QString &id) const;
     // Animals with `statut` "Présent" whose `troupeauId` is this herd.
     int presentIn(const QString &herdId) const { return m_presentByHerd.value(herdId); }
+    // Positions in animals() of those with this id, and of those in this herd (any status).
+    QList<qsizetype> animalPositions(const QString &id) const { return m_animalsById.positionsOf(id); }
+    QList<qsizetype> animalPositionsInHerd(const QString &herdId) const
+    {
+        return m_animalsByHerd.positionsOf(herdId);
+    }
 
     // The target label: animalLabel of the animal ("Animal non retrouvé"
     // when it is gone), or "{herd name} ({nbAnimaux} tête(s))" with
@@ -48,6 +54,7 @@ private:
     RecordList m_herds;
     RecordGroups m_animalsById;
     RecordGroups m_herdsById;
+    RecordGroups m_animalsByHerd;
     QHash<QString, int> m_presentByHerd;
     QString m_readError;
 };

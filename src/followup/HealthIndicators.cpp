@@ -5,9 +5,10 @@
 #include "core/Livestock.h"
 #include "core/Numbers.h"
 #include "core/Species.h"
-#include "core/WithdrawalIndex.h"
 #include "followup/HealthData.h"
 #include "followup/HealthReminders.h"
+
+#include <QHash>
 
 #include <algorithm>
 
@@ -22,6 +23,10 @@ const RecordKey kDate(u"date");
 const RecordKey kRappel(u"prochainRappel");
 const RecordKey kCout(u"cout");
 const RecordKey kDelai(u"delaiAttenteJours");
+const RecordKey kCible(u"cible");
+const RecordKey kAnimalId(u"animalId");
+const RecordKey kTroupeauId(u"troupeauId");
+const RecordKey kId(u"id");
 
 // Stable sort of records by the text of one member, ascending.
 RecordList sortedBy(RecordList records, const RecordKey &key)
@@ -44,43 +49,64 @@ RecordList sortedBy(RecordList records, const RecordKey &key)
 HealthIndicators HealthIndicators::of(const HealthData &data, const QString &today)
 {
     HealthIndicators figures;
-    const RecordList &all = data.interventions();
-    RecordList dueReminders;
     std::optional<Decimal> cost = Decimal();
-    double costAsDouble = 0; // should the exact sum leave its range
-    const ReminderSupersession supersession(all);
-    for (const Record &r : all) {
+    double costAsDouble = 0;
+    // Withdrawal periods still running today: the latest end by animal and
+    // by herd (Julian days).
+    const qint64 day = parseIsoDate(today).toJulianDay();
+    QHash<QString, qint64> endByAnimal;
+    QHash<QString, qint64> endByHerd;
+    ReminderScan reminders(today);
+    const RecordList &all = data.interventions();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const Record &r = all.at(i);
         if (r.textEquals(kStatut, u"Réalisé")) {
             ++figures.realised;
-            const double value = numberOr0(r, kCout);
+            reminders.addRealised(i, r);
+            // Non-numbers count 0; should the exact sum leave its range,
+            // the sum of doubles is shown.
+            const std::optional<Decimal> exact = Decimal::fromRecord(r, kCout);
+            const double value = exact ? exact->toDouble() : numberOr0(r, kCout);
             costAsDouble += std::isfinite(value) ? value : 0;
-            if (cost && std::isfinite(value) && value != 0) {
-                const std::optional<Decimal> exact = Decimal::fromRecord(r, kCout);
-                cost = exact ? cost->plus(*exact) : std::nullopt;
-            }
-            const QString rappel = r.text(kRappel);
-            const ReminderState state = reminderState(rappel, today);
-            if (state != ReminderState::NotDue && !supersession.isSuperseded(r)) {
-                dueReminders.append(r);
-                if (state == ReminderState::Overdue)
-                    ++figures.overdue;
-            }
+            if (cost && exact)
+                cost = cost->plus(*exact);
+            const QDate end = withdrawalEndDay(r);
+            if (!end.isValid() || end.toJulianDay() < day)
+                continue;
+            const bool forAnimal = r.textEquals(kCible, u"Animal");
+            if (!forAnimal && !r.textEquals(kCible, u"Troupeau"))
+                continue;
+            const QString target = r.text(forAnimal ? kAnimalId : kTroupeauId);
+            if (target.isEmpty())
+                continue;
+            qint64 &latest = (forAnimal ? endByAnimal : endByHerd)[target];
+            latest = std::max(latest, end.toJulianDay());
         } else if (r.textEquals(kStatut, u"Planifié")) {
             ++figures.planned;
             figures.plannedList.append(r);
         }
     }
-    figures.reminders = sortedBy(dueReminders, kRappel);
     figures.plannedList = sortedBy(figures.plannedList, kDate);
     figures.cost = (cost ? cost->toFrench(0) : formatNumber(costAsDouble, 0)) + u" FCFA"_s;
+    const DueReminders due = reminders.finish(all);
+    figures.reminders = due.reminders;
+    figures.overdue = due.overdue;
 
-    const WithdrawalIndex withdrawal(all);
-    for (const Record &animal : data.animals()) {
+    // Present animals aimed at, or in a herd aimed at, in register order.
+    QList<qsizetype> positions;
+    for (auto it = endByAnimal.cbegin(); it != endByAnimal.cend(); ++it)
+        positions.append(data.animalPositions(it.key()));
+    for (auto it = endByHerd.cbegin(); it != endByHerd.cend(); ++it)
+        positions.append(data.animalPositionsInHerd(it.key()));
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    for (const qsizetype position : positions) {
+        const Record &animal = data.animals().at(position);
         if (!animal.textEquals(kStatut, statusPresent))
             continue;
-        const QString end = withdrawal.endFor(animal, today);
-        if (!end.isEmpty())
-            figures.withdrawals.append({animal, end});
+        const qint64 end
+            = std::max(endByAnimal.value(animal.text(kId), 0), endByHerd.value(animal.text(kTroupeauId), 0));
+        figures.withdrawals.append({animal, toIsoDate(QDate::fromJulianDay(end))});
     }
     return figures;
 }

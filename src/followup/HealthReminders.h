@@ -2,8 +2,11 @@
 
 #include "core/Record.h"
 
-#include <QHash>
+#include <QByteArray>
 #include <QString>
+
+#include <utility>
+#include <vector>
 
 namespace veldra {
 
@@ -12,34 +15,55 @@ namespace veldra {
 // `cible`, on the same target (`animalId` for "Animal", `troupeauId` for
 // "Troupeau"), with a `date` later than the record's (ISO texts compared as
 // text). This form reads the whole collection for one record; over many
-// records use ReminderSupersession.
+// records use dueReminders.
 bool isReminderSuperseded(const Record &record, const RecordList &interventions);
-
-// The same answer for every record of a collection, from the latest and the
-// second latest realised date (by different ids) of each type and target,
-// kept in one pass.
-class ReminderSupersession
-{
-public:
-    ReminderSupersession() = default;
-    explicit ReminderSupersession(const RecordList &interventions);
-
-    bool isSuperseded(const Record &record) const;
-
-private:
-    struct Latest
-    {
-        QString date; // the latest realised date
-        QString id; // of the record holding it
-        QString otherDate; // the latest date of a record whose id is not `id`
-    };
-    QHash<QString, Latest> m_latest; // by type, target kind and target id
-};
 
 // Where a reminder date stands against the 15-day window: before today
 // ("En retard"), from today up to today + 15 days ("À venir"), or not due.
 enum class ReminderState { NotDue, Overdue, Upcoming };
 ReminderState reminderState(const QString &reminderDate, const QString &today);
+
+// The same window worked out once for many reminders.
+class ReminderWindow
+{
+public:
+    explicit ReminderWindow(const QString &today);
+    ReminderState stateOf(const QString &reminderDate) const;
+    // The date as stored, in UTF-8.
+    ReminderState stateOf(QByteArrayView reminderDate) const;
+
+private:
+    QByteArray m_today;
+    QByteArray m_last; // today + 15 days
+};
+
+// The booster reminders due at a day: realised records with a booster date
+// in the window that no later realised care replaced, by booster date
+// (equal dates keep stored order). One pass reads each record once; the
+// replacements are looked for among the records of the same type and target
+// as a due reminder only (same answers as isReminderSuperseded).
+struct DueReminders
+{
+    RecordList reminders;
+    int overdue = 0; // those before the day
+};
+DueReminders dueReminders(const RecordList &interventions, const QString &today);
+
+// The same, for a caller that walks the register itself (the screen's
+// figures read every record once): it hands each realised record over, in
+// order, then asks for the result.
+class ReminderScan
+{
+public:
+    explicit ReminderScan(const QString &today);
+    void addRealised(qsizetype position, const Record &record);
+    DueReminders finish(const RecordList &interventions) const;
+
+private:
+    ReminderWindow m_window;
+    std::vector<std::pair<qsizetype, quint64>> m_realised; // with the hash of their key
+    QList<qsizetype> m_due;
+};
 
 inline constexpr int kReminderWindowDays = 15;
 

@@ -274,16 +274,20 @@ TEST_F(Health, LaterRealisedCareOfTheSameKindSupersedesAReminder)
     const struct
     {
         RecordList records;
+        qsizetype at; // of `first`
         bool superseded;
     } cases[] = {
-        {{first, deworming, plannedBooster, otherHerd}, false},
-        {{first, sameIdCopy}, false},
-        {{first, deworming, booster}, true},
-        {{booster, first}, true},
+        {{first, deworming, plannedBooster, otherHerd}, 0, false},
+        {{first, sameIdCopy}, 0, false},
+        {{first, deworming, booster}, 0, true},
+        {{booster, first}, 1, true},
+        {{booster, sameIdCopy, first}, 2, true},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(isReminderSuperseded(first, c.records), c.superseded);
-        EXPECT_EQ(ReminderSupersession(c.records).isSuperseded(first), c.superseded);
+        // The whole-register form agrees: the reminder is due or not.
+        const DueReminders due = dueReminders(c.records, u"2025-09-01"_s);
+        EXPECT_EQ(due.reminders.contains(c.records.at(c.at)), !c.superseded);
     }
 }
 
