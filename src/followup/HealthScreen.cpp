@@ -33,9 +33,11 @@ const QString kRealised = u"Réalisé"_s;
 const QString kPlanned = u"Planifié"_s;
 
 // Animals named in the withdrawal warning; the others are counted.
-constexpr qsizetype kWarningNames = 12;
+constexpr qsizetype kWarningNames = 6;
 // Rows of the calendar in view before it scrolls.
-constexpr int kCalendarRows = 4;
+constexpr int kCalendarRows = 2;
+// Height of a table's header row.
+constexpr int kHeaderHeight = 44;
 
 QString text(const Record &record, const QString &key)
 {
@@ -96,7 +98,7 @@ RegisterDeclaration declaration(const HealthData &data)
                  const CellContent date = CellContent::text(formatDate(text(r, u"date"_s)));
                  return isPlanned(r) ? date.withExtra(u"planifiée"_s, Tone::Warning) : date;
              },
-             96},
+             RecordTable::KeptWidth},
             {u"Intervention"_s,
              [](const Record &r) {
                  const QString type = text(r, u"type"_s);
@@ -119,7 +121,7 @@ RegisterDeclaration declaration(const HealthData &data)
             {u"Attente"_s, [](const Record &r) { return CellContent::text(withdrawalCell(r)); }, 128},
             {u"Rappel"_s,
              [](const Record &r) { return CellContent::text(orDash(formatDate(text(r, u"prochainRappel"_s)))); },
-             96},
+             RecordTable::KeptWidth},
             {u"Coût"_s,
              [](const Record &r) {
                  const double cost = numberOr0(r, u"cout");
@@ -127,7 +129,7 @@ RegisterDeclaration declaration(const HealthData &data)
                      cost == 0 ? u"—"_s : formatNumber(r, u"cout", 0) + u" FCFA"_s);
                  return r.hasText(u"financeId") ? cell.withSecondary(u"✓ comptabilisé"_s) : cell;
              },
-             112, false, Qt::AlignRight | Qt::AlignVCenter},
+             132, false, Qt::AlignRight | Qt::AlignVCenter},
         },
         .actions = {RowAction(u"done"_s, u"Réalisée"_s, RowAction::Primary).shownWhen(isPlanned),
                     RowAction(u"edit"_s, u"Modifier"_s),
@@ -154,7 +156,7 @@ QList<TableColumn> calendarColumns(const HealthData &data, const QString &today)
          [](const Record &r) {
              return CellContent::strong(formatDate(text(r, isPlanned(r) ? u"date"_s : u"prochainRappel"_s)));
          },
-         100},
+         RecordTable::KeptWidth},
         {u"Intervention"_s,
          [](const Record &r) {
              const QString type = text(r, u"type"_s);
@@ -284,8 +286,7 @@ void HealthScreen::showFigures()
     m_calendar->setRecords(calendar);
     m_calendarSection->setVisible(!calendar.isEmpty());
     const int rows = int(std::min<qsizetype>(calendar.size(), kCalendarRows));
-    m_calendar->setFixedHeight(m_calendar->horizontalHeader()->sizeHint().height() + rows * Theme::RowHeight
-                               + 4);
+    m_calendar->setFixedHeight(kHeaderHeight + rows * Theme::RowHeight + 2);
 
     const QString warning = m_figures.withdrawalWarning(kWarningNames);
     m_warning->setText(warning);

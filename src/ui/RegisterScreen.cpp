@@ -10,6 +10,7 @@
 #include "ui/ScreenMessage.h"
 
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace veldra {
@@ -24,9 +25,23 @@ RegisterScreen::RegisterScreen(const ScreenContext &context, const RegisterDecla
 {
     setObjectName(declaration.objectName);
     setAccessibleName(declaration.heading.title);
+    // A page taller than the window (a module's own blocks above the
+    // filters, a small screen) scrolls rather than squeezing its parts.
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("registerScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea#registerScroll, QScrollArea#registerScroll > QWidget > QWidget "
+                       "{ background: transparent; }"));
+    // Its width is the window's: the page fits it as before and only its
+    // height scrolls.
+    m_page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    scroll->setWidget(m_page);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_page);
+    layout->addWidget(scroll);
 
     const RegisterDeclaration::Heading &heading = declaration.heading;
     m_page->setHeader(heading.kicker, heading.title, heading.text, heading.createText);
