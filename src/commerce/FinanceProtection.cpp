@@ -41,11 +41,14 @@ bool FinanceProtection::isValidPayment(const Record &payment)
 
 bool FinanceProtection::isProtected(const Record &entry) const
 {
-    if (entry.hasText(QLatin1String("origine")))
+    // Asked for every entry of the register: the keys are made once.
+    static const RecordKey origine(u"origine");
+    static const RecordKey id(u"id");
+    if (entry.hasText(origine))
         return true;
     if (m_paymentFinanceIds.isEmpty())
         return false;
-    return entry.isText(QLatin1String("id")) && m_paymentFinanceIds.contains(entry.text(QLatin1String("id")));
+    return entry.isText(id) && m_paymentFinanceIds.contains(entry.text(id));
 }
 
 qsizetype FinanceProtection::protectedCount(const RecordList &entries) const

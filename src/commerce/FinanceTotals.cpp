@@ -12,15 +12,17 @@ QString FinanceTotals::amountText(double amount)
 
 FinanceTotals financeTotals(const RecordList &entries)
 {
+    static const RecordKey type(u"type");
+    static const RecordKey montant(u"montant");
     const QString receipt = financeReceiptType();
     const QString expense = financeExpenseType();
     FinanceTotals totals;
     for (const Record &entry : entries) {
-        double *sum = entry.textEquals(QLatin1String("type"), receipt) ? &totals.receipts
-            : entry.textEquals(QLatin1String("type"), expense)         ? &totals.expenses
-                                                                       : nullptr;
+        double *sum = entry.textEquals(type, receipt) ? &totals.receipts
+            : entry.textEquals(type, expense)         ? &totals.expenses
+                                                      : nullptr;
         if (sum)
-            *sum += numberOr0(entry, QLatin1String("montant"));
+            *sum += numberOr0(entry, montant);
     }
     totals.balance = totals.receipts - totals.expenses;
     return totals;

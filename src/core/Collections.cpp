@@ -17,6 +17,19 @@ CollectionRead readCollectionChecked(const RecordStore &store, const QString &ke
     return {parsed->withId, {}};
 }
 
+RecordList CollectionReader::read(const QString &key)
+{
+    CollectionRead collection = readCollectionChecked(m_store, key);
+    keep(collection.error);
+    return std::move(collection.records);
+}
+
+void CollectionReader::keep(const QString &error)
+{
+    if (m_error.isEmpty())
+        m_error = error;
+}
+
 QString readFailureMessage(const QString &detail)
 {
     if (detail.isEmpty())

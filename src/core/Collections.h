@@ -25,6 +25,30 @@ struct CollectionRead
 };
 CollectionRead readCollectionChecked(const RecordStore &store, const QString &key);
 
+// Several collections read together in order to change them (a screen's
+// data): the first failure is kept, and nothing may be written from the
+// lists once there is one.
+//
+//   CollectionReader reader(store);
+//   const RecordList animals = reader.read(Keys::animaux);
+//   const RecordList herds = reader.read(Keys::troupeaux);
+//   if (!reader.error().isEmpty()) …
+class CollectionReader
+{
+public:
+    explicit CollectionReader(const RecordStore &store)
+        : m_store(store)
+    { }
+    RecordList read(const QString &key);
+    // Notes the failure of a read made otherwise (readLooseCollection).
+    void keep(const QString &error);
+    const QString &error() const { return m_error; }
+
+private:
+    const RecordStore &m_store;
+    QString m_error;
+};
+
 // The message of an operation stopped by a failed read, with the store's
 // description: "Lecture des données impossible : …".
 QString readFailureMessage(const QString &detail);

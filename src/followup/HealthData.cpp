@@ -38,18 +38,12 @@ HealthData::HealthData(const RecordList &interventions, const RecordList &animal
 
 HealthData HealthData::load(const RecordStore &store)
 {
-    QString error;
-    const auto read = [&store, &error](const QString &key) {
-        CollectionRead collection = readCollectionChecked(store, key);
-        if (error.isEmpty())
-            error = collection.error;
-        return std::move(collection.records);
-    };
-    const RecordList interventions = read(Keys::sante);
-    const RecordList animals = read(Keys::animaux);
-    const RecordList herds = read(Keys::troupeaux);
+    CollectionReader reader(store);
+    const RecordList interventions = reader.read(Keys::sante);
+    const RecordList animals = reader.read(Keys::animaux);
+    const RecordList herds = reader.read(Keys::troupeaux);
     HealthData data(interventions, animals, herds);
-    data.m_readError = error;
+    data.m_readError = reader.error();
     return data;
 }
 

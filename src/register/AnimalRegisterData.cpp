@@ -79,23 +79,16 @@ AnimalRegisterData::AnimalRegisterData(const RecordList &animals, const RecordLi
 
 AnimalRegisterData AnimalRegisterData::load(const RecordStore &store, const RecordList &farms)
 {
-    QString error;
-    const auto read = [&store, &error](const QString &key) {
-        CollectionRead collection = readCollectionChecked(store, key);
-        if (error.isEmpty())
-            error = collection.error;
-        return std::move(collection.records);
-    };
-    const RecordList animals = read(Keys::animaux);
-    const RecordList herds = read(Keys::troupeaux);
-    const RecordList weighings = read(Keys::pesees);
-    const RecordList interventions = read(Keys::sante);
-    const RecordList events = read(Keys::reproduction);
+    CollectionReader reader(store);
+    const RecordList animals = reader.read(Keys::animaux);
+    const RecordList herds = reader.read(Keys::troupeaux);
+    const RecordList weighings = reader.read(Keys::pesees);
+    const RecordList interventions = reader.read(Keys::sante);
+    const RecordList events = reader.read(Keys::reproduction);
     const LooseCollection production = readLooseCollection(store, Keys::production);
-    if (error.isEmpty())
-        error = production.error;
+    reader.keep(production.error);
     AnimalRegisterData data(animals, herds, farms, weighings, interventions, events, production.records);
-    data.m_readError = error;
+    data.m_readError = reader.error();
     return data;
 }
 
