@@ -468,6 +468,9 @@ QString FormDialog::check(const Field &f) const
         if (spec.minimum && DecimalText::compare(*number, base) < 0)
             return QStringLiteral("La valeur doit être supérieure ou égale à %1.")
                 .arg(DecimalText::toFrench(base));
+        if (spec.maximum && DecimalText::compare(*number, DecimalText::fromDouble(*spec.maximum)) > 0)
+            return QStringLiteral("La valeur doit être inférieure ou égale à %1.")
+                .arg(DecimalText::toFrench(DecimalText::fromDouble(*spec.maximum)));
         if (spec.step > 0) {
             const DecimalText::Value step = DecimalText::fromDouble(spec.step);
             if (!DecimalText::isStepMultiple(*number, step, base))

@@ -28,7 +28,9 @@ QList<FieldSpec> fields()
         FieldSpec::decimal(QStringLiteral("superficie"), QStringLiteral("Surface pastorale (ha)"))
             .withMinimum(0)
             .withStep(0.01),
-        FieldSpec::integer(QStringLiteral("montant"), QStringLiteral("Montant (FCFA)")).withMinimum(0),
+        FieldSpec::integer(QStringLiteral("montant"), QStringLiteral("Montant (FCFA)"))
+            .withMinimum(0)
+            .withMaximum(1000000),
         FieldSpec::date(QStringLiteral("dateNaissance"), QStringLiteral("Date de naissance"))
             .withMaximumDate(QStringLiteral("2025-06-30")),
         FieldSpec::check(QStringLiteral("naissanceEstimee"), QStringLiteral("Date de naissance estimée")),
@@ -124,7 +126,8 @@ TEST_F(FormDialogTest, NumbersAreCheckedInDecimalAgainstMinimumAndStep)
         {"superficie", "-0.01", false, 0},    {"superficie", "1e3", false, 0},
         {"superficie", "abc", false, 0},      {"superficie", "", true, 0},
         {"montant", "1500", true, 1500},      {"montant", "12.5", false, 0},
-        {"montant", "-1", false, 0},
+        {"montant", "-1", false, 0},          {"montant", "1000000", true, 1000000},
+        {"montant", "1000000.5", false, 0},   {"montant", "1000001", false, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.field) + " = " + c.typed);
@@ -142,6 +145,15 @@ TEST_F(FormDialogTest, NumbersAreCheckedInDecimalAgainstMinimumAndStep)
             EXPECT_TRUE(form->value(key).isNull());
         }
     }
+}
+
+TEST_F(FormDialogTest, ANumberAboveTheMaximumSaysTheLargestAccepted)
+{
+    edit("nomEdit")->setText(QStringLiteral("x"));
+    edit("montantEdit")->setText(QStringLiteral("2000000"));
+    form->submit();
+    EXPECT_EQ(form->fieldError(QStringLiteral("montant")),
+              QStringLiteral("La valeur doit être inférieure ou égale à 1000000."));
 }
 
 TEST_F(FormDialogTest, ANumberWithTooManyDecimalsIsRefusedAsANumber)
