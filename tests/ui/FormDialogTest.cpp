@@ -263,6 +263,38 @@ TEST_F(FormDialogTest, ChoicesMapLabelsToValuesIncludingTheEmptyOne)
     EXPECT_EQ(form->value(QStringLiteral("mereId")).toString(), QStringLiteral("disparue"));
 }
 
+// A long list's labels are made only for the rows shown; its values are
+// found and kept like those of any list.
+TEST_F(FormDialogTest, LongListsAreReadRowByRow)
+{
+    int made = 0;
+    const qsizetype count = 50000;
+    const ChoiceRows rows{count,
+                          [&made](qsizetype i) {
+                              ++made;
+                              return QStringLiteral("NE-%1").arg(i);
+                          },
+                          [](qsizetype i) { return QStringLiteral("a%1").arg(i); }};
+    const QString key = QStringLiteral("mereId");
+    form->setChoices(key, {{QStringLiteral("Inconnue / extérieure"), QString()}}, rows);
+    auto *mere = form->findChild<QComboBox *>(QStringLiteral("mereIdCombo"));
+    EXPECT_EQ(mere->count(), count + 1);
+    EXPECT_EQ(mere->currentText(), QStringLiteral("Inconnue / extérieure"));
+    EXPECT_LT(made, 100);
+
+    form->setValue(key, QStringLiteral("a1234"));
+    EXPECT_EQ(mere->currentText(), QStringLiteral("NE-1234"));
+    EXPECT_EQ(mere->itemText(40000), QStringLiteral("NE-39999"));
+    EXPECT_EQ(form->values().text(key), QStringLiteral("a1234"));
+    EXPECT_LT(made, 100);
+    // Still offered in a new list, the value stays; a value not offered is kept after the rows.
+    form->setChoices(key, {{QStringLiteral("Inconnue / extérieure"), QString()}}, rows);
+    EXPECT_EQ(form->value(key).toString(), QStringLiteral("a1234"));
+    form->setValue(key, QStringLiteral("disparue"));
+    EXPECT_EQ(mere->count(), count + 2);
+    EXPECT_EQ(form->value(key).toString(), QStringLiteral("disparue"));
+}
+
 TEST_F(FormDialogTest, OnlyTheUsersEditsAnnounceAFieldChange)
 {
     QSignalSpy changed(form, &FormDialog::fieldChanged);
