@@ -32,22 +32,24 @@ int count(const Record &event, const RecordKey &key)
 ReproductionIndicators ReproductionIndicators::of(const RecordList &events, const QString &today)
 {
     ReproductionIndicators figures;
-    const QString horizon = addDays(today, 30);
-    const QString year = today.left(4);
-    std::vector<std::pair<QString, qsizetype>> due;
+    // Dates compare as their stored bytes: no text is made per event.
+    const QByteArray day = today.toUtf8();
+    const QByteArray horizon = addDays(today, 30).toUtf8();
+    const QByteArray year = day.left(4);
+    std::vector<std::pair<QByteArray, qsizetype>> due;
     for (qsizetype i = 0; i < events.size(); ++i) {
         const Record &event = events.at(i);
         if (ReproductionRegister::isPending(event)) {
-            if (!ReproductionRegister::isRunningGestation(event))
+            if (event.textEquals(kDiagnostic, u"Vide"))
                 continue;
             ++figures.running;
             if (event.textEquals(kDiagnostic, u"Gestante"))
                 ++figures.confirmed;
-            const QString expected = event.text(kExpected);
+            const QByteArray expected = ReproductionRegister::dateBytes(event, kExpected);
             if (!expected.isEmpty() && expected <= horizon) {
-                due.emplace_back(expected, i);
-                if (expected < today)
+                if (expected < day)
                     ++figures.overdue;
+                due.emplace_back(expected, i);
             }
             continue;
         }
@@ -55,11 +57,13 @@ ReproductionIndicators ReproductionIndicators::of(const RecordList &events, cons
         if (!ReproductionRegister::isBirth(event))
             continue;
         ++figures.births;
-        figures.totalBorn += count(event, kNbNes);
-        figures.totalAlive += count(event, kNbVivants);
-        if (event.text(kBirthDate).startsWith(year)) {
+        const int born = count(event, kNbNes);
+        const int alive = count(event, kNbVivants);
+        figures.totalBorn += born;
+        figures.totalAlive += alive;
+        if (ReproductionRegister::dateBytes(event, kBirthDate).startsWith(year)) {
             ++figures.birthsThisYear;
-            figures.aliveThisYear += count(event, kNbVivants);
+            figures.aliveThisYear += alive;
         }
     }
     std::stable_sort(due.begin(), due.end(), [](const auto &a, const auto &b) { return a.first < b.first; });

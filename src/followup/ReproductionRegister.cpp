@@ -11,8 +11,8 @@
 #include "followup/ReproductionData.h"
 #include "register/AnimalForm.h"
 
-#include <QJsonArray>
 #include <QHash>
+#include <QJsonArray>
 #include <QSet>
 
 #include <algorithm>
@@ -155,6 +155,16 @@ QStringList ReproductionRegister::youngIds(const Record &event)
     return ids;
 }
 
+QByteArray ReproductionRegister::dateBytes(const Record &event, const RecordKey &key)
+{
+    const std::optional<QByteArrayView> raw = event.rawText(key);
+    if (!raw)
+        return {};
+    if (!raw->contains('\\'))
+        return QByteArray::fromRawData(raw->data(), raw->size());
+    return event.text(key).toUtf8();
+}
+
 Record ReproductionRegister::matingForm(const QString &today)
 {
     return Record{{u"femelleId"_s, QString()},
@@ -176,28 +186,6 @@ QString ReproductionRegister::expectedBirthLine(const Record *female, const QStr
     const QString species = female->text(kEspece);
     return formatDate(expectedBirthDate(matingDate, species)) + u" · "_s
         + QString::number(gestationDays(species)) + u" jours ("_s + species + u')';
-}
-
-RecordList ReproductionRegister::presentFemales(const RecordList &animals)
-{
-    RecordList females;
-    for (const Record &animal : animals) {
-        if (animal.textEquals(kSexe, kFemale) && animal.textEquals(kStatut, statusPresent))
-            females.append(animal);
-    }
-    return females;
-}
-
-RecordList ReproductionRegister::presentMales(const RecordList &animals, const Record *female)
-{
-    const QString species = female ? female->text(kEspece) : QString();
-    RecordList males;
-    for (const Record &animal : animals) {
-        if (animal.textEquals(kSexe, kMale) && animal.textEquals(kStatut, statusPresent)
-            && (!female || animal.textEquals(kEspece, species)))
-            males.append(animal);
-    }
-    return males;
 }
 
 Outcome ReproductionRegister::createMating(const ReproductionData &data, const Record &form) const
@@ -515,11 +503,11 @@ RegisterIndex ReproductionRegister::index()
 
 RecordList ReproductionRegister::tableOrder(const RecordList &events)
 {
-    // Each date read once, as stored (ISO dates compare as their bytes).
+    // Each date read once, as stored.
     struct Keyed
     {
         bool closed;
-        QByteArrayView date;
+        QByteArray date;
         qsizetype at;
     };
     std::vector<Keyed> keyed;
@@ -527,8 +515,7 @@ RecordList ReproductionRegister::tableOrder(const RecordList &events)
     for (qsizetype i = 0; i < events.size(); ++i) {
         const Record &event = events.at(i);
         const bool closed = !isPending(event);
-        const std::optional<QByteArrayView> date = event.rawText(closed ? kMating : kExpected);
-        keyed.push_back({closed, date.value_or(QByteArrayView()), i});
+        keyed.push_back({closed, dateBytes(event, closed ? kMating : kExpected), i});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
         if (a.closed != b.closed)

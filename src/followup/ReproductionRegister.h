@@ -56,6 +56,9 @@ public:
     static bool isBirth(const Record &event);
     // Ids of the animal records made for its live young.
     static QStringList youngIds(const Record &event);
+    // A date member as its UTF-8 bytes, read in place when stored without
+    // escapes (ISO dates compare as their bytes); valid while the record is.
+    static QByteArray dateBytes(const Record &event, const RecordKey &key);
 
     // The mating form: no female or male, natural mating, today.
     static Record matingForm(const QString &today);
@@ -64,10 +67,6 @@ public:
     // "{date} · {days} jours ({espece})", or "Choisissez la femelle et la
     // date" while either is missing.
     static QString expectedBirthLine(const Record *female, const QString &matingDate);
-    // The choices of the mating form: present females; present males of
-    // the female's species, or every present male while no female is chosen.
-    static RecordList presentFemales(const RecordList &animals);
-    static RecordList presentMales(const RecordList &animals, const Record *female);
 
     // "Enregistrer la saillie", over the animals of `data`.
     Outcome createMating(const ReproductionData &data, const Record &form) const;

@@ -171,15 +171,17 @@ QList<TableColumn> expectedColumns(const ReproductionData &data, const QString &
     };
 }
 
-// "{animalLabel} · {espece}" for each animal, after the first entry.
-QList<FieldChoice> animalChoices(const QString &first, const RecordList &animals)
+// "{animalLabel} · {espece}" of the animals at those positions, made when shown.
+ChoiceRows animalRows(const RecordList &animals, const QList<qsizetype> &positions)
 {
-    QList<FieldChoice> choices;
-    choices.reserve(animals.size() + 1);
-    choices.append({first, QString()});
-    for (const Record &animal : animals)
-        choices.append({animalLabel(animal) + u" · "_s + animal.text(u"espece"), animal.text(u"id")});
-    return choices;
+    return {positions.size(),
+            [animals, positions](qsizetype i) {
+                const Record &animal = animals.at(positions.at(i));
+                return QString(animalLabel(animal) + u" · "_s + animal.text(u"espece"));
+            },
+            [animals, positions](qsizetype i) {
+                return animals.at(positions.at(i)).text(u"id");
+            }};
 }
 
 QString maleFirstEntry(const QString &method)
@@ -239,7 +241,7 @@ ReproductionScreen::ReproductionScreen(const ScreenContext &context, QWidget *pa
     : RegisterScreen(context, declaration(m_data, context.clock->today()), ReproductionRegister::index(),
                      parent)
     , m_today(context.clock->today())
-    , m_data(ReproductionData::load(*context.store))
+    , m_data(ReproductionData::load(*context.store, context.clock->today()))
     , m_expectedSection(new Section(u"Mises bas attendues"_s))
     , m_expected(new RecordTable)
 {
@@ -275,22 +277,22 @@ ReproductionScreen::ReproductionScreen(const ScreenContext &context, QWidget *pa
 
 void ReproductionScreen::showFigures()
 {
-    m_figures = ReproductionIndicators::of(m_data.events(), m_today);
-    setCardValues({formatNumber(m_figures.running, 0), formatNumber(double(m_figures.expected.size()), 0),
-                   formatNumber(m_figures.birthsThisYear, 0), m_figures.fertility()},
-                  {u"%1 confirmée(s) par diagnostic"_s.arg(m_figures.confirmed),
-                   u"%1 en dépassement"_s.arg(m_figures.overdue),
-                   u"%1 petit(s) vivant(s)"_s.arg(m_figures.aliveThisYear), m_figures.prolificacy()});
+    const ReproductionIndicators &figures = m_data.figures();
+    setCardValues({formatNumber(figures.running, 0), formatNumber(double(figures.expected.size()), 0),
+                   formatNumber(figures.birthsThisYear, 0), figures.fertility()},
+                  {u"%1 confirmée(s) par diagnostic"_s.arg(figures.confirmed),
+                   u"%1 en dépassement"_s.arg(figures.overdue),
+                   u"%1 petit(s) vivant(s)"_s.arg(figures.aliveThisYear), figures.prolificacy()});
 
-    m_expected->setRecords(m_figures.expected);
-    m_expectedSection->setVisible(!m_figures.expected.isEmpty());
-    const int rows = int(std::min<qsizetype>(m_figures.expected.size(), kExpectedRows));
+    m_expected->setRecords(figures.expected);
+    m_expectedSection->setVisible(!figures.expected.isEmpty());
+    const int rows = int(std::min<qsizetype>(figures.expected.size(), kExpectedRows));
     m_expected->setFixedHeight(rows * Theme::RowHeight + 4);
 }
 
 void ReproductionScreen::showEvents()
 {
-    setRecords(ReproductionRegister::tableOrder(m_data.events()));
+    setRecords(m_data.tableOrder());
 }
 
 Outcome ReproductionScreen::run(const Operation &operation) const
@@ -338,18 +340,16 @@ void ReproductionScreen::openMatingForm()
     dialog->setHeading(u"MODULE REPRODUCTION"_s);
     dialog->setTitle(u"Nouvelle saillie ou insémination"_s);
     dialog->setSubmitText(u"Enregistrer la saillie"_s);
-    dialog->setChoices(
-        u"femelleId"_s,
-        animalChoices(u"Choisir une femelle"_s, ReproductionRegister::presentFemales(m_data.animals())));
+    dialog->setChoices(u"femelleId"_s, {{u"Choisir une femelle"_s, QString()}},
+                       animalRows(m_data.animals(), m_data.presentFemales()));
     dialog->setFieldReadOnly(u"prevue"_s, true);
 
     // The males follow the female and the method; the expected date follows
     // the female and the date.
     const auto offerMales = [this, dialog] {
         const Record *female = m_data.animal(dialog->value(u"femelleId"_s).toString());
-        dialog->setChoices(u"maleId"_s,
-                           animalChoices(maleFirstEntry(dialog->value(u"methode"_s).toString()),
-                                         ReproductionRegister::presentMales(m_data.animals(), female)));
+        dialog->setChoices(u"maleId"_s, {{maleFirstEntry(dialog->value(u"methode"_s).toString()), QString()}},
+                           animalRows(m_data.animals(), m_data.presentMales(female)));
     };
     const auto showExpected = [this, dialog] {
         dialog->setValue(

@@ -30,7 +30,7 @@ public:
     explicit ReproductionScreen(const ScreenContext &context, QWidget *parent = nullptr);
 
     const ReproductionData &data() const { return m_data; }
-    const ReproductionIndicators &figures() const { return m_figures; }
+    const ReproductionIndicators &figures() const { return m_data.figures(); }
     RecordTable *expectedTable() const { return m_expected; }
     FormDialog *matingDialog() const { return m_matingDialog; }
     FormDialog *birthDialog() const { return m_birthDialog; }
@@ -58,7 +58,6 @@ private:
 
     QString m_today;
     ReproductionData m_data;
-    ReproductionIndicators m_figures;
     Section *m_expectedSection;
     RecordTable *m_expected;
     QPointer<FormDialog> m_matingDialog;

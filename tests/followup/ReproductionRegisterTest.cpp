@@ -1,9 +1,12 @@
 #include "ReproductionTestData.h"
 
 #include "core/RegisterIndex.h"
+#include "core/SqliteStore.h"
 #include "followup/ReproductionData.h"
 #include "followup/ReproductionIndicators.h"
 #include "followup/ReproductionRegister.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +27,7 @@ class Reproduction : public ::testing::Test
 protected:
     void SetUp() override { fillReproductionStore(store); }
 
-    ReproductionData data() const { return ReproductionData::load(store); }
+    ReproductionData data() const { return ReproductionData::load(store, u"2025-06-15"_s); }
     ReproductionRegister reproduction() { return ReproductionRegister(store, clock); }
     RecordList stored(const QString &key) const { return readCollection(store, key); }
 
@@ -560,20 +563,58 @@ TEST_F(Reproduction, TableOrderAndFilter)
     EXPECT_EQ(index.matching().size(), 5);
 }
 
-TEST_F(Reproduction, MatingChoices)
+// The form's choices and the look-ups follow the register: the same list
+// is not grouped again, records put at its head are added, any other change
+// groups it anew. (The store on disk hands out the lists it keeps.)
+TEST(ReproductionData, TheRegisterAsTheDialogsSeeIt)
 {
-    const ReproductionData shown = data();
-    const auto ids = [](const RecordList &list) {
+    QTemporaryDir dir;
+    const std::unique_ptr<SqliteStore> store = SqliteStore::open(dir.filePath(u"data.db"_s));
+    ASSERT_TRUE(store);
+    fillReproductionStore(*store, {reproductionEvent(u"r01"_s, u"f01"_s, u"2024-09-01"_s)});
+    FixedClock clock{healthNow()};
+    ReproductionData shown = ReproductionData::load(*store, u"2025-06-15"_s);
+    const auto ids = [&shown](const QList<qsizetype> &positions) {
         QStringList out;
-        for (const Record &r : list)
-            out.append(r.text(u"id"));
+        for (const qsizetype at : positions)
+            out.append(shown.animals().at(at).text(u"id"));
         return out;
     };
-    EXPECT_EQ(ids(ReproductionRegister::presentFemales(shown.animals())),
-              (QStringList{u"f01"_s, u"f03"_s, u"f04"_s, u"f05"_s, u"f06"_s}));
-    EXPECT_EQ(ids(ReproductionRegister::presentMales(shown.animals(), nullptr)),
-              (QStringList{u"m01"_s, u"m02"_s}));
-    EXPECT_EQ(ids(ReproductionRegister::presentMales(shown.animals(), shown.animal(u"f01"_s))),
-              QStringList{u"m01"_s});
-    EXPECT_TRUE(ReproductionRegister::presentMales(shown.animals(), shown.animal(u"f05"_s)).isEmpty());
+    EXPECT_EQ(ids(shown.presentFemales()), (QStringList{u"f01"_s, u"f03"_s, u"f04"_s, u"f05"_s, u"f06"_s}));
+    EXPECT_EQ(ids(shown.presentMales(nullptr)), (QStringList{u"m01"_s, u"m02"_s}));
+    EXPECT_EQ(ids(shown.presentMales(shown.animal(u"f01"_s))), QStringList{u"m01"_s});
+    EXPECT_TRUE(shown.presentMales(shown.animal(u"f05"_s)).isEmpty());
+    const Record *before = shown.animal(u"m02"_s);
+    shown.refreshAnimals(*store);
+    EXPECT_EQ(shown.animal(u"m02"_s), before); // the same register, not grouped again
+
+    // A birth puts its young at the head.
+    const Outcome born = ReproductionRegister(*store, clock)
+                             .recordBirth(shown, u"r01"_s,
+                                          {u"2025-06-10"_s,
+                                           u"Mise bas normale"_s,
+                                           2,
+                                           {{u"V-1"_s, u"Mâle"_s}, {u"V-2"_s, u"Femelle"_s}}});
+    ASSERT_TRUE(born.isDone()) << born.message.toStdString();
+    shown.refreshAnimals(*store);
+    ASSERT_EQ(shown.animals().size(), 10);
+    const QString second = shown.animals().at(0).text(u"id");
+    ASSERT_NE(shown.animal(second), nullptr);
+    EXPECT_EQ(shown.animal(second)->text(u"identifiant"), u"V-2"_s);
+    EXPECT_EQ(shown.animal(u"m02"_s)->text(u"identifiant"), u"B1"_s);
+    EXPECT_EQ(ids(shown.presentMales(shown.animal(u"f01"_s))),
+              (QStringList{shown.animals().at(1).text(u"id"), u"m01"_s}));
+    EXPECT_EQ(ids(shown.presentFemales()).first(), second);
+
+    // Another change: the register is grouped again.
+    RecordList animals = readCollection(*store, Keys::animaux);
+    animals.removeAt(5); // f04
+    animals.append(reproductionAnimal(u"m03"_s, u"T2"_s, u"Bovin"_s, u"Mâle"_s));
+    ASSERT_TRUE(writeCollection(*store, Keys::animaux, animals));
+    shown.refreshAnimals(*store);
+    EXPECT_EQ(shown.animals().size(), 10);
+    EXPECT_EQ(shown.animal(u"f04"_s), nullptr);
+    EXPECT_EQ(shown.animal(u"m03"_s)->text(u"identifiant"), u"T2"_s);
+    EXPECT_EQ(shown.presentMales(shown.animal(u"f01"_s)).size(), 3);
+    EXPECT_TRUE(shown.readError().isEmpty());
 }

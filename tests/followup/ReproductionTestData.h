@@ -49,7 +49,7 @@ inline Record reproductionEvent(const QString &id, const QString &femaleId, cons
 // dissolved), f04 "F15" (herd h9, gone); camel f05 "CH-1"; f06 "Y-1" of a
 // species outside the list; bull m01 "T1", ram m02 "B1". Codes go up to
 // ANI-0010 (m02 "ANI-0010" … the highest).
-inline void fillReproductionStore(MemoryStore &store, const RecordList &events = {})
+inline void fillReproductionStore(RecordStore &store, const RecordList &events = {})
 {
     const RecordList animals{
         reproductionAnimal(u"f01"_s, u"F12"_s, u"Bovin"_s, u"Femelle"_s),
