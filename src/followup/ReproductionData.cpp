@@ -67,8 +67,12 @@ void ReproductionData::refreshAnimals(const RecordStore &store)
 void ReproductionData::setEvents(const RecordList &events)
 {
     m_events = events;
-    m_tableOrder = ReproductionRegister::tableOrder(events);
-    m_figures = ReproductionIndicators::of(events, m_today);
+    m_facts.update(events);
+    m_tableOrder.clear();
+    m_tableOrder.reserve(events.size());
+    for (const qsizetype at : m_facts.tableOrder())
+        m_tableOrder.append(events.at(at));
+    m_figures = ReproductionIndicators::of(events, m_facts.facts(), m_today);
 }
 
 const Record *ReproductionData::animal(const QString &id) const

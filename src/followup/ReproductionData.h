@@ -3,6 +3,7 @@
 #include "core/Record.h"
 #include "core/RecordGroups.h"
 #include "core/RecordStore.h"
+#include "followup/ReproductionFacts.h"
 #include "followup/ReproductionIndicators.h"
 
 #include <QHash>
@@ -84,6 +85,7 @@ private:
 
     QString m_today;
     RecordList m_events;
+    EventFactsList m_facts;
     RecordList m_tableOrder;
     ReproductionIndicators m_figures;
     Animals m_animals;

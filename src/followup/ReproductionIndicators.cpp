@@ -2,6 +2,7 @@
 
 #include "core/Dates.h"
 #include "core/Numbers.h"
+#include "followup/ReproductionFacts.h"
 #include "followup/ReproductionRegister.h"
 
 #include <algorithm>
@@ -12,64 +13,53 @@ using namespace Qt::StringLiterals;
 
 namespace veldra {
 
-namespace {
-
-const RecordKey kExpected(u"dateMiseBasPrevue");
-const RecordKey kBirthDate(u"dateMiseBas");
-const RecordKey kDiagnostic(u"diagnostic");
-const RecordKey kNbNes(u"nbNes");
-const RecordKey kNbVivants(u"nbVivants");
-
-// A count stored as a number; anything else counts 0.
-int count(const Record &event, const RecordKey &key)
-{
-    const double value = numberOr0(event, key);
-    return std::isfinite(value) ? int(value) : 0;
-}
-
-} // namespace
-
 ReproductionIndicators ReproductionIndicators::of(const RecordList &events, const QString &today)
 {
+    EventFactsList facts;
+    facts.reset(events);
+    return of(events, facts.facts(), today);
+}
+
+ReproductionIndicators ReproductionIndicators::of(const RecordList &events,
+                                                  const std::vector<EventFacts> &facts, const QString &today)
+{
     ReproductionIndicators figures;
-    // Dates compare as their stored bytes: no text is made per event.
     const QByteArray day = today.toUtf8();
     const QByteArray horizon = addDays(today, 30).toUtf8();
     const QByteArray year = day.left(4);
-    std::vector<std::pair<QByteArray, qsizetype>> due;
-    for (qsizetype i = 0; i < events.size(); ++i) {
-        const Record &event = events.at(i);
-        if (ReproductionRegister::isPending(event)) {
-            if (event.textEquals(kDiagnostic, u"Vide"))
+    std::vector<qsizetype> due;
+    for (qsizetype i = 0; i < qsizetype(facts.size()); ++i) {
+        const EventFacts &event = facts[size_t(i)];
+        if (event.pending) {
+            if (!event.running)
                 continue;
             ++figures.running;
-            if (event.textEquals(kDiagnostic, u"Gestante"))
+            if (event.confirmed)
                 ++figures.confirmed;
-            const QByteArray expected = ReproductionRegister::dateBytes(event, kExpected);
-            if (!expected.isEmpty() && expected <= horizon) {
-                if (expected < day)
+            if (!event.expected.isEmpty() && event.expected <= horizon) {
+                if (event.expected < day)
                     ++figures.overdue;
-                due.emplace_back(expected, i);
+                due.push_back(i);
             }
             continue;
         }
         ++figures.closed;
-        if (!ReproductionRegister::isBirth(event))
+        if (!event.birth)
             continue;
         ++figures.births;
-        const int born = count(event, kNbNes);
-        const int alive = count(event, kNbVivants);
-        figures.totalBorn += born;
-        figures.totalAlive += alive;
-        if (ReproductionRegister::dateBytes(event, kBirthDate).startsWith(year)) {
+        figures.totalBorn += event.born;
+        figures.totalAlive += event.alive;
+        if (event.outcome.startsWith(year)) {
             ++figures.birthsThisYear;
-            figures.aliveThisYear += alive;
+            figures.aliveThisYear += event.alive;
         }
     }
-    std::stable_sort(due.begin(), due.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(due.begin(), due.end(), [&facts](qsizetype a, qsizetype b) {
+        return facts[size_t(a)].expected < facts[size_t(b)].expected;
+    });
     figures.expected.reserve(qsizetype(due.size()));
-    for (const auto &d : due)
-        figures.expected.append(events.at(d.second));
+    for (const qsizetype at : due)
+        figures.expected.append(events.at(at));
     return figures;
 }
 
@@ -103,9 +93,9 @@ DueBadge dueBadge(const QString &expected, const QString &today)
 
 QString expectedBirthDetail(const Record &event)
 {
-    return event.text(u"code") + u" · prévue le "_s + formatDate(event.text(kExpected))
-        + (event.textEquals(kDiagnostic, u"Gestante") ? u" · gestation confirmée"_s
-                                                      : u" · diagnostic non fait"_s);
+    return event.text(u"code") + u" · prévue le "_s + formatDate(event.text(u"dateMiseBasPrevue"))
+        + (event.textEquals(u"diagnostic", u"Gestante") ? u" · gestation confirmée"_s
+                                                        : u" · diagnostic non fait"_s);
 }
 
 } // namespace veldra

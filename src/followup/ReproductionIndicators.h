@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/Record.h"
+#include "followup/ReproductionFacts.h"
 
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace veldra {
 
@@ -26,6 +28,9 @@ struct ReproductionIndicators
     int totalAlive = 0; // sum of `nbVivants` over births
 
     static ReproductionIndicators of(const RecordList &events, const QString &today);
+    // The same from the facts already read of each event.
+    static ReproductionIndicators of(const RecordList &events, const std::vector<EventFacts> &facts,
+                                     const QString &today);
 
     // "{n} %" of births over closed events, or "—" when none is closed.
     QString fertility() const;

@@ -9,6 +9,7 @@
 #include "core/Search.h"
 #include "core/Species.h"
 #include "followup/ReproductionData.h"
+#include "followup/ReproductionFacts.h"
 #include "register/AnimalForm.h"
 
 #include <QHash>
@@ -453,7 +454,10 @@ Outcome ReproductionRegister::recordBirth(const ReproductionData &data, const QS
 
 QString ReproductionRegister::deletionRefusal(const Record &event)
 {
-    if (!youngIds(event).isEmpty() || numberOr0(event, kNbVivants) > 0)
+    // The usual empty list is told from its stored bytes.
+    const QByteArrayView ids = event.rawValue(kPetitsIds);
+    const bool listsYoung = !ids.isEmpty() && ids != "[]" && !youngIds(event).isEmpty();
+    if (listsYoung || numberOr0(event, kNbVivants) > 0)
         return u"Événement lié à des naissances : suppression refusée."_s;
     return {};
 }
@@ -503,29 +507,12 @@ RegisterIndex ReproductionRegister::index()
 
 RecordList ReproductionRegister::tableOrder(const RecordList &events)
 {
-    // Each date read once, as stored.
-    struct Keyed
-    {
-        bool closed;
-        QByteArray date;
-        qsizetype at;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(size_t(events.size()));
-    for (qsizetype i = 0; i < events.size(); ++i) {
-        const Record &event = events.at(i);
-        const bool closed = !isPending(event);
-        keyed.push_back({closed, dateBytes(event, closed ? kMating : kExpected), i});
-    }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
-        if (a.closed != b.closed)
-            return !a.closed;
-        return a.closed ? b.date < a.date : a.date < b.date;
-    });
+    EventFactsList facts;
+    facts.reset(events);
     RecordList ordered;
     ordered.reserve(events.size());
-    for (const Keyed &k : keyed)
-        ordered.append(events.at(k.at));
+    for (const qsizetype at : facts.tableOrder())
+        ordered.append(events.at(at));
     return ordered;
 }
 
