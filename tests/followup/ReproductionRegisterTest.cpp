@@ -3,6 +3,7 @@
 #include "core/RegisterIndex.h"
 #include "core/SqliteStore.h"
 #include "followup/ReproductionData.h"
+#include "followup/ReproductionFacts.h"
 #include "followup/ReproductionIndicators.h"
 #include "followup/ReproductionRegister.h"
 
@@ -617,4 +618,47 @@ TEST(ReproductionData, TheRegisterAsTheDialogsSeeIt)
     EXPECT_EQ(shown.animal(u"m03"_s)->text(u"identifiant"), u"T2"_s);
     EXPECT_EQ(shown.presentMales(shown.animal(u"f01"_s)).size(), 3);
     EXPECT_TRUE(shown.readError().isEmpty());
+}
+
+// The facts kept in step with a new list are those of the list read anew,
+// whatever changed.
+TEST(EventFacts, KeptInStepWithEachChange)
+{
+    RecordList events;
+    for (int i = 0; i < 6; ++i)
+        events.append(reproductionEvent(u"r0%1"_s.arg(i), u"f01"_s, u"2024-0%1-01"_s.arg(i + 1)));
+    const auto changed = [&events](const std::function<void(RecordList &)> &change) {
+        RecordList next = events;
+        change(next);
+        return next;
+    };
+    const Record closed = reproductionEvent(u"r09"_s, u"f01"_s, u"2023-01-01"_s,
+                                            {{u"issue"_s, u"Mort-né"_s}, {u"nbNes"_s, 2}});
+    const RecordList lists[] = {
+        changed([&](RecordList &l) { l.prepend(closed); }),
+        changed([&](RecordList &l) { l.insert(3, closed); }),
+        changed([&](RecordList &l) { l[2] = closed; }),
+        changed([&](RecordList &l) { l.removeAt(0); }),
+        changed([&](RecordList &l) { l.removeAt(5); }),
+        changed([&](RecordList &l) {
+            l.removeAt(1);
+            l.removeAt(1);
+        }),
+        changed([&](RecordList &l) { std::reverse(l.begin(), l.end()); }),
+        RecordList(),
+    };
+    for (const RecordList &next : lists) {
+        EventFactsList kept;
+        kept.reset(events);
+        kept.update(next);
+        EventFactsList fresh;
+        fresh.reset(next);
+        ASSERT_EQ(kept.facts().size(), fresh.facts().size());
+        for (size_t i = 0; i < kept.facts().size(); ++i) {
+            EXPECT_EQ(kept.facts()[i].pending, fresh.facts()[i].pending);
+            EXPECT_EQ(kept.facts()[i].mating, fresh.facts()[i].mating);
+            EXPECT_EQ(kept.facts()[i].born, fresh.facts()[i].born);
+        }
+        EXPECT_EQ(kept.tableOrder(), fresh.tableOrder());
+    }
 }
