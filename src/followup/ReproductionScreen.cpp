@@ -31,8 +31,10 @@ namespace veldra {
 
 namespace {
 
-// Rows of the expected births in view before they scroll.
+// Rows of the expected births in view before they scroll, in a window
+// where the table keeps room for several rows below them.
 constexpr int kExpectedRows = 4;
+constexpr int kExpectedRoomFrom = 620;
 
 QString text(const Record &record, const QString &key)
 {
@@ -80,23 +82,23 @@ RegisterDeclaration declaration(const ReproductionData &data, const QString &tod
         .filterNote = gestationNote(),
         .table = {u"reproductionTable"_s, u"Registre des événements de reproduction"_s},
         .columns = {
-            {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, u"code"_s)); }, 96},
+            {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, u"code"_s)); }, 108},
             {u"Femelle"_s,
              [shown](const Record &r) {
                  const Record *female = shown->animal(r.text(u"femelleId"));
                  return CellContent::lines(animalLabel(female), orDash(female ? text(*female, u"espece"_s) : QString()),
                                            true);
              },
-             180, true},
+             170, true},
             {u"Reproducteur"_s,
              [shown](const Record &r) {
                  const QString maleId = r.text(u"maleId");
                  return CellContent::lines(maleId.isEmpty() ? u"—"_s : animalLabel(shown->animal(maleId)),
                                            text(r, u"methode"_s));
              },
-             170, true},
+             160, true},
             {u"Saillie"_s, [](const Record &r) { return CellContent::text(formatDate(text(r, u"dateSaillie"_s))); },
-             96},
+             104},
             {u"Diagnostic"_s,
              [](const Record &r) {
                  const QString diagnosis = text(r, u"diagnostic"_s);
@@ -116,7 +118,7 @@ RegisterDeclaration declaration(const ReproductionData &data, const QString &tod
                                                             : u"dépassée"_s,
                                            true);
              },
-             116},
+             124},
             {u"Issue"_s,
              [](const Record &r) {
                  const QString date = text(r, u"dateMiseBas"_s);
@@ -135,7 +137,7 @@ RegisterDeclaration declaration(const ReproductionData &data, const QString &tod
                  return CellContent::lines(
                      text(r, u"nbVivants"_s) + u" vivant(s) / "_s + text(r, u"nbNes"_s), identifiers.join(u", "_s));
              },
-             140, true},
+             130, true},
         },
         .actions = {RowAction(u"pregnant"_s, u"Gestante"_s).shownWhen(offersDiagnosis),
                     RowAction(u"empty"_s, u"Vide"_s).shownWhen(offersDiagnosis),
@@ -252,7 +254,7 @@ ReproductionScreen::ReproductionScreen(const ScreenContext &context, QWidget *pa
     onAction(u"delete"_s, [this](const QString &id) { askDeletion(id); });
 
     m_expectedSection->setObjectName(u"expectedBirths"_s);
-    m_expectedSection->bodyLayout()->addWidget(Theme::label(u"30 prochains jours"_s, Theme::Text::Muted));
+    m_expectedSection->setSubtitle(u"30 prochains jours"_s);
     m_expected->setObjectName(u"expectedTable"_s);
     m_expected->setAccessibleName(u"Mises bas attendues"_s);
     m_expected->setColumns(expectedColumns(m_data, m_today));
@@ -286,8 +288,21 @@ void ReproductionScreen::showFigures()
 
     m_expected->setRecords(figures.expected);
     m_expectedSection->setVisible(!figures.expected.isEmpty());
-    const int rows = int(std::min<qsizetype>(figures.expected.size(), kExpectedRows));
+    fitExpected();
+}
+
+// The expected births give up rows to the table in a low window.
+void ReproductionScreen::fitExpected()
+{
+    const int room = std::clamp((height() - kExpectedRoomFrom) / Theme::RowHeight, 1, kExpectedRows);
+    const int rows = int(std::min<qsizetype>(m_expected->recordCount(), room));
     m_expected->setFixedHeight(rows * Theme::RowHeight + 4);
+}
+
+void ReproductionScreen::resizeEvent(QResizeEvent *event)
+{
+    RegisterScreen::resizeEvent(event);
+    fitExpected();
 }
 
 void ReproductionScreen::showEvents()

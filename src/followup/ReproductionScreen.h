@@ -45,10 +45,14 @@ public slots:
     void diagnose(const QString &eventId, bool pregnant);
     void askDeletion(const QString &eventId);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     using Operation = std::function<Outcome(const ReproductionRegister &)>;
 
     void showFigures();
+    void fitExpected();
     void showEvents();
     Outcome run(const Operation &operation) const;
     void take(const Outcome &outcome);
