@@ -282,9 +282,9 @@ void ReproductionScreen::showFigures()
     const ReproductionIndicators &figures = m_data.figures();
     setCardValues({formatNumber(figures.running, 0), formatNumber(double(figures.expected.size()), 0),
                    formatNumber(figures.birthsThisYear, 0), figures.fertility()},
-                  {u"%1 confirmée(s) par diagnostic"_s.arg(figures.confirmed),
-                   u"%1 en dépassement"_s.arg(figures.overdue),
-                   u"%1 petit(s) vivant(s)"_s.arg(figures.aliveThisYear), figures.prolificacy()});
+                  {formatNumber(figures.confirmed, 0) + u" confirmée(s) par diagnostic"_s,
+                   formatNumber(figures.overdue, 0) + u" en dépassement"_s,
+                   formatNumber(figures.aliveThisYear, 0) + u" petit(s) vivant(s)"_s, figures.prolificacy()});
 
     m_expected->setRecords(figures.expected);
     m_expectedSection->setVisible(!figures.expected.isEmpty());
