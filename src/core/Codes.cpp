@@ -95,12 +95,38 @@ QString codeNumber(const QString &code, const QString &prefix, CodeReading readi
 
 QString nextCode(const RecordList &records, const QString &prefix, CodeReading reading)
 {
+    static const RecordKey codeKey(u"code");
     QString highest = QStringLiteral("0");
+    // The usual reading works on the stored bytes in place: the trailing
+    // ASCII digits of a code are the same bytes in its UTF-8, so a large
+    // register is read without a text per record. Codes written with
+    // escapes take the text path.
+    QByteArrayView highestStored("0");
     for (const Record &record : records) {
-        const QString number = codeNumber(record.text(QLatin1String("code")), prefix, reading);
+        if (reading == CodeReading::TrailingDigits) {
+            const std::optional<QByteArrayView> raw = record.rawText(codeKey);
+            if (!raw)
+                continue; // a missing or non-text code reads 0
+            if (!raw->contains('\\')) {
+                qsizetype start = raw->size();
+                while (start > 0 && raw->at(start - 1) >= '0' && raw->at(start - 1) <= '9')
+                    --start;
+                while (start < raw->size() && raw->at(start) == '0')
+                    ++start;
+                const QByteArrayView digits = raw->sliced(start);
+                if (!digits.isEmpty()
+                    && (digits.size() > highestStored.size()
+                        || (digits.size() == highestStored.size() && highestStored < digits)))
+                    highestStored = digits;
+                continue;
+            }
+        }
+        const QString number = codeNumber(record.text(codeKey), prefix, reading);
         if (lessThan(highest, number))
             highest = number;
     }
+    if (const QString stored = QString::fromLatin1(highestStored); lessThan(highest, stored))
+        highest = stored;
     const QString next = plusOne(highest);
     return prefix % u'-' % QString(qMax<qsizetype>(0, 4 - next.size()), u'0') % next;
 }

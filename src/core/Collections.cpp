@@ -68,8 +68,10 @@ qsizetype indexOfId(const RecordList &records, const QString &id)
 {
     if (id.isEmpty())
         return -1;
+    // Compared in place: no text is made per record.
+    static const RecordKey idKey(u"id");
     for (qsizetype i = 0; i < records.size(); ++i) {
-        if (records.at(i).text(QLatin1String("id")) == id)
+        if (records.at(i).textEquals(idKey, id))
             return i;
     }
     return -1;

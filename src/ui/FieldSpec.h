@@ -11,6 +11,7 @@ namespace veldra {
 //   FieldSpec::text(u"nom"_s, u"Nom de l’élevage"_s).withHint(u"Ex. Campement de Dakoro"_s).asRequired()
 //   FieldSpec::choice(u"eleveurId"_s, u"Éleveur responsable"_s, breederChoices).asRequired()
 //   FieldSpec::decimal(u"superficie"_s, u"Surface pastorale (ha)"_s).withMinimum(0).withStep(0.01)
+//   FieldSpec::integer(u"nbNes"_s, u"Nombre de nés"_s).withMinimum(1).withMaximum(20)
 //   FieldSpec::date(u"dateNaissance"_s, u"Date de naissance"_s).withMaximumDate(today())
 //   FieldSpec::multiLine(u"observations"_s, u"Observations"_s).withHint(u"Facultatif"_s).asFullWidth()
 struct FieldSpec
@@ -37,6 +38,7 @@ struct FieldSpec
     bool fullWidth = false;
     bool sharesPreviousPlace = false; // shares the previous field's place; one of them is shown at a time
     std::optional<double> minimum;
+    std::optional<double> maximum; // numbers: largest accepted value
     double step = 0; // numbers: values must be minimum (or 0) plus a multiple of it; 0: any
     QString maximumDate; // dates: latest accepted day, YYYY-MM-DD
 
@@ -105,6 +107,10 @@ struct FieldSpec
     FieldSpec withMinimum(double value) const
     {
         return with([&](FieldSpec &f) { f.minimum = value; });
+    }
+    FieldSpec withMaximum(double value) const
+    {
+        return with([&](FieldSpec &f) { f.maximum = value; });
     }
     FieldSpec withStep(double value) const
     {

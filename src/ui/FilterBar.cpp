@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -67,6 +68,22 @@ void FilterBar::setSearchLabel(const QString &accessibleName)
 {
     m_search->setAccessibleName(accessibleName);
     m_search->setToolTip(accessibleName);
+}
+
+void FilterBar::setSearchVisible(bool visible)
+{
+    m_search->setVisible(visible);
+}
+
+QLabel *FilterBar::addNote(const QString &text)
+{
+    QLabel *note = Theme::label(text, Theme::Text::Caption);
+    note->setObjectName(QStringLiteral("filterNote"));
+    note->setWordWrap(true);
+    note->setMinimumWidth(160);
+    note->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_layout->insertWidget(m_layout->indexOf(m_reset), note, 1);
+    return note;
 }
 
 QComboBox *FilterBar::addFilter(const QString &key, const QString &label, const QStringList &entries)

@@ -5,6 +5,7 @@
 
 class QComboBox;
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -28,7 +29,12 @@ public:
     // The placeholder also serves as accessible name until setSearchLabel.
     void setSearchPlaceholder(const QString &text);
     void setSearchLabel(const QString &accessibleName);
+    // A register searched by its filters only shows no search field.
+    void setSearchVisible(bool visible);
     QComboBox *addFilter(const QString &key, const QString &label, const QStringList &entries);
+    // A line of text after the filters (reference figures, a reminder),
+    // wrapped in the width left; "filterNote" by name.
+    QLabel *addNote(const QString &text);
     // Replaces a filter's entries; the current entry is kept when still there.
     void setFilterEntries(const QString &key, const QStringList &entries);
 

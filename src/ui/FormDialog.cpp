@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -56,12 +57,16 @@ ChoiceListModel *choicesOf(QComboBox *combo)
 // Long lists (parents, farms, herds of a large register) are not measured
 // entry by entry to size their field: that would stall the opening, and the
 // form's grid sets the width anyway.
-void fillChoices(QComboBox *combo, const QList<FieldChoice> &choices)
+void fillChoices(QComboBox *combo, const QList<FieldChoice> &choices, const ChoiceRows &rows = {})
 {
     constexpr qsizetype kMeasuredChoices = 100;
-    if (choices.size() > kMeasuredChoices)
+    if (choices.size() + rows.count > kMeasuredChoices) {
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    choicesOf(combo)->setChoices(choices);
+        // Nor is the open list measured row by row.
+        if (auto *list = qobject_cast<QListView *>(combo->view()))
+            list->setUniformItemSizes(true);
+    }
+    choicesOf(combo)->setChoices(choices, rows);
 }
 
 // Numbers are shown in plain digits with the French decimal comma, as the
@@ -405,13 +410,18 @@ void FormDialog::setValues(const Record &values)
 
 void FormDialog::setChoices(const QString &key, const QList<FieldChoice> &choices)
 {
+    setChoices(key, choices, ChoiceRows());
+}
+
+void FormDialog::setChoices(const QString &key, const QList<FieldChoice> &first, const ChoiceRows &rows)
+{
     const Field *f = find(key);
     if (!f || f->spec.kind != FieldSpec::Kind::Choice)
         return;
     const QString current = value(key).toString();
     const bool wasUpdating = m_updating;
     m_updating = true;
-    fillChoices(f->combo, choices);
+    fillChoices(f->combo, first, rows);
     const int index = f->combo->findData(current);
     f->combo->setCurrentIndex(index >= 0 ? index : (f->combo->count() > 0 ? 0 : -1));
     m_updating = wasUpdating;
@@ -468,6 +478,9 @@ QString FormDialog::check(const Field &f) const
         if (spec.minimum && DecimalText::compare(*number, base) < 0)
             return QStringLiteral("La valeur doit être supérieure ou égale à %1.")
                 .arg(DecimalText::toFrench(base));
+        if (spec.maximum && DecimalText::compare(*number, DecimalText::fromDouble(*spec.maximum)) > 0)
+            return QStringLiteral("La valeur doit être inférieure ou égale à %1.")
+                .arg(DecimalText::toFrench(DecimalText::fromDouble(*spec.maximum)));
         if (spec.step > 0) {
             const DecimalText::Value step = DecimalText::fromDouble(spec.step);
             if (!DecimalText::isStepMultiple(*number, step, base))

@@ -62,6 +62,9 @@ public:
     // Replaces the entries of a drop-down; the current value is kept when
     // still offered, otherwise the first entry is chosen.
     void setChoices(const QString &key, const QList<FieldChoice> &choices);
+    // The same with the entries of a long list read when shown, after the
+    // given ones.
+    void setChoices(const QString &key, const QList<FieldChoice> &first, const ChoiceRows &rows);
     void setSuggestions(const QString &key, const QStringList &suggestions);
 
     QWidget *fieldWidget(const QString &key) const;

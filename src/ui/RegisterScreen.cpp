@@ -55,8 +55,11 @@ RegisterScreen::RegisterScreen(const ScreenContext &context, const RegisterDecla
     bar->setSearchPlaceholder(declaration.search.placeholder);
     if (!declaration.search.label.isEmpty())
         bar->setSearchLabel(declaration.search.label);
+    bar->setSearchVisible(!declaration.search.placeholder.isEmpty());
     for (const RegisterDeclaration::Filter &filter : declaration.filters)
         bar->addFilter(filter.name, filter.label, m_index.choiceTexts(filter.name));
+    if (!declaration.filterNote.isEmpty())
+        bar->addNote(declaration.filterNote);
 
     RecordTable *table = m_page->table();
     if (!declaration.table.objectName.isEmpty())

@@ -80,8 +80,9 @@ struct RegisterDeclaration
     QString objectName; // of the screen
     Heading heading;
     QList<Card> cards;
-    Search search;
+    Search search; // no search field when the placeholder is empty
     QList<Filter> filters;
+    QString filterNote; // a line of text in the filter bar after the filters; none when empty
     Names table;
     QList<TableColumn> columns;
     QList<RowAction> actions; // handled by onAction()

@@ -44,6 +44,12 @@ TEST(NextCode, TrailingDigits)
     };
     for (const Case &c : cases)
         EXPECT_EQ(nextCode(withCodes(c.codes), u"ANI"_s), c.expected) << c.expected.toStdString();
+
+    // A code stored with escapes reads as its text.
+    const RecordList escaped{*Record::fromJson(R"({"id":"a","code":"ANI-\u00312\u0033"})"),
+                             *Record::fromJson(R"({"id":"b","code":"ANI-0099"})")};
+    EXPECT_EQ(nextCode(escaped, u"ANI"_s), u"ANI-0124"_s);
+    EXPECT_EQ(nextCode({escaped.at(1), escaped.at(0)}, u"ANI"_s), u"ANI-0124"_s);
 }
 
 TEST(NextCode, EveryWayOfReadingACode)

@@ -28,7 +28,9 @@ QList<FieldSpec> fields()
         FieldSpec::decimal(QStringLiteral("superficie"), QStringLiteral("Surface pastorale (ha)"))
             .withMinimum(0)
             .withStep(0.01),
-        FieldSpec::integer(QStringLiteral("montant"), QStringLiteral("Montant (FCFA)")).withMinimum(0),
+        FieldSpec::integer(QStringLiteral("montant"), QStringLiteral("Montant (FCFA)"))
+            .withMinimum(0)
+            .withMaximum(1000000),
         FieldSpec::date(QStringLiteral("dateNaissance"), QStringLiteral("Date de naissance"))
             .withMaximumDate(QStringLiteral("2025-06-30")),
         FieldSpec::check(QStringLiteral("naissanceEstimee"), QStringLiteral("Date de naissance estimée")),
@@ -124,7 +126,8 @@ TEST_F(FormDialogTest, NumbersAreCheckedInDecimalAgainstMinimumAndStep)
         {"superficie", "-0.01", false, 0},    {"superficie", "1e3", false, 0},
         {"superficie", "abc", false, 0},      {"superficie", "", true, 0},
         {"montant", "1500", true, 1500},      {"montant", "12.5", false, 0},
-        {"montant", "-1", false, 0},
+        {"montant", "-1", false, 0},          {"montant", "1000000", true, 1000000},
+        {"montant", "1000000.5", false, 0},   {"montant", "1000001", false, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.field) + " = " + c.typed);
@@ -142,6 +145,15 @@ TEST_F(FormDialogTest, NumbersAreCheckedInDecimalAgainstMinimumAndStep)
             EXPECT_TRUE(form->value(key).isNull());
         }
     }
+}
+
+TEST_F(FormDialogTest, ANumberAboveTheMaximumSaysTheLargestAccepted)
+{
+    edit("nomEdit")->setText(QStringLiteral("x"));
+    edit("montantEdit")->setText(QStringLiteral("2000000"));
+    form->submit();
+    EXPECT_EQ(form->fieldError(QStringLiteral("montant")),
+              QStringLiteral("La valeur doit être inférieure ou égale à 1000000."));
 }
 
 TEST_F(FormDialogTest, ANumberWithTooManyDecimalsIsRefusedAsANumber)
@@ -249,6 +261,38 @@ TEST_F(FormDialogTest, ChoicesMapLabelsToValuesIncludingTheEmptyOne)
     // A stored value missing from the list is kept rather than silently replaced.
     form->setValue(QStringLiteral("mereId"), QStringLiteral("disparue"));
     EXPECT_EQ(form->value(QStringLiteral("mereId")).toString(), QStringLiteral("disparue"));
+}
+
+// A long list's labels are made only for the rows shown; its values are
+// found and kept like those of any list.
+TEST_F(FormDialogTest, LongListsAreReadRowByRow)
+{
+    int made = 0;
+    const qsizetype count = 50000;
+    const ChoiceRows rows{count,
+                          [&made](qsizetype i) {
+                              ++made;
+                              return QStringLiteral("NE-%1").arg(i);
+                          },
+                          [](qsizetype i) { return QStringLiteral("a%1").arg(i); }};
+    const QString key = QStringLiteral("mereId");
+    form->setChoices(key, {{QStringLiteral("Inconnue / extérieure"), QString()}}, rows);
+    auto *mere = form->findChild<QComboBox *>(QStringLiteral("mereIdCombo"));
+    EXPECT_EQ(mere->count(), count + 1);
+    EXPECT_EQ(mere->currentText(), QStringLiteral("Inconnue / extérieure"));
+    EXPECT_LT(made, 100);
+
+    form->setValue(key, QStringLiteral("a1234"));
+    EXPECT_EQ(mere->currentText(), QStringLiteral("NE-1234"));
+    EXPECT_EQ(mere->itemText(40000), QStringLiteral("NE-39999"));
+    EXPECT_EQ(form->values().text(key), QStringLiteral("a1234"));
+    EXPECT_LT(made, 100);
+    // Still offered in a new list, the value stays; a value not offered is kept after the rows.
+    form->setChoices(key, {{QStringLiteral("Inconnue / extérieure"), QString()}}, rows);
+    EXPECT_EQ(form->value(key).toString(), QStringLiteral("a1234"));
+    form->setValue(key, QStringLiteral("disparue"));
+    EXPECT_EQ(mere->count(), count + 2);
+    EXPECT_EQ(form->value(key).toString(), QStringLiteral("disparue"));
 }
 
 TEST_F(FormDialogTest, OnlyTheUsersEditsAnnounceAFieldChange)

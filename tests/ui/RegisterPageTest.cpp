@@ -2,7 +2,9 @@
 #include "ui/EmptyState.h"
 #include "ui/PageHeader.h"
 #include "ui/RecordTable.h"
+#include "ui/Section.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -66,4 +68,27 @@ TEST(EmptyState, AWrappedTextKeepsEveryLine)
     ASSERT_NE(wrapped, nullptr);
     EXPECT_GE(wrapped->height(), 2 * wrapped->fontMetrics().lineSpacing());
     EXPECT_EQ(wrapped->height(), wrapped->heightForWidth(wrapped->width()));
+}
+
+// A block's subtitle sits on its title's line; without one nothing shows.
+TEST(Section, ASubtitleOnTheTitleLine)
+{
+    Section section(QStringLiteral("Mises bas attendues"));
+    section.resize(600, 200);
+    section.show();
+    auto *subtitle = section.findChild<QLabel *>(QStringLiteral("sectionSubtitle"));
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_FALSE(subtitle->isVisible());
+    section.setSubtitle(QStringLiteral("30 prochains jours"));
+    QApplication::processEvents();
+    EXPECT_TRUE(subtitle->isVisible());
+    EXPECT_EQ(section.subtitle(), QStringLiteral("30 prochains jours"));
+    QLabel *title = nullptr;
+    for (QLabel *label : section.findChildren<QLabel *>()) {
+        if (label->text() == QStringLiteral("Mises bas attendues"))
+            title = label;
+    }
+    ASSERT_NE(title, nullptr);
+    EXPECT_GT(subtitle->geometry().left(), title->geometry().right());
+    EXPECT_LT(subtitle->geometry().top(), title->geometry().bottom());
 }

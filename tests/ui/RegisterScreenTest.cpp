@@ -10,6 +10,7 @@
 #include "ui/ScreenMessage.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,6 +103,37 @@ TEST(RegisterScreen, TheDeclarationDrivesFiltersActionsAndTheEmptyState)
     EXPECT_EQ(screen.edited, QStringList{u"b"_s});
     emit screen.page()->createRequested();
     EXPECT_EQ(screen.created, 1);
+}
+
+// A register searched by its filters alone shows no search field; a note
+// of the declaration takes the room after the filters.
+TEST(RegisterScreen, ANoteInPlaceOfTheSearch)
+{
+    const auto declared = [](const QString &placeholder) {
+        return RegisterDeclaration{
+            .heading = {{}, u"Saillies"_s, {}, {}},
+            .search = {placeholder},
+            .filters = {{u"statut"_s, u"Filtrer par statut"_s}},
+            .filterNote = u"Durées de gestation indicatives : bovin 283 j"_s,
+        };
+    };
+    RegisterIndex index;
+    index.addFilter(u"statut"_s, {RegisterIndex::Choice::all(u"Tous"_s)});
+    RegisterScreen noted({}, declared({}), index);
+    noted.resize(1000, 600);
+    noted.show();
+    FilterBar *bar = noted.page()->filterBar();
+    EXPECT_FALSE(bar->searchEdit()->isVisible());
+    auto *note = bar->findChild<QLabel *>(u"filterNote"_s);
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), u"Durées de gestation indicatives : bovin 283 j"_s);
+    EXPECT_GT(note->geometry().left(), bar->filter(u"statut"_s)->geometry().right());
+
+    RegisterScreen searched({}, declared(u"Rechercher…"_s), index);
+    searched.resize(1000, 600);
+    searched.show();
+    EXPECT_TRUE(searched.page()->filterBar()->searchEdit()->isVisible());
 }
 
 TEST(RegisterScreen, OutcomesAreReportedTheDeclaredWay)

@@ -1,11 +1,14 @@
 #include "DemoData.h"
 
 #include "core/Collections.h"
+#include "core/Dates.h"
 #include "core/Keys.h"
+#include "core/Species.h"
 
 #include <QDate>
 #include <QJsonArray>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QUuid>
 
 namespace veldra::demo {
@@ -143,6 +146,232 @@ QString phone(Maker &m)
         .arg(m.below(100), 2, 10, QLatin1Char('0'))
         .arg(m.below(100), 2, 10, QLatin1Char('0'))
         .arg(m.below(100), 2, 10, QLatin1Char('0'));
+}
+
+// One female's breeding history, latest first: at most one pending event
+// (a running gestation), then closed ones going back in time, each mating
+// at least a year after her birth and a rest after the previous outcome.
+struct Breeding
+{
+    qsizetype female; // in the animal list
+    qsizetype male = -1; // -1: insemination with outside semen
+    int matingAgo = 0; // days before the base date
+    int outcomeAgo = -1; // -1 while pending
+    QString issue = QStringLiteral("En attente");
+    QString diagnostic = QStringLiteral("Non fait");
+    int born = 0;
+    int alive = 0;
+};
+
+// Live young of one birth: twins are common in goats and sheep, rare in
+// cattle, camels and horses.
+int litterSize(Maker &r, const QString &species)
+{
+    if (species == QStringLiteral("Caprin"))
+        return r.chance(12) ? 3 : r.chance(50) ? 2 : 1;
+    if (species == QStringLiteral("Ovin"))
+        return r.chance(35) ? 2 : 1;
+    return r.chance(3) ? 2 : 1;
+}
+
+// About `count` breeding events over the present females of the mammal
+// species, with the young of each birth added to `animals` as the
+// reproduction module creates them (codes counted up from the highest,
+// each at the head of the register, linked both ways with the event).
+RecordList breedingEvents(Maker &r, int count, const RecordList &herds, RecordList &animals)
+{
+    const QString idKey = QStringLiteral("id");
+    QHash<QString, qsizetype> herdAt;
+    for (qsizetype i = 0; i < herds.size(); ++i)
+        herdAt.insert(herds.at(i).text(idKey), i);
+    QList<qsizetype> females;
+    QHash<QString, QList<qsizetype>> malesBySpecies;
+    for (qsizetype i = 0; i < animals.size(); ++i) {
+        const Record &animal = animals.at(i);
+        const QString species = animal.text(u"espece");
+        if (species == QStringLiteral("Volaille") || !animal.textEquals(u"statut", u"Présent")
+            || r.daysSince(animal.text(u"dateNaissance")) < 365)
+            continue;
+        if (animal.textEquals(u"sexe", u"Mâle"))
+            malesBySpecies[species].append(i);
+        else if (r.daysSince(animal.text(u"dateNaissance")) > 365 + gestationDays(species) + 30)
+            females.append(i);
+    }
+
+    std::vector<Breeding> events;
+    events.reserve(size_t(count) + 8);
+    while (int(events.size()) < count && !females.isEmpty()) {
+        // Each female once, drawn at random.
+        const qsizetype pick = r.below(int(females.size()));
+        const qsizetype female = females.at(pick);
+        females.swapItemsAt(pick, females.size() - 1);
+        females.removeLast();
+        const Record &mother = animals.at(female);
+        const QString species = mother.text(u"espece");
+        const int gestation = gestationDays(species);
+        const int age = r.daysSince(mother.text(u"dateNaissance"));
+        const QList<qsizetype> &males = malesBySpecies.value(species);
+        const auto mated = [&](int ago) {
+            Breeding event{female};
+            event.matingAgo = ago;
+            const bool natural = r.chance(80);
+            for (int tries = 0; natural && tries < 8 && !males.isEmpty(); ++tries) {
+                const qsizetype male = males.at(r.below(int(males.size())));
+                if (r.daysSince(animals.at(male).text(u"dateNaissance")) >= ago + 365) {
+                    event.male = male;
+                    break;
+                }
+            }
+            return event;
+        };
+        int cursor = r.below(120); // days back to the latest outcome
+        if (r.chance(55)) {
+            // A running gestation, sometimes a few days overdue.
+            Breeding event = mated(r.below(gestation + 8));
+            if (event.matingAgo > 45)
+                event.diagnostic = r.chance(85) ? QStringLiteral("Gestante") : QStringLiteral("Non fait");
+            events.push_back(event);
+            cursor = event.matingAgo + 30 + r.below(120);
+        }
+        for (int closed = 1 + r.below(3); closed > 0; --closed) {
+            const int outcomeAgo = cursor;
+            const int matingAgo = outcomeAgo + gestation + r.below(13) - 5;
+            if (age - matingAgo < 365)
+                break;
+            Breeding event = mated(matingAgo);
+            const int roll = r.below(100);
+            if (roll < 8) {
+                event.issue = QStringLiteral("Échec");
+                event.diagnostic = QStringLiteral("Vide");
+                cursor = matingAgo + 25 + r.below(40);
+            } else {
+                event.diagnostic = QStringLiteral("Gestante");
+                event.outcomeAgo = outcomeAgo;
+                if (roll < 12) {
+                    event.issue = QStringLiteral("Avortement");
+                    event.outcomeAgo = matingAgo - gestation / 2;
+                } else if (roll < 15) {
+                    event.issue = QStringLiteral("Mort-né");
+                    event.born = 1;
+                } else {
+                    event.issue = roll < 25 ? QStringLiteral("Mise bas difficile")
+                                            : QStringLiteral("Mise bas normale");
+                    event.alive = litterSize(r, species);
+                    event.born = event.alive + (r.chance(6) ? 1 : 0);
+                }
+                cursor = matingAgo + 40 + r.below(160);
+            }
+            events.push_back(event);
+        }
+    }
+
+    // Codes in the order of the matings; the young in the order of the births.
+    std::stable_sort(events.begin(), events.end(),
+                     [](const Breeding &a, const Breeding &b) { return a.matingAgo > b.matingAgo; });
+    std::vector<qsizetype> byBirth;
+    for (qsizetype i = 0; i < qsizetype(events.size()); ++i) {
+        if (events[size_t(i)].alive > 0)
+            byBirth.push_back(i);
+    }
+    std::stable_sort(byBirth.begin(), byBirth.end(), [&events](qsizetype a, qsizetype b) {
+        return events[size_t(a)].outcomeAgo > events[size_t(b)].outcomeAgo;
+    });
+    const auto code = [](qsizetype n) {
+        return Maker::code("REP", int(n));
+    };
+    int highest = 0;
+    for (const Record &animal : animals)
+        highest = std::max(highest, animal.text(u"code").mid(4).toInt());
+    std::vector<QJsonArray> youngIds(events.size());
+    QSet<QString> taken;
+    QHash<QString, int> litters; // young already named under "{mother}-{year}"
+    RecordList young;
+    young.reserve(qsizetype(byBirth.size()) * 5 / 4);
+    for (const qsizetype at : byBirth) {
+        const Breeding &event = events[size_t(at)];
+        const Record &mother = animals.at(event.female);
+        const QString birth = r.daysAgo(event.outcomeAgo);
+        const QString herdId = mother.text(u"troupeauId");
+        const qsizetype herd = herdAt.value(herdId, -1);
+        const bool herdActive = herd >= 0 && herds.at(herd).textEquals(u"statut", u"Actif")
+            && herds.at(herd).text(u"espece") == mother.text(u"espece");
+        const QString prefix = mother.text(u"identifiant") + QLatin1Char('-') + birth.left(4);
+        for (int k = 1; k <= event.alive; ++k) {
+            QString identifiant;
+            do
+                identifiant = prefix + QLatin1Char('-') + QString::number(++litters[prefix]);
+            while (taken.contains(identifiant));
+            taken.insert(identifiant);
+            const QString id = r.id();
+            QString status = QStringLiteral("Présent"), exitDate, exitReason;
+            if (r.chance(5)) {
+                status = QStringLiteral("Mort");
+                exitDate = r.daysAgo(r.below(event.outcomeAgo + 1));
+                exitReason = QStringLiteral("Mortalité néonatale");
+            } else if (event.outcomeAgo > 240 && r.chance(8)) {
+                status = QStringLiteral("Vendu");
+                exitDate = r.daysAgo(r.below(event.outcomeAgo - 200));
+                exitReason = QStringLiteral("Vente au marché de Tchintabaraden");
+            }
+            const QString created = r.stamp(event.outcomeAgo);
+            QString note = QStringLiteral("Né(e) lors de ") + code(at + 1);
+            if (event.born > 1)
+                note += QStringLiteral(" (portée de %1, petit n° %2)").arg(event.born).arg(k);
+            young.prepend(Record{
+                {idKey, id},
+                {QStringLiteral("code"), Maker::code("ANI", ++highest)},
+                {QStringLiteral("identifiant"), identifiant},
+                {QStringLiteral("nom"), QString()},
+                {QStringLiteral("espece"), mother.text(u"espece")},
+                {QStringLiteral("race"), mother.text(u"race")},
+                {QStringLiteral("sexe"), r.chance(50) ? QStringLiteral("Femelle") : QStringLiteral("Mâle")},
+                {QStringLiteral("dateNaissance"), birth},
+                {QStringLiteral("naissanceEstimee"), false},
+                {QStringLiteral("mereId"), mother.text(idKey)},
+                {QStringLiteral("pereId"), event.male < 0 ? QString() : animals.at(event.male).text(idKey)},
+                {QStringLiteral("troupeauId"), herdActive ? herdId : QString()},
+                {QStringLiteral("elevageId"), mother.text(u"elevageId")},
+                {QStringLiteral("origine"), QStringLiteral("Né sur place")},
+                {QStringLiteral("dateEntree"), birth},
+                {QStringLiteral("statut"), status},
+                {QStringLiteral("dateSortie"), exitDate},
+                {QStringLiteral("motifSortie"), exitReason},
+                {QStringLiteral("signes"), QString()},
+                {QStringLiteral("observations"), note},
+                {QStringLiteral("createdAt"), created},
+                {QStringLiteral("updatedAt"), created}});
+            youngIds[size_t(at)].append(id);
+        }
+    }
+
+    RecordList reproductions;
+    reproductions.reserve(qsizetype(events.size()));
+    for (qsizetype i = 0; i < qsizetype(events.size()); ++i) {
+        const Breeding &event = events[size_t(i)];
+        const Record &female = animals.at(event.female);
+        const QString mating = r.daysAgo(event.matingAgo);
+        reproductions.prepend(Record{
+            {idKey, r.id()},
+            {QStringLiteral("code"), code(i + 1)},
+            {QStringLiteral("femelleId"), female.text(idKey)},
+            {QStringLiteral("maleId"), event.male < 0 ? QString() : animals.at(event.male).text(idKey)},
+            {QStringLiteral("methode"),
+             event.male < 0 ? QStringLiteral("Insémination artificielle")
+                            : QStringLiteral("Saillie naturelle")},
+            {QStringLiteral("dateSaillie"), mating},
+            {QStringLiteral("diagnostic"), event.diagnostic},
+            {QStringLiteral("dateMiseBasPrevue"), addDays(mating, gestationDays(female.text(u"espece")))},
+            {QStringLiteral("dateMiseBas"), event.outcomeAgo < 0 ? QString() : r.daysAgo(event.outcomeAgo)},
+            {QStringLiteral("issue"), event.issue},
+            {QStringLiteral("nbNes"), event.born},
+            {QStringLiteral("nbVivants"), event.alive},
+            {QStringLiteral("petitsIds"), youngIds[size_t(i)]},
+            {QStringLiteral("observations"), QString()},
+            {QStringLiteral("createdAt"), r.stamp(event.matingAgo)}});
+    }
+    young.append(animals);
+    animals = young;
+    return reproductions;
 }
 
 } // namespace
@@ -393,43 +622,9 @@ Collections generate(const Scale &scale)
             {QStringLiteral("createdAt"), m.stamp(std::max(ago, 0))}});
     }
 
-    RecordList reproductions;
-    for (int i = 1; i <= scale.reproductions(); ++i) {
-        // A female and, for most matings, a male of her species.
-        Record female = animals.at(m.below(int(animals.size())));
-        for (int tries = 0;
-             tries < 20 && female.value(QStringLiteral("sexe")).toString() != QStringLiteral("Femelle");
-             ++tries)
-            female = animals.at(m.below(int(animals.size())));
-        QString male;
-        const bool natural = m.chance(80);
-        for (int tries = 0; natural && tries < 40 && male.isEmpty(); ++tries) {
-            const Record &candidate = animals.at(m.below(int(animals.size())));
-            if (candidate.value(QStringLiteral("sexe")).toString() == QStringLiteral("Mâle")
-                && candidate.value(QStringLiteral("espece")) == female.value(QStringLiteral("espece")))
-                male = candidate.value(QStringLiteral("id")).toString();
-        }
-        const int ago = m.below(400);
-        const bool done = ago > 300;
-        reproductions.prepend(Record{
-            {QStringLiteral("id"), m.id()},
-            {QStringLiteral("code"), Maker::code("REP", i)},
-            {QStringLiteral("femelleId"), female.value(QStringLiteral("id"))},
-            {QStringLiteral("maleId"), male},
-            {QStringLiteral("methode"),
-             male.isEmpty() ? QStringLiteral("Insémination artificielle")
-                            : QStringLiteral("Saillie naturelle")},
-            {QStringLiteral("dateSaillie"), m.daysAgo(ago)},
-            {QStringLiteral("diagnostic"), done ? QStringLiteral("Gestante") : QStringLiteral("Non fait")},
-            {QStringLiteral("dateMiseBasPrevue"), m.daysAgo(ago - 150)},
-            {QStringLiteral("dateMiseBas"), QString()},
-            {QStringLiteral("issue"), QStringLiteral("En attente")},
-            {QStringLiteral("nbNes"), 0},
-            {QStringLiteral("nbVivants"), 0},
-            {QStringLiteral("petitsIds"), QJsonArray()},
-            {QStringLiteral("observations"), QString()},
-            {QStringLiteral("createdAt"), m.stamp(ago)}});
-    }
+    // Breeding histories of the females; the live young born join the animals.
+    Maker breeding(scale.seed ^ 0x52455052u);
+    const RecordList reproductions = breedingEvents(breeding, scale.reproductions(), herds, animals);
 
     // Ordinary entries typed on the finance screen, and about one expense in
     // six posted by the health module (protected, with its origin).
