@@ -4,6 +4,7 @@
 #include "commerce/FinancesScreen.h"
 #include "core/ShellState.h"
 #include "followup/HealthScreen.h"
+#include "followup/WeighingsScreen.h"
 #include "register/AnimalsScreen.h"
 #include "register/BreedersScreen.h"
 #include "register/FarmsScreen.h"
@@ -48,6 +49,7 @@ ModuleScreens ModuleScreens::standard()
     // The largest register: its weighings and history are read ahead.
     screens.addPreparation(prepareAnimalsScreen);
     screens.add(QStringLiteral("sante"), createHealthScreen);
+    screens.add(QStringLiteral("pesees"), createWeighingsScreen);
     screens.add(QStringLiteral("finances"), createFinancesScreen);
     return screens;
 }
