@@ -5,6 +5,7 @@
 #include "core/ShellState.h"
 #include "followup/HealthScreen.h"
 #include "followup/ReproductionScreen.h"
+#include "followup/WeighingsScreen.h"
 #include "register/AnimalsScreen.h"
 #include "register/BreedersScreen.h"
 #include "register/FarmsScreen.h"
@@ -50,6 +51,7 @@ ModuleScreens ModuleScreens::standard()
     screens.addPreparation(prepareAnimalsScreen);
     screens.add(QStringLiteral("sante"), createHealthScreen);
     screens.add(QStringLiteral("reproduction"), createReproductionScreen);
+    screens.add(QStringLiteral("pesees"), createWeighingsScreen);
     screens.add(QStringLiteral("finances"), createFinancesScreen);
     return screens;
 }

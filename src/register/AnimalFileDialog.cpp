@@ -1,8 +1,8 @@
 #include "register/AnimalFileDialog.h"
 
-#include "register/GrowthChartWidget.h"
 #include "ui/Card.h"
 #include "ui/FlowLayout.h"
+#include "ui/GrowthChartWidget.h"
 #include "ui/RichLabel.h"
 #include "ui/Section.h"
 #include "ui/SimpleTable.h"

@@ -16,6 +16,7 @@ namespace veldra {
 //   CellContent::strong(r[u"code"].toString())
 //   CellContent::lines(u"Awa Diallo"_s, u"Femme"_s, true).withLeading(u"AD"_s)
 //   CellContent::badge(u"Présent"_s, Tone::Success).withExtra(u"Attente → 12/05/2025"_s, Tone::Warning)
+//   CellContent::text(u"-167 g/j"_s).withTone(Tone::Danger)
 struct CellContent
 {
     QString primary;
@@ -27,6 +28,8 @@ struct CellContent
     Tone pillTone = Tone::Neutral;
     bool bold = false;
     bool pill = false; // primary drawn as a status pill
+    bool toned = false; // primary text drawn in the colour of primaryTone
+    Tone primaryTone = Tone::Neutral;
 
     static CellContent text(const QString &text)
     {
@@ -63,6 +66,14 @@ struct CellContent
         CellContent c = *this;
         c.leading = badgeText;
         c.leadingTone = tone;
+        return c;
+    }
+    // The primary text in the colour of a tone (a negative figure in red).
+    CellContent withTone(Tone tone) const
+    {
+        CellContent c = *this;
+        c.toned = true;
+        c.primaryTone = tone;
         return c;
     }
     CellContent withSecondary(const QString &line) const

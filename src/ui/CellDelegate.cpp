@@ -108,7 +108,9 @@ void CellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         Badge::paint(painter, QPoint(x, y), cell.primary, cell.pillTone);
         y += primaryHeight + LineGap;
     } else {
-        drawLine(cell.primary, primaryFont(cell.bold), Theme::color(Theme::Color::Text), primaryHeight);
+        const QColor color
+            = cell.toned ? Theme::toneText(cell.primaryTone) : Theme::color(Theme::Color::Text);
+        drawLine(cell.primary, primaryFont(cell.bold), color, primaryHeight);
     }
     if (!cell.secondary.isEmpty())
         drawLine(cell.secondary, secondaryFont(), Theme::color(Theme::Color::MutedText), sfm.height());

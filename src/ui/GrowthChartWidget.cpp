@@ -1,4 +1,4 @@
-#include "register/GrowthChartWidget.h"
+#include "ui/GrowthChartWidget.h"
 
 #include "ui/Theme.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/GrowthChartGeometry.h"
 #include "core/Record.h"
-#include "register/GrowthChartGeometry.h"
 
 #include <QWidget>
 

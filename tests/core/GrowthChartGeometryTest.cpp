@@ -1,17 +1,18 @@
-#include "AnimalTestData.h"
-
-#include "register/GrowthChartGeometry.h"
+#include "core/GrowthChartGeometry.h"
 
 #include <gtest/gtest.h>
 
 using namespace veldra;
-using namespace veldra::testing;
+using namespace Qt::StringLiterals;
 
 namespace {
 
 Record w(const QString &date, const QJsonValue &poids)
 {
-    return weighing(date + poids.toVariant().toString(), u"a"_s, date, poids);
+    return Record{{u"id"_s, QString(date + poids.toVariant().toString())},
+                  {u"animalId"_s, u"a"_s},
+                  {u"date"_s, date},
+                  {u"poids"_s, poids}};
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "register/GrowthChartGeometry.h"
+#include "core/GrowthChartGeometry.h"
 
 #include "core/Dates.h"
 #include "core/Livestock.h"
