@@ -26,30 +26,47 @@ int count(const Record &event, const RecordKey &key)
     return std::isfinite(value) && std::abs(value) < 1e9 ? int(value) : 0;
 }
 
-QByteArray date(const Record &event, const RecordKey &key)
+quint32 dayOf(const Record &event, const RecordKey &key)
 {
-    const QByteArray bytes = ReproductionRegister::dateBytes(event, key);
-    return QByteArray(bytes.constData(), bytes.size()); // owned: the record may go
+    return EventFacts::day(ReproductionRegister::dateBytes(event, key));
 }
 
 } // namespace
+
+quint32 EventFacts::day(QByteArrayView text)
+{
+    if (text.size() != 10 || text.at(4) != '-' || text.at(7) != '-')
+        return 0;
+    quint32 value = 0;
+    for (const qsizetype at : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        const char c = text.at(at);
+        if (c < '0' || c > '9')
+            return 0;
+        value = value * 10 + quint32(c - '0');
+    }
+    return value;
+}
 
 EventFacts EventFacts::of(const Record &event)
 {
     EventFacts facts;
     facts.pending = ReproductionRegister::isPending(event);
-    facts.mating = date(event, kMating);
+    facts.mating = dayOf(event, kMating);
     if (facts.pending) {
         facts.running = !event.textEquals(kDiagnostic, u"Vide");
         facts.confirmed = event.textEquals(kDiagnostic, u"Gestante");
-        facts.expected = date(event, kExpected);
+        facts.expected = dayOf(event, kExpected);
         return facts;
     }
     facts.birth = ReproductionRegister::isBirth(event);
     if (facts.birth) {
         facts.born = count(event, kNbNes);
         facts.alive = count(event, kNbVivants);
-        facts.outcome = date(event, kOutcome);
+        const QByteArray outcome = ReproductionRegister::dateBytes(event, kOutcome);
+        bool digits = outcome.size() >= 4;
+        for (qsizetype i = 0; digits && i < 4; ++i)
+            digits = outcome.at(i) >= '0' && outcome.at(i) <= '9';
+        facts.outcomeYear = digits ? outcome.left(4).toInt() : -1;
     }
     return facts;
 }

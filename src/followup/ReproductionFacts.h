@@ -2,7 +2,7 @@
 
 #include "core/Record.h"
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 
 #include <vector>
@@ -20,12 +20,15 @@ struct EventFacts
     bool birth = false; // "Mise bas normale", "Mise bas difficile" or "Mort-né"
     int born = 0; // `nbNes`, 0 when not a number
     int alive = 0; // `nbVivants`, 0 when not a number
-    // Dates as their UTF-8 bytes (ISO dates compare as bytes).
-    QByteArray expected; // `dateMiseBasPrevue`
-    QByteArray mating; // `dateSaillie`
-    QByteArray outcome; // `dateMiseBas`
+    // Dates as YYYYMMDD, in the order of their texts; 0 for an empty text
+    // or one not of the YYYY-MM-DD shape.
+    quint32 expected = 0; // `dateMiseBasPrevue`
+    quint32 mating = 0; // `dateSaillie`
+    int outcomeYear = -1; // the four digits `dateMiseBas` begins with, or -1
 
     static EventFacts of(const Record &event);
+    // YYYYMMDD of a text of the YYYY-MM-DD shape, else 0.
+    static quint32 day(QByteArrayView text);
 };
 
 // The facts of a collection of events, kept in step with its new lists.

@@ -24,9 +24,9 @@ ReproductionIndicators ReproductionIndicators::of(const RecordList &events,
                                                   const std::vector<EventFacts> &facts, const QString &today)
 {
     ReproductionIndicators figures;
-    const QByteArray day = today.toUtf8();
-    const QByteArray horizon = addDays(today, 30).toUtf8();
-    const QByteArray year = day.left(4);
+    const quint32 day = EventFacts::day(today.toUtf8());
+    const quint32 horizon = EventFacts::day(addDays(today, 30).toUtf8());
+    const int year = today.left(4).toInt();
     std::vector<qsizetype> due;
     for (qsizetype i = 0; i < qsizetype(facts.size()); ++i) {
         const EventFacts &event = facts[size_t(i)];
@@ -36,7 +36,7 @@ ReproductionIndicators ReproductionIndicators::of(const RecordList &events,
             ++figures.running;
             if (event.confirmed)
                 ++figures.confirmed;
-            if (!event.expected.isEmpty() && event.expected <= horizon) {
+            if (event.expected != 0 && event.expected <= horizon) {
                 if (event.expected < day)
                     ++figures.overdue;
                 due.push_back(i);
@@ -49,7 +49,7 @@ ReproductionIndicators ReproductionIndicators::of(const RecordList &events,
         ++figures.births;
         figures.totalBorn += event.born;
         figures.totalAlive += event.alive;
-        if (event.outcome.startsWith(year)) {
+        if (event.outcomeYear == year) {
             ++figures.birthsThisYear;
             figures.aliveThisYear += event.alive;
         }

@@ -624,6 +624,11 @@ TEST(ReproductionData, TheRegisterAsTheDialogsSeeIt)
 // whatever changed.
 TEST(EventFacts, KeptInStepWithEachChange)
 {
+    EXPECT_EQ(EventFacts::day("2025-06-15"), 20250615u);
+    EXPECT_EQ(EventFacts::day("2025-6-15"), 0u);
+    EXPECT_EQ(EventFacts::day(""), 0u);
+    EXPECT_EQ(EventFacts::day("2025-06-1x"), 0u);
+
     RecordList events;
     for (int i = 0; i < 6; ++i)
         events.append(reproductionEvent(u"r0%1"_s.arg(i), u"f01"_s, u"2024-0%1-01"_s.arg(i + 1)));
