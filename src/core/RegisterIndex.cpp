@@ -1,5 +1,6 @@
 #include "core/RegisterIndex.h"
 
+#include "core/ListDiff.h"
 #include "core/Numbers.h"
 #include "core/Search.h"
 
@@ -100,6 +101,85 @@ void RegisterIndex::setRecords(const RecordList &records)
 {
     m_records = records;
     m_prepared.reset();
+}
+
+void RegisterIndex::updateRecords(const RecordList &records)
+{
+    // Beyond a few changed records, preparing the whole list again costs less.
+    constexpr qsizetype kMostChanges = 64;
+    const ListDiff diff = ListDiff::between(m_records, records);
+    if (!m_prepared || diff.unchanged() || diff.removed + diff.added > kMostChanges) {
+        if (!diff.unchanged())
+            m_prepared.reset();
+        m_records = records;
+        return;
+    }
+    // A copy made before shares what was prepared; it keeps its own.
+    if (m_prepared.use_count() > 1)
+        m_prepared = std::make_shared<Prepared>(*m_prepared);
+    Prepared &ready = *m_prepared;
+    m_records = records;
+
+    const qsizetype from = diff.prefix;
+    const qsizetype shift = diff.added - diff.removed;
+    const auto addedAt = [&](qsizetype i) -> const Record & { return m_records.at(from + i); };
+    if (!ready.searchTexts.empty()) {
+        auto at = ready.searchTexts.begin() + from;
+        at = ready.searchTexts.erase(at, at + diff.removed);
+        std::vector<QByteArray> texts;
+        for (qsizetype i = 0; i < diff.added; ++i)
+            texts.push_back(searchTextOf(addedAt(i)));
+        ready.searchTexts.insert(at, std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
+    }
+    for (auto &[filterChoice, bits] : ready.kept) {
+        const Keeps &keeps = m_filters.at(filterChoice.first).choices.at(filterChoice.second).keeps;
+        auto at = bits.begin() + from;
+        at = bits.erase(at, at + diff.removed);
+        std::vector<bool> added;
+        for (qsizetype i = 0; i < diff.added; ++i)
+            added.push_back(keeps(addedAt(i)));
+        bits.insert(at, added.begin(), added.end());
+    }
+    for (auto &[orderIndex, positions] : ready.orders) {
+        // The records that stayed keep their relative places; those after
+        // the changed range move by what it gained or lost.
+        QList<qsizetype> kept;
+        kept.reserve(m_records.size());
+        for (const qsizetype position : std::as_const(positions)) {
+            if (position < from)
+                kept.append(position);
+            else if (position >= from + diff.removed)
+                kept.append(position + shift);
+        }
+        const Order &order = m_orders.at(orderIndex);
+        for (qsizetype i = 0; i < diff.added; ++i) {
+            const qsizetype position = from + i;
+            const auto place = std::partition_point(kept.begin(), kept.end(), [&](qsizetype other) {
+                return placedBefore(order, other, position);
+            });
+            kept.insert(place, position);
+        }
+        positions = std::move(kept);
+    }
+}
+
+bool RegisterIndex::placedBefore(const Order &order, qsizetype a, qsizetype b) const
+{
+    const Record &ra = m_records.at(a);
+    const Record &rb = m_records.at(b);
+    if (order.before) {
+        if (order.before(ra, rb))
+            return true;
+        if (order.before(rb, ra))
+            return false;
+        return a < b;
+    }
+    // Compared as the full sort compares them: the UTF-8 bytes of the texts.
+    const QByteArray ta = valueText(ra, *order.key).toUtf8();
+    const QByteArray tb = valueText(rb, *order.key).toUtf8();
+    if (ta != tb)
+        return order.direction == Direction::Descending ? tb < ta : ta < tb;
+    return a < b;
 }
 
 QStringList RegisterIndex::filterNames() const

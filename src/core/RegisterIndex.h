@@ -94,6 +94,13 @@ public:
 
     // New records: what was prepared for the previous ones is dropped.
     void setRecords(const RecordList &records);
+    // The list after an operation changed a few of its records (added,
+    // replaced or removed; the others shared with the list held), while what
+    // the search texts and the choices read besides the records stayed the
+    // same: what was prepared is kept for the records that stayed and made
+    // for the changed ones only, each placed in the orders by a binary
+    // search. Many changes at once count as new records.
+    void updateRecords(const RecordList &records);
     const RecordList &records() const { return m_records; }
 
     QStringList filterNames() const;
@@ -135,6 +142,9 @@ private:
     struct Prepared; // search texts, choices' results and sorted positions of one list
 
     Prepared &prepared() const;
+    // Whether the record at position a comes before the one at b in the
+    // order (equal records by position).
+    bool placedBefore(const Order &order, qsizetype a, qsizetype b) const;
     const std::vector<bool> &kept(int filter, int choice) const;
     const QList<qsizetype> &ordered() const;
 

@@ -6,6 +6,7 @@
 #include "core/Numbers.h"
 #include "core/Species.h"
 #include "followup/HealthData.h"
+#include "followup/HealthFacts.h"
 #include "followup/HealthReminders.h"
 
 #include <QHash>
@@ -19,35 +20,24 @@ namespace veldra {
 namespace {
 
 const RecordKey kStatut(u"statut");
-const RecordKey kDate(u"date");
-const RecordKey kRappel(u"prochainRappel");
-const RecordKey kCout(u"cout");
 const RecordKey kDelai(u"delaiAttenteJours");
 const RecordKey kCible(u"cible");
 const RecordKey kAnimalId(u"animalId");
 const RecordKey kTroupeauId(u"troupeauId");
 const RecordKey kId(u"id");
-
-// Stable sort of records by the text of one member, ascending.
-RecordList sortedBy(RecordList records, const RecordKey &key)
-{
-    std::vector<std::pair<QString, qsizetype>> keyed;
-    keyed.reserve(records.size());
-    for (qsizetype i = 0; i < records.size(); ++i)
-        keyed.emplace_back(records.at(i).text(key), i);
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
-    RecordList sorted;
-    sorted.reserve(records.size());
-    for (const auto &k : keyed)
-        sorted.append(records.at(k.second));
-    return sorted;
-}
+const RecordKey kDate(u"date");
 
 } // namespace
 
 HealthIndicators HealthIndicators::of(const HealthData &data, const QString &today)
 {
+    return of(data, HealthFacts(data.interventions()), today);
+}
+
+HealthIndicators HealthIndicators::of(const HealthData &data, const HealthFacts &facts, const QString &today,
+                                      const QList<Withdrawal> *withdrawals)
+{
+    using Status = HealthFacts::Fact::Status;
     HealthIndicators figures;
     std::optional<Decimal> cost = Decimal();
     double costAsDouble = 0;
@@ -56,42 +46,51 @@ HealthIndicators HealthIndicators::of(const HealthData &data, const QString &tod
     const qint64 day = parseIsoDate(today).toJulianDay();
     QHash<QString, qint64> endByAnimal;
     QHash<QString, qint64> endByHerd;
-    ReminderScan reminders(today);
-    const RecordList &all = data.interventions();
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        const Record &r = all.at(i);
-        if (r.textEquals(kStatut, u"Réalisé")) {
-            ++figures.realised;
-            reminders.addRealised(i, r);
-            // Non-numbers count 0; should the exact sum leave its range,
-            // the sum of doubles is shown.
-            const std::optional<Decimal> exact = Decimal::fromRecord(r, kCout);
-            const double value = exact ? exact->toDouble() : numberOr0(r, kCout);
-            costAsDouble += std::isfinite(value) ? value : 0;
-            if (cost && exact)
-                cost = cost->plus(*exact);
-            const QDate end = withdrawalEndDay(r);
-            if (!end.isValid() || end.toJulianDay() < day)
-                continue;
-            const bool forAnimal = r.textEquals(kCible, u"Animal");
-            if (!forAnimal && !r.textEquals(kCible, u"Troupeau"))
-                continue;
-            const QString target = r.text(forAnimal ? kAnimalId : kTroupeauId);
-            if (target.isEmpty())
-                continue;
-            qint64 &latest = (forAnimal ? endByAnimal : endByHerd)[target];
-            latest = std::max(latest, end.toJulianDay());
-        } else if (r.textEquals(kStatut, u"Planifié")) {
+    std::vector<qsizetype> planned;
+    const RecordList &all = facts.records();
+    const std::vector<HealthFacts::Fact> &read = facts.facts();
+    for (qsizetype i = 0; i < qsizetype(read.size()); ++i) {
+        const HealthFacts::Fact &fact = read[size_t(i)];
+        if (fact.status == Status::Planned) {
             ++figures.planned;
-            figures.plannedList.append(r);
+            planned.push_back(i);
+            continue;
         }
+        if (fact.status != Status::Realised)
+            continue;
+        ++figures.realised;
+        // Non-numbers count 0; should the exact sum leave its range, the
+        // sum of doubles is shown.
+        costAsDouble += fact.costValue;
+        if (cost && fact.cost)
+            cost = cost->plus(*fact.cost);
+        if (withdrawals || fact.withdrawalEnd == 0 || fact.withdrawalEnd < day)
+            continue;
+        const Record &r = all.at(i);
+        const bool forAnimal = r.textEquals(kCible, u"Animal");
+        if (!forAnimal && !r.textEquals(kCible, u"Troupeau"))
+            continue;
+        const QString target = r.text(forAnimal ? kAnimalId : kTroupeauId);
+        if (target.isEmpty())
+            continue;
+        qint64 &latest = (forAnimal ? endByAnimal : endByHerd)[target];
+        latest = std::max(latest, fact.withdrawalEnd);
     }
-    figures.plannedList = sortedBy(figures.plannedList, kDate);
+    // Planned records by date, equal dates in stored order.
+    std::stable_sort(planned.begin(), planned.end(),
+                     [&read](qsizetype a, qsizetype b) { return read[size_t(a)].date < read[size_t(b)].date; });
+    figures.plannedList.reserve(qsizetype(planned.size()));
+    for (const qsizetype position : planned)
+        figures.plannedList.append(all.at(position));
     figures.cost = (cost ? cost->toFrench(0) : formatNumber(costAsDouble, 0)) + u" FCFA"_s;
-    const DueReminders due = reminders.finish(all);
+    const DueReminders due = facts.dueReminders(today);
     figures.reminders = due.reminders;
     figures.overdue = due.overdue;
 
+    if (withdrawals) {
+        figures.withdrawals = *withdrawals;
+        return figures;
+    }
     // Present animals aimed at, or in a herd aimed at, in register order.
     QList<qsizetype> positions;
     for (auto it = endByAnimal.cbegin(); it != endByAnimal.cend(); ++it)

@@ -8,6 +8,7 @@
 namespace veldra {
 
 class HealthData;
+class HealthFacts;
 
 // The figures of the health screen, over the whole collection (not the
 // filtered list), at the given day.
@@ -33,6 +34,10 @@ struct HealthIndicators
     RecordList plannedList;
 
     static HealthIndicators of(const HealthData &data, const QString &today);
+    // The same from the facts of data's interventions, read once before;
+    // `withdrawals`, when given, are those already worked out for the day.
+    static HealthIndicators of(const HealthData &data, const HealthFacts &facts, const QString &today,
+                               const QList<Withdrawal> *withdrawals = nullptr);
 
     // "⚠️ Délai d’attente en cours : {label} (→ {date}) · … . Lait et viande
     // de ces animaux ne doivent pas être vendus.", or "" when no present

@@ -5,8 +5,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <utility>
-#include <vector>
 
 namespace veldra {
 
@@ -31,6 +29,9 @@ public:
     ReminderState stateOf(const QString &reminderDate) const;
     // The date as stored, in UTF-8.
     ReminderState stateOf(QByteArrayView reminderDate) const;
+    // The window's first and last days, ISO texts in UTF-8.
+    QByteArrayView first() const { return m_today; }
+    QByteArrayView last() const { return m_last; }
 
 private:
     QByteArray m_today;
@@ -39,31 +40,14 @@ private:
 
 // The booster reminders due at a day: realised records with a booster date
 // in the window that no later realised care replaced, by booster date
-// (equal dates keep stored order). One pass reads each record once; the
-// replacements are looked for among the records of the same type and target
-// as a due reminder only (same answers as isReminderSuperseded).
+// (equal dates keep stored order); the same answers as isReminderSuperseded,
+// each record read once (HealthFacts).
 struct DueReminders
 {
     RecordList reminders;
     int overdue = 0; // those before the day
 };
 DueReminders dueReminders(const RecordList &interventions, const QString &today);
-
-// The same, for a caller that walks the register itself (the screen's
-// figures read every record once): it hands each realised record over, in
-// order, then asks for the result.
-class ReminderScan
-{
-public:
-    explicit ReminderScan(const QString &today);
-    void addRealised(qsizetype position, const Record &record);
-    DueReminders finish(const RecordList &interventions) const;
-
-private:
-    ReminderWindow m_window;
-    std::vector<std::pair<qsizetype, quint64>> m_realised; // with the hash of their key
-    QList<qsizetype> m_due;
-};
 
 inline constexpr int kReminderWindowDays = 15;
 

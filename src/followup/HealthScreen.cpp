@@ -222,6 +222,7 @@ HealthScreen::HealthScreen(const ScreenContext &context, QWidget *parent)
     : RegisterScreen(context, declaration(m_data), HealthRegister::index(m_data), parent)
     , m_today(context.clock->today())
     , m_data(HealthData::load(*context.store))
+    , m_facts(m_data.interventions())
     , m_calendarSection(new Section(u"Calendrier sanitaire"_s))
     , m_calendar(new RecordTable)
     , m_warning(new Banner(Tone::Warning))
@@ -273,9 +274,10 @@ HealthScreen::HealthScreen(const ScreenContext &context, QWidget *parent)
         page()->message()->showMessage(m_data.readError(), Tone::Danger);
 }
 
-void HealthScreen::showFigures()
+void HealthScreen::showFigures(bool withdrawalsMoved)
 {
-    m_figures = HealthIndicators::of(m_data, m_today);
+    const QList<HealthIndicators::Withdrawal> known = m_figures.withdrawals;
+    m_figures = HealthIndicators::of(m_data, m_facts, m_today, withdrawalsMoved ? nullptr : &known);
     setCardValues({formatNumber(m_figures.realised, 0), formatNumber(double(m_figures.reminders.size()), 0),
                    formatNumber(double(m_figures.withdrawals.size()), 0), m_figures.cost},
                   {u"%1 planifiée(s)"_s.arg(m_figures.planned),
@@ -302,8 +304,8 @@ void HealthScreen::take(const Outcome &outcome)
 {
     if (outcome.isDone()) {
         m_data.setInterventions(outcome.records);
-        showFigures();
-        setRecords(m_data.interventions());
+        showFigures(m_facts.update(m_data.interventions()));
+        updateRecords(m_data.interventions());
     }
     report(outcome);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "followup/HealthData.h"
+#include "followup/HealthFacts.h"
 #include "followup/HealthIndicators.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/FormDialog.h"
@@ -48,12 +49,15 @@ private:
     using Operation = std::function<Outcome(const HealthRegister &)>;
 
     void openForm(const Record &values, const QString &editedId);
-    void showFigures();
+    // The figures again; those of the animals under withdrawal are kept
+    // unless `withdrawalsMoved`.
+    void showFigures(bool withdrawalsMoved = true);
     Outcome run(const Operation &operation) const;
     void take(const Outcome &outcome);
 
     QString m_today;
     HealthData m_data;
+    HealthFacts m_facts; // of m_data's interventions, for the figures
     HealthIndicators m_figures;
     Section *m_calendarSection;
     RecordTable *m_calendar;

@@ -32,6 +32,7 @@ void RecordTableModel::setRowKey(const QString &member)
     m_rowKey = member;
     m_rowOfId.clear();
     m_indexed = false;
+    m_searchedOnce = false;
     endResetModel();
 }
 
@@ -41,6 +42,7 @@ void RecordTableModel::setRecords(const RecordList &records)
     m_records = records;
     m_rowOfId.clear();
     m_indexed = false;
+    m_searchedOnce = false;
     endResetModel();
 }
 
@@ -56,14 +58,26 @@ QString RecordTableModel::idAt(int row) const
 
 int RecordTableModel::rowOfId(const QString &id) const
 {
+    if (id.isEmpty())
+        return -1;
+    const RecordKey key(m_rowKey);
+    // One look-up after new records (a screen selecting what it saved) reads
+    // the rows in place; the table of rows by id is made at the next one.
+    if (!m_indexed && !m_searchedOnce) {
+        m_searchedOnce = true;
+        for (int row = 0; row < int(m_records.size()); ++row) {
+            if (m_records.at(row).textEquals(key, id))
+                return row;
+        }
+        return -1;
+    }
     if (!m_indexed) {
         m_rowOfId.reserve(m_records.size());
-        const RecordKey key(m_rowKey);
         for (int row = int(m_records.size()) - 1; row >= 0; --row)
             m_rowOfId.insert(m_records.at(row).text(key), row);
         m_indexed = true;
     }
-    return id.isEmpty() ? -1 : m_rowOfId.value(id, -1);
+    return m_rowOfId.value(id, -1);
 }
 
 Record RecordTableModel::recordById(const QString &id) const

@@ -65,6 +65,7 @@ private:
     QString m_rowKey = QStringLiteral("id");
     mutable QHash<QString, int> m_rowOfId; // built on first lookup
     mutable bool m_indexed = false;
+    mutable bool m_searchedOnce = false; // one look-up made since the records came
 };
 
 } // namespace veldra

@@ -124,6 +124,12 @@ void RegisterScreen::setRecords(const RecordList &records)
     refresh();
 }
 
+void RegisterScreen::updateRecords(const RecordList &records)
+{
+    m_index.updateRecords(records);
+    refresh();
+}
+
 void RegisterScreen::setCardValues(const QStringList &values, const QStringList &captions)
 {
     IndicatorRow *cards = m_page->indicators();
@@ -165,10 +171,12 @@ bool RegisterScreen::report(const Outcome &outcome)
             m_page->message()->showMessage(outcome.message, tone);
         }
     }
-    if (outcome.isDone() && !outcome.recordId.isEmpty()
-        && m_page->table()->recordModel()->rowOfId(outcome.recordId) >= 0) {
-        m_page->table()->selectId(outcome.recordId);
-        m_page->table()->scrollToId(outcome.recordId);
+    if (outcome.isDone()) {
+        RecordTable *table = m_page->table();
+        if (const int row = table->recordModel()->rowOfId(outcome.recordId); row >= 0) {
+            table->selectRow(row);
+            table->scrollTo(table->recordModel()->index(row, 0));
+        }
     }
     return outcome.isDone();
 }

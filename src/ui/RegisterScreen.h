@@ -142,6 +142,10 @@ protected:
     // New records of the register: the search texts are made again when
     // needed and the current criteria applied.
     void setRecords(const RecordList &records);
+    // The register after one of its operations: the same list with the
+    // records it added, changed or removed, what the rows read besides the
+    // records being unchanged. Only the changed records are prepared again.
+    void updateRecords(const RecordList &records);
     // Card values (and captions, when given) in declaration order.
     void setCardValues(const QStringList &values, const QStringList &captions = {});
     void setEmptyWordings(const EmptyWording &emptyCollection, const EmptyWording &noMatch);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace veldra;
 using namespace Qt::StringLiterals;
 
@@ -112,4 +114,62 @@ TEST(RegisterIndex, SearchTextJoinsEveryFieldOrOnlyTheFilledOnes)
     EXPECT_EQ(RegisterIndex(searched).searchTextOf(entry), QByteArray("fin-0001  1500  œuf \"frais\""));
     EXPECT_EQ(RegisterIndex(searched, SearchText::Joining::NonEmptyFields).searchTextOf(entry),
               QByteArray("fin-0001 1500 œuf \"frais\""));
+}
+
+// After a few records changed, the index answers as one made for the new list:
+// the search texts, the choices and both kinds of order, equal dates included.
+TEST(RegisterIndex, UpdatedRecordsAnswerAsANewIndex)
+{
+    const auto makeIndex = [] {
+        RegisterIndex index = herdIndex();
+        index.addOrderByText(u"date"_s, u"date", RegisterIndex::Direction::Descending);
+        index.addOrder(u"nom"_s, [](const Record &a, const Record &b) { return a.text(u"nom") < b.text(u"nom"); });
+        return index;
+    };
+    RecordList before;
+    for (int i = 0; i < 12; ++i)
+        before.append(herd(u"h%1"_s.arg(i), u"Lot %1"_s.arg(i % 4), i % 3 ? u"Actif"_s : u"Dissous"_s,
+                           u"2026-0%1-01"_s.arg(1 + i % 5)));
+    struct Case
+    {
+        const char *change;
+        std::function<void(RecordList &)> apply;
+    };
+    const Case cases[] = {
+        {"prepended", [](RecordList &l) { l.prepend(herd(u"n"_s, u"Lot 2"_s, u"Actif"_s, u"2026-03-01"_s)); }},
+        {"appended", [](RecordList &l) { l.append(herd(u"n"_s, u"Lot 0"_s, u"Dissous"_s, u"2026-09-01"_s)); }},
+        {"replaced", [](RecordList &l) { l[5] = herd(u"h5"_s, u"Lot 9"_s, u"Dissous"_s, u"2026-01-01"_s); }},
+        {"removed", [](RecordList &l) { l.removeAt(4); }},
+        {"first and last", [](RecordList &l) { l.removeFirst(); l.removeLast(); }},
+        {"emptied", [](RecordList &l) { l.clear(); }},
+        {"unchanged", [](RecordList &) {}},
+    };
+    for (const Case &c : cases) {
+        RecordList after = before;
+        c.apply(after);
+        for (const QString &order : {u"date"_s, u"nom"_s}) {
+            for (const QString &typed : {QString(), u"lot 2"_s}) {
+                RegisterIndex updated = makeIndex();
+                updated.sortBy(order);
+                updated.setRecords(before);
+                updated.choose(u"statut"_s, u"Actif"_s);
+                updated.setSearch(typed);
+                (void)updated.matchingPositions(); // prepares texts, choices and order
+                const RegisterIndex earlier = updated; // shares what was prepared
+                const QString earlierShown = idsOf(earlier.matching());
+                updated.updateRecords(after);
+                RegisterIndex fresh = makeIndex();
+                fresh.sortBy(order);
+                fresh.setRecords(after);
+                for (const QString &status : {u"Tous"_s, u"Actif"_s}) {
+                    updated.choose(u"statut"_s, status);
+                    fresh.choose(u"statut"_s, status);
+                    fresh.setSearch(typed);
+                    EXPECT_EQ(idsOf(updated.matching()), idsOf(fresh.matching()))
+                        << c.change << ' ' << order.toStdString() << ' ' << typed.toStdString();
+                }
+                EXPECT_EQ(idsOf(earlier.matching()), earlierShown) << "the copy keeps its own list";
+            }
+        }
+    }
 }

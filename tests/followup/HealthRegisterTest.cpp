@@ -2,6 +2,7 @@
 
 #include "core/RegisterIndex.h"
 #include "followup/HealthData.h"
+#include "followup/HealthFacts.h"
 #include "followup/HealthIndicators.h"
 #include "followup/HealthRegister.h"
 #include "followup/HealthReminders.h"
@@ -347,6 +348,60 @@ TEST_F(Health, IndicatorsOverTheWholeRegister)
               u"viande de ces animaux ne doivent pas être vendus."_s);
     EXPECT_EQ(withdrawalCell(data().interventions().at(0)), u"14 j → 24/06/2025"_s);
     EXPECT_EQ(withdrawalCell(data().interventions().at(1)), u"—"_s);
+}
+
+// The screen keeps the facts of its register and reads only what an operation
+// changed: its figures stay those of facts read anew from the whole register,
+// also when the list comes back as copies read again from the store.
+TEST_F(Health, FiguresAfterEachChangeMatchThoseReadAnew)
+{
+    fillHealthStore(store,
+                    {
+                        intervention(u"1"_s, u"2025-06-10"_s, u"Traitement"_s,
+                                     {{u"cible"_s, u"Animal"_s},
+                                      {u"animalId"_s, u"a1"_s},
+                                      {u"delaiAttenteJours"_s, 14},
+                                      {u"cout"_s, 1000.3}}),
+                        intervention(u"2"_s, u"2025-02-01"_s, u"Vaccination"_s,
+                                     {{u"prochainRappel"_s, u"2025-06-01"_s}, {u"cout"_s, 0.2}}),
+                        intervention(u"3"_s, u"2025-06-20"_s, u"Soin"_s, {{u"statut"_s, u"Planifié"_s}}),
+                        intervention(u"4"_s, u"2025-06-18"_s, u"Vaccination"_s, {{u"statut"_s, u"Planifié"_s}}),
+                    });
+    const auto summary = [](const HealthIndicators &f) {
+        QStringList parts{QString::number(f.realised), QString::number(f.planned), QString::number(f.overdue),
+                          f.cost};
+        for (const RecordList *list : {&f.reminders, &f.plannedList}) {
+            for (const Record &r : *list)
+                parts.append(r.text(u"id"));
+            parts.append(u"|"_s);
+        }
+        for (const HealthIndicators::Withdrawal &w : f.withdrawals)
+            parts.append(w.animal.text(u"id") + w.end);
+        return parts.join(u' ');
+    };
+    const QString today = u"2025-06-15"_s;
+    HealthFacts kept(data().interventions());
+    HealthIndicators shown = HealthIndicators::of(data(), kept, today);
+    const std::function<Outcome()> changes[] = {
+        // The booster supersedes the reminder of "2"; the withdrawal of the herd starts.
+        [&] { return create({{u"delaiAttenteJours"_s, 30}, {u"cout"_s, 250}, {u"prochainRappel"_s, u"2025-06-20"_s}}); },
+        [&] { return health().markDone(data(), u"4"_s); },
+        [&] { return health().remove(data(), u"3"_s); },
+        [&] {
+            Record edit = HealthRegister::editForm(data().interventions().at(indexOfId(data().interventions(), u"1"_s)));
+            edit.insert(u"delaiAttenteJours"_s, 0);
+            return health().save(data(), u"1"_s, edit);
+        },
+    };
+    for (const auto &change : changes) {
+        const Outcome outcome = change();
+        ASSERT_TRUE(outcome.isDone()) << outcome.message.toStdString();
+        // As the screen does: the animals under withdrawal are kept unless they moved.
+        const bool moved = kept.update(outcome.records);
+        const HealthData now = data();
+        shown = HealthIndicators::of(now, kept, today, moved ? nullptr : &shown.withdrawals);
+        EXPECT_EQ(summary(shown).toStdString(), summary(HealthIndicators::of(now, today)).toStdString());
+    }
 }
 
 TEST_F(Health, ListSearchesTheTargetAndSortsByDateDescending)
