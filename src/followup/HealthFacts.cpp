@@ -34,14 +34,27 @@ QByteArray bytesOf(const Record &record, const RecordKey &key)
     return record.text(key).toUtf8();
 }
 
-void appendKeyPart(QByteArray &key, const Record &record, const RecordKey &member)
+const RecordKey &targetKeyOf(const Record &record)
 {
-    const std::optional<QByteArrayView> raw = record.rawText(member);
-    if (raw && !raw->contains('\\'))
-        key.append(*raw);
-    else
-        key.append(record.text(member).toUtf8());
-    key.append('\xff'); // a byte no UTF-8 text holds
+    return record.textEquals(kCible, u"Animal") ? kAnimalId : kTroupeauId;
+}
+
+// FNV-1a over the key's texts, each followed by a byte no UTF-8 text holds.
+quint64 keyHashOf(const Record &record)
+{
+    quint64 hash = 14695981039346656037ULL;
+    for (const RecordKey *member : {&kType, &kCible, &targetKeyOf(record)}) {
+        for (const char c : bytesOf(record, *member))
+            hash = (hash ^ quint8(c)) * 1099511628211ULL;
+        hash = (hash ^ 0xffu) * 1099511628211ULL;
+    }
+    return hash;
+}
+
+bool sameKey(const Record &a, const Record &b)
+{
+    return bytesOf(a, kType) == bytesOf(b, kType) && bytesOf(a, kCible) == bytesOf(b, kCible)
+        && bytesOf(a, targetKeyOf(a)) == bytesOf(b, targetKeyOf(b));
 }
 
 quint64 packed(QByteArrayView text, qsizetype from)
@@ -97,6 +110,8 @@ HealthFacts::HealthFacts(const RecordList &interventions)
     : m_records(interventions)
 {
     m_facts.reserve(size_t(interventions.size()));
+    m_keys.reserve(interventions.size());
+    m_keyRecords.reserve(interventions.size());
     for (const Record &r : interventions)
         m_facts.push_back(factOf(r));
 }
@@ -153,14 +168,16 @@ HealthFacts::Fact HealthFacts::factOf(const Record &r)
     if (const QDate end = withdrawalEndDay(r); end.isValid())
         fact.withdrawalEnd = end.toJulianDay();
 
-    m_keyBuffer.resize(0);
-    appendKeyPart(m_keyBuffer, r, kType);
-    appendKeyPart(m_keyBuffer, r, kCible);
-    appendKeyPart(m_keyBuffer, r, r.textEquals(kCible, u"Animal") ? kAnimalId : kTroupeauId);
-    auto key = m_keys.constFind(m_keyBuffer);
-    if (key == m_keys.constEnd())
-        key = m_keys.insert(m_keyBuffer, qint32(m_keys.size()));
-    fact.reminderKey = key.value();
+    const quint64 hash = keyHashOf(r);
+    for (auto key = m_keys.constFind(hash); key != m_keys.constEnd() && key.key() == hash; ++key) {
+        if (sameKey(r, m_keyRecords.at(key.value()))) {
+            fact.reminderKey = key.value();
+            return fact;
+        }
+    }
+    fact.reminderKey = qint32(m_keyRecords.size());
+    m_keys.insert(hash, fact.reminderKey);
+    m_keyRecords.append(r);
     return fact;
 }
 
@@ -186,7 +203,7 @@ DueReminders HealthFacts::dueReminders(const QString &today) const
         return last < reminder ? ReminderState::NotDue : ReminderState::Upcoming;
     };
     DueReminders result;
-    std::vector<qint32> groupOfKey(size_t(m_keys.size()), -1);
+    std::vector<qint32> groupOfKey(size_t(m_keyRecords.size()), -1);
     std::vector<Group> groups;
     std::vector<qsizetype> due;
     for (qsizetype i = 0; i < qsizetype(m_facts.size()); ++i) {

@@ -68,8 +68,10 @@ private:
 
     RecordList m_records;
     std::vector<Fact> m_facts;
-    QHash<QByteArray, qint32> m_keys; // reminder keys met so far
-    QByteArray m_keyBuffer;
+    // Reminder keys met so far: by the hash of their texts, and a record of
+    // each key to tell keys apart should two hashes be equal.
+    QMultiHash<quint64, qint32> m_keys;
+    RecordList m_keyRecords;
 };
 
 } // namespace veldra
