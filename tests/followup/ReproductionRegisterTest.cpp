@@ -249,17 +249,29 @@ TEST_F(Reproduction, SingleYoungAndUnknownFather)
     EXPECT_EQ(young.text(u"dateNaissance"), u"2025-06-15"_s);
 }
 
-// The young join their mother's herd only while it is active.
+// The young join their mother's herd only while it is active and of their
+// species: a dissolved, missing or other herd leaves them without one.
 TEST_F(Reproduction, YoungJoinOnlyAnActiveHerd)
 {
     const struct
     {
         QString mother;
         QString herd;
-    } cases[] = {{u"f01"_s, u"h1"_s}, {u"f03"_s, u""_s}, {u"f04"_s, u""_s}};
+        QString motherHerd; // laid over the mother's when set
+    } cases[] = {{u"f01"_s, u"h1"_s, {}},
+                 {u"f03"_s, u""_s, {}},
+                 {u"f04"_s, u""_s, {}},
+                 {u"f05"_s, u""_s, u"h1"_s}}; // a camel in a herd of cattle
     int serial = 0;
     for (const auto &c : cases) {
         fillReproductionStore(store, {reproductionEvent(u"r01"_s, c.mother, u"2024-09-01"_s)});
+        if (!c.motherHerd.isEmpty()) {
+            RecordList animals = stored(Keys::animaux);
+            Record mother = animals.at(indexOfId(animals, c.mother));
+            mother.insert(u"troupeauId"_s, c.motherHerd);
+            animals[indexOfId(animals, c.mother)] = mother;
+            ASSERT_TRUE(writeCollection(store, Keys::animaux, animals));
+        }
         const QString identifiant = u"P-%1"_s.arg(++serial);
         ASSERT_TRUE(birth(u"r01"_s, normalBirth({{identifiant, u"Femelle"_s}}, 1)).isDone());
         const Record young = stored(Keys::animaux).value(0);

@@ -175,6 +175,23 @@ TEST_F(ReproductionScreenTest, MatingWithTheFemalesMales)
     EXPECT_FALSE(isOpen(screen->matingDialog()));
     EXPECT_EQ(message(), u"REP-0003 enregistrée · mise bas prévue le 10/07/2026."_s);
     EXPECT_EQ(table()->recordCount(), 3);
+
+    // A mating that cannot be written closes its dialog all the same, with
+    // the error, the store and the list as they were.
+    const RecordList events = readCollection(store, Keys::reproduction);
+    store.failWritesOf({Keys::reproduction});
+    QTest::mouseClick(screen->page()->header()->actionButton(), Qt::LeftButton);
+    dialog = screen->matingDialog();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    dialog->setValue(u"femelleId"_s, u"f04"_s);
+    dialog->setValue(u"maleId"_s, u"m01"_s);
+    dialog->submit();
+    EXPECT_FALSE(isOpen(screen->matingDialog()));
+    EXPECT_EQ(message(), u"Erreur : impossible de sauvegarder."_s);
+    store.clearFailures();
+    EXPECT_EQ(readCollection(store, Keys::reproduction), events);
+    EXPECT_EQ(table()->recordCount(), 3);
+    EXPECT_EQ(card(0), u"3"_s);
 }
 
 // A failed write keeps the outcome form open with what was typed, the
