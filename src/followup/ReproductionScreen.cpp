@@ -426,6 +426,9 @@ void ReproductionScreen::openBirthForm(const QString &eventId)
         return;
     const Record event = m_data.events().at(at);
     const Record *mother = m_data.animal(event.text(u"femelleId"));
+    // The identifiants the young will be checked against are gathered while
+    // the form is filled in.
+    m_data.prepareIdentifiers();
 
     const QList<FieldSpec> fields{
         FieldSpec::date(u"dateMiseBas"_s, u"Date de mise bas"_s).asRequiredByRules(),
