@@ -118,7 +118,8 @@ RegisterDeclaration declaration(const ReproductionData &data, const QString &tod
                                                             : u"dépassée"_s,
                                            true);
              },
-             124},
+             // A date in bold keeps its width when the table is short of room.
+             RecordTable::KeptWidth},
             {u"Issue"_s,
              [](const Record &r) {
                  const QString date = text(r, u"dateMiseBas"_s);
