@@ -40,6 +40,8 @@ public:
     void refreshAnimals(const RecordStore &store);
 
     const RecordList &events() const { return m_events; }
+    // What was read of each event, in the order of events().
+    const std::vector<EventFacts> &facts() const { return m_facts.facts(); }
     // The events as the table lists them (ReproductionRegister::tableOrder)
     // and the figures at the day given, both made again with each new list.
     const RecordList &tableOrder() const { return m_tableOrder; }

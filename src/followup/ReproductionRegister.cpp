@@ -290,9 +290,16 @@ Outcome ReproductionRegister::createMating(const ReproductionData &data, const R
         return Outcome::refusal(u"Date de saillie antérieure à la naissance de la femelle."_s,
                                 u"dateSaillie"_s);
 
+    // Only the running gestations (known from the facts read of each event)
+    // are compared with the female.
     const QString femaleId = female->text(kId);
-    for (const Record &event : data.events()) {
-        if (event.textEquals(kFemelleId, femaleId) && isRunningGestation(event))
+    const RecordList &held = data.events();
+    const std::vector<EventFacts> &facts = data.facts();
+    const bool factsHeld = qsizetype(facts.size()) == held.size();
+    for (qsizetype i = 0; i < held.size(); ++i) {
+        const Record &event = held.at(i);
+        const bool running = factsHeld ? facts[size_t(i)].running : isRunningGestation(event);
+        if (running && event.textEquals(kFemelleId, femaleId))
             return Outcome::refusal(
                 u"Cette femelle a déjà une gestation en cours : clôturez-la d’abord (mise "
                 u"bas, avortement ou diagnostic vide)."_s,
