@@ -75,6 +75,23 @@ void ReproductionData::setEvents(const RecordList &events)
     m_figures = ReproductionIndicators::of(events, m_facts.facts(), m_today);
 }
 
+void ReproductionData::prepareIdentifiers()
+{
+    // The register is only read on both sides; the set made before is
+    // brought up to date (records put at the head are added alone).
+    m_identifiers = std::async(std::launch::async,
+                               [animals = m_animals.list, held = m_identifiers] {
+                                   return RegisterIdentifiers::forList(held.valid() ? held.get() : nullptr,
+                                                                       animals);
+                               })
+                        .share();
+}
+
+std::shared_ptr<const RegisterIdentifiers> ReproductionData::identifiersFor(const RecordList &animals) const
+{
+    return RegisterIdentifiers::forList(m_identifiers.valid() ? m_identifiers.get() : nullptr, animals);
+}
+
 const Record *ReproductionData::animal(const QString &id) const
 {
     const qsizetype head = m_animals.headCount;

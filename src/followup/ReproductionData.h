@@ -10,9 +10,13 @@
 #include <QList>
 #include <QString>
 
+#include <future>
+#include <memory>
 #include <vector>
 
 namespace veldra {
+
+class RegisterIdentifiers;
 
 // What the reproduction screen reads when it opens: the breeding events, in
 // the table's order with the figures of its cards, and the animal register
@@ -36,6 +40,8 @@ public:
     void refreshAnimals(const RecordStore &store);
 
     const RecordList &events() const { return m_events; }
+    // What was read of each event, in the order of events().
+    const std::vector<EventFacts> &facts() const { return m_facts.facts(); }
     // The events as the table lists them (ReproductionRegister::tableOrder)
     // and the figures at the day given, both made again with each new list.
     const RecordList &tableOrder() const { return m_tableOrder; }
@@ -46,6 +52,15 @@ public:
 
     // Takes the list an operation wrote.
     void setEvents(const RecordList &events);
+
+    // Starts making, on a second thread, the identifiants of the register
+    // as it is now, for the outcome form that opens: an outcome is saved
+    // without walking the register. Kept from one outcome to the next.
+    void prepareIdentifiers();
+    // The identifiants of `animals` (the register read again): those
+    // prepared when made from that list or from it less records put at its
+    // head, else a walk of `animals`.
+    std::shared_ptr<const RegisterIdentifiers> identifiersFor(const RecordList &animals) const;
 
     // The animal of that id (any status); null when absent or the id is empty.
     const Record *animal(const QString &id) const;
@@ -89,6 +104,7 @@ private:
     RecordList m_tableOrder;
     ReproductionIndicators m_figures;
     Animals m_animals;
+    std::shared_future<std::shared_ptr<const RegisterIdentifiers>> m_identifiers;
     QString m_readError;
 };
 

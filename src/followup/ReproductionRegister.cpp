@@ -81,10 +81,6 @@ void identifierKey(const Record &animal, QByteArray &key)
     key = frenchLower(valueText(animal, kIdentifiant).trimmed()).toUtf8();
 }
 
-QByteArray typedKey(const QString &identifiant)
-{
-    return frenchLower(identifiant.trimmed()).toUtf8();
-}
 
 // The number born as typed, when it is a whole number.
 std::optional<int> wholeNumber(const QJsonValue &value)
@@ -109,7 +105,85 @@ QString youngHerd(const Record &mother, const RecordList &herds)
     return herdId;
 }
 
+// Whether two lists are the same list (the store hands out the list it
+// keeps until the key is written).
+bool sameList(const RecordList &a, const RecordList &b)
+{
+    return a.size() == b.size() && a.constData() == b.constData();
+}
+
+// The code of the higher number of two codes of one prefix, as nextCode
+// writes them (at least four digits, no other leading zero).
+const QString &higherCode(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return a.size() > b.size() ? a : b;
+    return a < b ? b : a;
+}
+
 } // namespace
+
+QByteArray RegisterIdentifiers::keyOf(const QString &identifiant)
+{
+    return frenchLower(identifiant.trimmed()).toUtf8();
+}
+
+std::shared_ptr<const RegisterIdentifiers> RegisterIdentifiers::of(const RecordList &animals)
+{
+    auto made = std::make_shared<RegisterIdentifiers>();
+    made->m_list = animals;
+    made->m_walked = animals;
+    made->m_keys.reset(animals, kIdentifiant);
+    QByteArray key;
+    for (qsizetype i = 0; i < animals.size(); ++i) {
+        identifierKey(animals.at(i), key);
+        made->m_keys.add(i, RecordGroups::hashOf(QByteArrayView(key)));
+    }
+    made->m_nextCode = veldra::nextCode(animals, u"ANI"_s);
+    return made;
+}
+
+std::shared_ptr<const RegisterIdentifiers>
+RegisterIdentifiers::forList(const std::shared_ptr<const RegisterIdentifiers> &held, const RecordList &animals)
+{
+    if (!held)
+        return of(animals);
+    const RecordList &list = held->m_list;
+    if (sameList(list, animals))
+        return held;
+    // Records put at the head leave the others as they were (compared by
+    // identity: only the lists are read).
+    const qsizetype added = animals.size() - list.size();
+    bool headOnly = added > 0;
+    for (qsizetype i = 0; headOnly && i < list.size(); ++i)
+        headOnly = animals.at(added + i).sharesTextWith(list.at(i));
+    if (!headOnly)
+        return of(animals);
+    auto updated = std::make_shared<RegisterIdentifiers>(*held);
+    updated->m_list = animals;
+    QByteArray key;
+    for (qsizetype i = 0; i < added; ++i) {
+        identifierKey(animals.at(i), key);
+        updated->m_headKeys.insert(key);
+    }
+    updated->m_nextCode = higherCode(held->m_nextCode, veldra::nextCode(animals.first(added), u"ANI"_s));
+    return updated;
+}
+
+bool RegisterIdentifiers::contains(const QString &identifiant) const
+{
+    const QByteArray typed = keyOf(identifiant);
+    if (m_headKeys.contains(typed))
+        return true;
+    // A hash may be shared by another text: each record found is checked.
+    QByteArray key;
+    for (const qsizetype at : m_keys.withHash(RecordGroups::hashOf(QByteArrayView(typed)))) {
+        identifierKey(m_walked.at(at), key);
+        if (key == typed)
+            return true;
+    }
+    return false;
+}
 
 ReproductionRegister::ReproductionRegister(RecordStore &store, const Clock &clock)
     : m_store(store)
@@ -216,9 +290,16 @@ Outcome ReproductionRegister::createMating(const ReproductionData &data, const R
         return Outcome::refusal(u"Date de saillie antérieure à la naissance de la femelle."_s,
                                 u"dateSaillie"_s);
 
+    // Only the running gestations (known from the facts read of each event)
+    // are compared with the female.
     const QString femaleId = female->text(kId);
-    for (const Record &event : data.events()) {
-        if (event.textEquals(kFemelleId, femaleId) && isRunningGestation(event))
+    const RecordList &held = data.events();
+    const std::vector<EventFacts> &facts = data.facts();
+    const bool factsHeld = qsizetype(facts.size()) == held.size();
+    for (qsizetype i = 0; i < held.size(); ++i) {
+        const Record &event = held.at(i);
+        const bool running = factsHeld ? facts[size_t(i)].running : isRunningGestation(event);
+        if (running && event.textEquals(kFemelleId, femaleId))
             return Outcome::refusal(
                 u"Cette femelle a déjà une gestation en cours : clôturez-la d’abord (mise "
                 u"bas, avortement ou diagnostic vide)."_s,
@@ -348,31 +429,34 @@ Outcome ReproductionRegister::recordBirth(const ReproductionData &data, const QS
     const RecordList &animals = animalsRead.records;
 
     const QList<Young> young = asksYoung(form.outcome) ? form.young : QList<Young>();
-    // The young's identifiants in one set; one walk over the register finds
-    // the mother and any identifiant already borne.
-    QHash<QByteArray, int> typed; // key → place (from 0)
-    std::optional<int> badYoung; // first young empty or repeated
-    for (int k = 0; k < young.size(); ++k) {
-        const QByteArray key = typedKey(young.at(k).identifiant);
+    // The mother, looked up in the register grouped by the screen when it is
+    // the register read now, found by a walk otherwise.
+    const QString motherId = event.text(kFemelleId);
+    const Record *mother = nullptr;
+    if (sameList(data.animals(), animals)) {
+        mother = data.animal(motherId);
+    } else if (!motherId.isEmpty()) {
+        const qsizetype motherAt = indexOfId(animals, motherId);
+        mother = motherAt < 0 ? nullptr : &animals.at(motherAt);
+    }
+    // The first young whose identifiant is empty, repeated in the form or
+    // borne by an animal of the register.
+    std::optional<int> badYoung;
+    std::shared_ptr<const RegisterIdentifiers> borne;
+    QSet<QByteArray> typed;
+    for (int k = 0; k < young.size() && !badYoung; ++k) {
+        const QByteArray key = RegisterIdentifiers::keyOf(young.at(k).identifiant);
         if (key.isEmpty() || typed.contains(key)) {
             badYoung = k;
             break;
         }
-        typed.insert(key, k);
+        typed.insert(key);
     }
-    const QString motherId = event.text(kFemelleId);
-    const Record *mother = nullptr;
-    std::optional<int> takenYoung;
-    QByteArray key;
-    for (const Record &animal : animals) {
-        if (!mother && !motherId.isEmpty() && animal.textEquals(kId, motherId))
-            mother = &animal;
-        if (!badYoung && !typed.isEmpty()) {
-            identifierKey(animal, key);
-            const auto found = typed.constFind(key);
-            if (found != typed.constEnd() && (!takenYoung || *found < *takenYoung))
-                takenYoung = *found;
-        }
+    if (!young.isEmpty())
+        borne = data.identifiersFor(animals);
+    for (int k = 0; k < young.size() && !badYoung; ++k) {
+        if (borne->contains(young.at(k).identifiant))
+            badYoung = k;
     }
 
     if (!mother)
@@ -385,9 +469,9 @@ Outcome ReproductionRegister::recordBirth(const ReproductionData &data, const QS
     if (!abortion && (!born || *born < 1 || *born < young.size()))
         return Outcome::refusal(u"Nombre de nés invalide ou inférieur au nombre de petits vivants."_s,
                                 u"nbNes"_s);
-    if (badYoung || takenYoung)
+    if (badYoung)
         return Outcome::refusal(u"Chaque petit vivant doit avoir un identifiant unique et non attribué."_s,
-                                youngIdentifierField((badYoung ? *badYoung : *takenYoung) + 1));
+                                youngIdentifierField(*badYoung + 1));
 
     const int bornCount = abortion ? 0 : *born;
     const QString code = event.text(u"code");
@@ -418,7 +502,7 @@ Outcome ReproductionRegister::recordBirth(const ReproductionData &data, const QS
         // Counted up from the register's highest code, the young before
         // this one included.
         const QString animalCode
-            = previous.isEmpty() ? nextCode(animals, u"ANI"_s) : nextCode(RecordList{previous}, u"ANI"_s);
+            = previous.isEmpty() ? borne->nextCode() : nextCode(RecordList{previous}, u"ANI"_s);
         animal.insert(u"id"_s, id);
         animal.insert(u"code"_s, animalCode);
         animal.insert(u"statut"_s, statusPresent);

@@ -4,12 +4,17 @@
 #include "core/Outcome.h"
 #include "core/Record.h"
 #include "core/RecordStore.h"
+#include "core/RecordGroups.h"
 #include "core/RegisterIndex.h"
 
+#include <QByteArray>
 #include <QJsonValue>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace veldra {
 
@@ -31,6 +36,35 @@ struct BirthForm
     QString outcome; // one of ReproductionRegister::birthOutcomes()
     QJsonValue born; // the number of young born, as the field gives it (null when empty)
     QList<Young> young; // the live young, in the order of the form
+};
+
+// The animal register as an outcome checks it: every identifiant (trimmed,
+// in French lower case) in one set, and the next animal code. Made by one
+// walk of the register and kept for the list it was made from; records put
+// at the head of that list since (the young of a birth) are added alone.
+class RegisterIdentifiers
+{
+public:
+    static std::shared_ptr<const RegisterIdentifiers> of(const RecordList &animals);
+    // The set for `animals`: `held` itself when made from that very list,
+    // `held` with the records put at its head since, or a new walk.
+    static std::shared_ptr<const RegisterIdentifiers>
+    forList(const std::shared_ptr<const RegisterIdentifiers> &held, const RecordList &animals);
+
+    // Whether an animal of the register bears the identifiant as typed.
+    bool contains(const QString &identifiant) const;
+    // nextCode(register, "ANI").
+    const QString &nextCode() const { return m_nextCode; }
+    // The identifiant as the register compares it: trimmed, in French lower
+    // case, in UTF-8.
+    static QByteArray keyOf(const QString &identifiant);
+
+private:
+    RecordList m_list; // the register
+    RecordList m_walked; // the list walked: m_list less the records put at its head
+    RecordGroups m_keys; // positions in m_walked, by the hash of their key
+    QSet<QByteArray> m_headKeys; // keys of the records put at the head
+    QString m_nextCode;
 };
 
 // The breeding events of the females (collection "reproduction"): a mating

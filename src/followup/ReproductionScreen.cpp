@@ -118,7 +118,8 @@ RegisterDeclaration declaration(const ReproductionData &data, const QString &tod
                                                             : u"dépassée"_s,
                                            true);
              },
-             124},
+             // A date in bold keeps its width when the table is short of room.
+             RecordTable::KeptWidth},
             {u"Issue"_s,
              [](const Record &r) {
                  const QString date = text(r, u"dateMiseBas"_s);
@@ -193,7 +194,8 @@ QString maleFirstEntry(const QString &method)
 }
 
 // The young of the outcome form: the first `shown` identifier and sex
-// fields, the others hidden.
+// fields, the others hidden. The fields of a place are built when the list
+// first reaches it, not the twenty places up front.
 class YoungFields
 {
 public:
@@ -217,8 +219,9 @@ public:
     // take the list's values.
     void show(const QList<Young> &young)
     {
-        const int n = int(young.size());
-        for (int k = 1; k <= ReproductionRegister::MaxYoung; ++k) {
+        const int n = int(std::min<qsizetype>(young.size(), ReproductionRegister::MaxYoung));
+        build(n);
+        for (int k = 1; k <= m_built; ++k) {
             const QString id = ReproductionRegister::youngIdentifierField(k);
             const QString sex = ReproductionRegister::youngSexField(k);
             if (k <= n && k > m_shown) {
@@ -232,8 +235,25 @@ public:
     }
 
 private:
+    void build(int count)
+    {
+        QList<FieldSpec> fields;
+        for (int k = m_built + 1; k <= count; ++k) {
+            fields.append(FieldSpec::text(ReproductionRegister::youngIdentifierField(k),
+                                          u"Identifiant du petit n° %1"_s.arg(k)));
+            fields.append(FieldSpec::choice(ReproductionRegister::youngSexField(k),
+                                            u"Sexe du petit n° %1"_s.arg(k),
+                                            QStringList{u"Femelle"_s, u"Mâle"_s}));
+        }
+        if (fields.isEmpty())
+            return;
+        m_dialog->addFields(fields);
+        m_built = count;
+    }
+
     FormDialog *m_dialog;
     QString m_prefix;
+    int m_built = 0;
     int m_shown = 0;
 };
 
@@ -407,8 +427,11 @@ void ReproductionScreen::openBirthForm(const QString &eventId)
         return;
     const Record event = m_data.events().at(at);
     const Record *mother = m_data.animal(event.text(u"femelleId"));
+    // The identifiants the young will be checked against are gathered while
+    // the form is filled in.
+    m_data.prepareIdentifiers();
 
-    QList<FieldSpec> fields{
+    const QList<FieldSpec> fields{
         FieldSpec::date(u"dateMiseBas"_s, u"Date de mise bas"_s).asRequiredByRules(),
         FieldSpec::choice(u"issue"_s, u"Issue"_s, ReproductionRegister::birthOutcomes()),
         FieldSpec::integer(u"nbNes"_s, u"Nombre de nés (vivants et morts)"_s)
@@ -418,13 +441,6 @@ void ReproductionScreen::openBirthForm(const QString &eventId)
             .withMinimum(0)
             .withMaximum(ReproductionRegister::MaxYoung),
     };
-    for (int k = 1; k <= ReproductionRegister::MaxYoung; ++k) {
-        fields.append(FieldSpec::text(ReproductionRegister::youngIdentifierField(k),
-                                      u"Identifiant du petit n° %1"_s.arg(k)));
-        fields.append(FieldSpec::choice(ReproductionRegister::youngSexField(k),
-                                        u"Sexe du petit n° %1"_s.arg(k),
-                                        QStringList{u"Femelle"_s, u"Mâle"_s}));
-    }
     auto *dialog = new FormDialog(this, fields);
     dialog->setObjectName(u"birthDialog"_s);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -93,151 +93,8 @@ FormDialog::FormDialog(QWidget *host, const QList<FieldSpec> &fields)
     m_grid->setColumnStretch(1, 1);
     bodyLayout()->addLayout(m_grid);
 
-    int row = 0;
-    int column = 0;
-    int placedRow = 0; // where the previous field went
-    int placedColumn = 0;
-    int placedSpan = 1;
-    for (const FieldSpec &spec : fields) {
-        auto field = std::make_unique<Field>();
-        field->spec = spec;
-        const QString name = spec.key + suffix(spec.kind);
-        auto *box = new QWidget;
-        field->box = box;
-        auto *boxLayout = new QVBoxLayout(box);
-        boxLayout->setContentsMargins(0, 0, 0, 0);
-        boxLayout->setSpacing(6);
-
-        if (spec.kind != FieldSpec::Kind::Check) {
-            auto *labelRow = new QHBoxLayout;
-            labelRow->setSpacing(3);
-            QLabel *label = Theme::label(spec.label, Theme::Text::Strong);
-            QFont lf = Theme::font(Theme::Text::Caption);
-            lf.setWeight(QFont::DemiBold);
-            label->setFont(lf);
-            labelRow->addWidget(label);
-            if (spec.required) {
-                QLabel *star = Theme::label(QStringLiteral("*"), Theme::Text::Caption);
-                star->setStyleSheet(QStringLiteral("color: #b3261e;"));
-                star->setAccessibleName(QStringLiteral("obligatoire"));
-                labelRow->addWidget(star);
-            }
-            labelRow->addStretch(1);
-            boxLayout->addLayout(labelRow);
-        }
-
-        switch (spec.kind) {
-        case FieldSpec::Kind::Text:
-        case FieldSpec::Kind::Integer:
-        case FieldSpec::Kind::Decimal:
-            field->line = new QLineEdit;
-            field->line->setPlaceholderText(spec.hint);
-            if (spec.kind != FieldSpec::Kind::Text)
-                field->line->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-            field->input = field->line;
-            connect(field->line, &QLineEdit::textChanged, this, [this, key = spec.key] { onEdited(key); });
-            connect(field->line, &QLineEdit::returnPressed, this, &FormDialog::submit);
-            break;
-        case FieldSpec::Kind::Suggest: {
-            field->combo = new QComboBox;
-            field->combo->setEditable(true);
-            field->combo->setInsertPolicy(QComboBox::NoInsert);
-            field->combo->addItems(spec.suggestions);
-            field->combo->setCurrentIndex(-1);
-            field->combo->lineEdit()->setPlaceholderText(spec.hint);
-            field->combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
-            field->combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-            field->combo->completer()->setFilterMode(Qt::MatchContains);
-            field->input = field->combo;
-            connect(field->combo, &QComboBox::editTextChanged, this,
-                    [this, key = spec.key] { onEdited(key); });
-            break;
-        }
-        case FieldSpec::Kind::Choice:
-            field->combo = new QComboBox;
-            field->combo->setModel(new ChoiceListModel(field->combo));
-            fillChoices(field->combo, spec.choices);
-            field->input = field->combo;
-            connect(field->combo, &QComboBox::currentIndexChanged, this,
-                    [this, key = spec.key] { onEdited(key); });
-            break;
-        case FieldSpec::Kind::Date:
-            field->date = new DateEdit;
-            field->input = field->date;
-            connect(field->date, &DateEdit::changed, this, [this, key = spec.key] { onEdited(key); });
-            connect(field->date->lineEdit(), &QLineEdit::returnPressed, this, &FormDialog::submit);
-            break;
-        case FieldSpec::Kind::Check:
-            field->check = new QCheckBox;
-            field->input = field->check;
-            connect(field->check, &QCheckBox::toggled, this, [this, key = spec.key] { onEdited(key); });
-            break;
-        case FieldSpec::Kind::MultiLine:
-            field->text = new QPlainTextEdit;
-            field->text->setPlaceholderText(spec.hint);
-            field->text->setTabChangesFocus(true);
-            field->text->setFixedHeight(88);
-            field->input = field->text;
-            connect(field->text, &QPlainTextEdit::textChanged, this,
-                    [this, key = spec.key] { onEdited(key); });
-            break;
-        }
-        // The date's typing field carries the name, so tests and screen
-        // readers reach the part that takes the text.
-        QWidget *named = field->date ? static_cast<QWidget *>(field->date->lineEdit()) : field->input;
-        named->setObjectName(name);
-        named->setAccessibleName(spec.label);
-        if (!spec.hint.isEmpty())
-            named->setAccessibleDescription(spec.hint);
-        if (field->check) {
-            // The text sits in its own label so that it wraps in a narrow
-            // column; a click on it toggles the box as the box's own text would.
-            auto *checkRow = new QHBoxLayout;
-            checkRow->setSpacing(10);
-            checkRow->addWidget(field->check, 0, Qt::AlignTop);
-            QLabel *text = Theme::label(spec.label, Theme::Text::Body);
-            text->setCursor(Qt::PointingHandCursor);
-            text->setProperty("toggles", QVariant::fromValue<QObject *>(field->check));
-            text->installEventFilter(this);
-            checkRow->addWidget(text, 1);
-            // Aligns the box with the inputs of its neighbour in the grid.
-            boxLayout->addSpacing(26);
-            boxLayout->addLayout(checkRow);
-        } else {
-            boxLayout->addWidget(field->input);
-        }
-
-        field->error = Theme::label({}, Theme::Text::Caption);
-        field->error->setStyleSheet(QStringLiteral("color: #b3261e;"));
-        field->error->setObjectName(spec.key + QStringLiteral("Error"));
-        field->error->hide();
-        boxLayout->addWidget(field->error);
-        boxLayout->addStretch(1);
-
-        // Both columns share the width equally whatever their content.
-        box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        box->setMinimumWidth(120);
-        if (spec.sharesPreviousPlace) {
-            m_grid->addWidget(box, placedRow, placedColumn, 1, placedSpan);
-        } else if (spec.fullWidth) {
-            if (column != 0)
-                ++row;
-            placedRow = row;
-            placedColumn = 0;
-            placedSpan = 2;
-            m_grid->addWidget(box, row++, 0, 1, 2);
-            column = 0;
-        } else {
-            placedRow = row;
-            placedColumn = column;
-            placedSpan = 1;
-            m_grid->addWidget(box, row, column);
-            column = 1 - column;
-            if (column == 0)
-                ++row;
-        }
-        m_fields.push_back(std::move(field));
-    }
+    for (const FieldSpec &spec : fields)
+        addField(spec);
 
     addCancelButton();
     m_submit = addButton(QStringLiteral("Enregistrer"), Theme::Button::Primary);
@@ -246,6 +103,176 @@ FormDialog::FormDialog(QWidget *host, const QList<FieldSpec> &fields)
 }
 
 FormDialog::~FormDialog() = default;
+
+void FormDialog::addFields(const QList<FieldSpec> &fields)
+{
+    // The new fields come after the last one in the tab order, before the
+    // footer's buttons, as if they had been declared with the others.
+    QWidget *previous = nullptr;
+    if (!m_fields.empty()) {
+        const Field &last = *m_fields.back();
+        previous = last.date ? static_cast<QWidget *>(last.date->lineEdit()) : last.input;
+    }
+    for (const FieldSpec &spec : fields) {
+        m_specs.append(spec);
+        addField(spec);
+        const Field &added = *m_fields.back();
+        QWidget *input = added.date ? static_cast<QWidget *>(added.date->lineEdit()) : added.input;
+        if (previous)
+            QWidget::setTabOrder(previous, input);
+        previous = input;
+    }
+    if (!previous)
+        return;
+    for (QPushButton *button : {findChild<QPushButton *>(QStringLiteral("cancelButton")), m_submit}) {
+        if (button) {
+            QWidget::setTabOrder(previous, button);
+            previous = button;
+        }
+    }
+}
+
+void FormDialog::addField(const FieldSpec &spec)
+{
+    auto field = std::make_unique<Field>();
+    field->spec = spec;
+    const QString name = spec.key + suffix(spec.kind);
+    auto *box = new QWidget;
+    field->box = box;
+    auto *boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    boxLayout->setSpacing(6);
+
+    if (spec.kind != FieldSpec::Kind::Check) {
+        auto *labelRow = new QHBoxLayout;
+        labelRow->setSpacing(3);
+        QLabel *label = Theme::label(spec.label, Theme::Text::Strong);
+        QFont lf = Theme::font(Theme::Text::Caption);
+        lf.setWeight(QFont::DemiBold);
+        label->setFont(lf);
+        labelRow->addWidget(label);
+        if (spec.required) {
+            QLabel *star = Theme::label(QStringLiteral("*"), Theme::Text::Caption);
+            star->setStyleSheet(QStringLiteral("color: #b3261e;"));
+            star->setAccessibleName(QStringLiteral("obligatoire"));
+            labelRow->addWidget(star);
+        }
+        labelRow->addStretch(1);
+        boxLayout->addLayout(labelRow);
+    }
+
+    switch (spec.kind) {
+    case FieldSpec::Kind::Text:
+    case FieldSpec::Kind::Integer:
+    case FieldSpec::Kind::Decimal:
+        field->line = new QLineEdit;
+        field->line->setPlaceholderText(spec.hint);
+        if (spec.kind != FieldSpec::Kind::Text)
+            field->line->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        field->input = field->line;
+        connect(field->line, &QLineEdit::textChanged, this, [this, key = spec.key] { onEdited(key); });
+        connect(field->line, &QLineEdit::returnPressed, this, &FormDialog::submit);
+        break;
+    case FieldSpec::Kind::Suggest: {
+        field->combo = new QComboBox;
+        field->combo->setEditable(true);
+        field->combo->setInsertPolicy(QComboBox::NoInsert);
+        field->combo->addItems(spec.suggestions);
+        field->combo->setCurrentIndex(-1);
+        field->combo->lineEdit()->setPlaceholderText(spec.hint);
+        field->combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
+        field->combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+        field->combo->completer()->setFilterMode(Qt::MatchContains);
+        field->input = field->combo;
+        connect(field->combo, &QComboBox::editTextChanged, this,
+                [this, key = spec.key] { onEdited(key); });
+        break;
+    }
+    case FieldSpec::Kind::Choice:
+        field->combo = new QComboBox;
+        field->combo->setModel(new ChoiceListModel(field->combo));
+        fillChoices(field->combo, spec.choices);
+        field->input = field->combo;
+        connect(field->combo, &QComboBox::currentIndexChanged, this,
+                [this, key = spec.key] { onEdited(key); });
+        break;
+    case FieldSpec::Kind::Date:
+        field->date = new DateEdit;
+        field->input = field->date;
+        connect(field->date, &DateEdit::changed, this, [this, key = spec.key] { onEdited(key); });
+        connect(field->date->lineEdit(), &QLineEdit::returnPressed, this, &FormDialog::submit);
+        break;
+    case FieldSpec::Kind::Check:
+        field->check = new QCheckBox;
+        field->input = field->check;
+        connect(field->check, &QCheckBox::toggled, this, [this, key = spec.key] { onEdited(key); });
+        break;
+    case FieldSpec::Kind::MultiLine:
+        field->text = new QPlainTextEdit;
+        field->text->setPlaceholderText(spec.hint);
+        field->text->setTabChangesFocus(true);
+        field->text->setFixedHeight(88);
+        field->input = field->text;
+        connect(field->text, &QPlainTextEdit::textChanged, this,
+                [this, key = spec.key] { onEdited(key); });
+        break;
+    }
+    // The date's typing field carries the name, so tests and screen
+    // readers reach the part that takes the text.
+    QWidget *named = field->date ? static_cast<QWidget *>(field->date->lineEdit()) : field->input;
+    named->setObjectName(name);
+    named->setAccessibleName(spec.label);
+    if (!spec.hint.isEmpty())
+        named->setAccessibleDescription(spec.hint);
+    if (field->check) {
+        // The text sits in its own label so that it wraps in a narrow
+        // column; a click on it toggles the box as the box's own text would.
+        auto *checkRow = new QHBoxLayout;
+        checkRow->setSpacing(10);
+        checkRow->addWidget(field->check, 0, Qt::AlignTop);
+        QLabel *text = Theme::label(spec.label, Theme::Text::Body);
+        text->setCursor(Qt::PointingHandCursor);
+        text->setProperty("toggles", QVariant::fromValue<QObject *>(field->check));
+        text->installEventFilter(this);
+        checkRow->addWidget(text, 1);
+        // Aligns the box with the inputs of its neighbour in the grid.
+        boxLayout->addSpacing(26);
+        boxLayout->addLayout(checkRow);
+    } else {
+        boxLayout->addWidget(field->input);
+    }
+
+    field->error = Theme::label({}, Theme::Text::Caption);
+    field->error->setStyleSheet(QStringLiteral("color: #b3261e;"));
+    field->error->setObjectName(spec.key + QStringLiteral("Error"));
+    field->error->hide();
+    boxLayout->addWidget(field->error);
+    boxLayout->addStretch(1);
+
+    // Both columns share the width equally whatever their content.
+    box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    box->setMinimumWidth(120);
+    if (spec.sharesPreviousPlace) {
+        m_grid->addWidget(box, m_placedRow, m_placedColumn, 1, m_placedSpan);
+    } else if (spec.fullWidth) {
+        if (m_column != 0)
+            ++m_row;
+        m_placedRow = m_row;
+        m_placedColumn = 0;
+        m_placedSpan = 2;
+        m_grid->addWidget(box, m_row++, 0, 1, 2);
+        m_column = 0;
+    } else {
+        m_placedRow = m_row;
+        m_placedColumn = m_column;
+        m_placedSpan = 1;
+        m_grid->addWidget(box, m_row, m_column);
+        m_column = 1 - m_column;
+        if (m_column == 0)
+            ++m_row;
+    }
+    m_fields.push_back(std::move(field));
+}
 
 bool FormDialog::eventFilter(QObject *watched, QEvent *event)
 {

@@ -74,6 +74,10 @@ public:
     // The value shows but cannot be changed (a posted amount).
     void setFieldReadOnly(const QString &key, bool readOnly);
     const QList<FieldSpec> &fields() const { return m_specs; }
+    // Adds fields after the others (one per item as a count grows, so that a
+    // form does not build the fields of the largest count up front); they
+    // follow the others in the grid and in the tab order.
+    void addFields(const QList<FieldSpec> &fields);
     // Marks a field with a message and focuses it (also for screen checks).
     void showFieldError(const QString &key, const QString &message);
     QString fieldError(const QString &key) const;
@@ -94,6 +98,7 @@ protected:
 
 private:
     struct Field;
+    void addField(const FieldSpec &spec);
     QString check(const Field &field) const;
     void onEdited(const QString &key);
     const Field *find(const QString &key) const;
@@ -103,6 +108,12 @@ private:
     QGridLayout *m_grid;
     QPushButton *m_submit;
     bool m_updating = false;
+    // Where the next field goes in the grid, and where the previous one went.
+    int m_row = 0;
+    int m_column = 0;
+    int m_placedRow = 0;
+    int m_placedColumn = 0;
+    int m_placedSpan = 1;
 };
 
 } // namespace veldra

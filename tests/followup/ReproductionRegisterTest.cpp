@@ -1,5 +1,6 @@
 #include "ReproductionTestData.h"
 
+#include "core/Codes.h"
 #include "core/RegisterIndex.h"
 #include "core/SqliteStore.h"
 #include "followup/ReproductionData.h"
@@ -249,17 +250,29 @@ TEST_F(Reproduction, SingleYoungAndUnknownFather)
     EXPECT_EQ(young.text(u"dateNaissance"), u"2025-06-15"_s);
 }
 
-// The young join their mother's herd only while it is active.
+// The young join their mother's herd only while it is active and of their
+// species: a dissolved, missing or other herd leaves them without one.
 TEST_F(Reproduction, YoungJoinOnlyAnActiveHerd)
 {
     const struct
     {
         QString mother;
         QString herd;
-    } cases[] = {{u"f01"_s, u"h1"_s}, {u"f03"_s, u""_s}, {u"f04"_s, u""_s}};
+        QString motherHerd; // laid over the mother's when set
+    } cases[] = {{u"f01"_s, u"h1"_s, {}},
+                 {u"f03"_s, u""_s, {}},
+                 {u"f04"_s, u""_s, {}},
+                 {u"f05"_s, u""_s, u"h1"_s}}; // a camel in a herd of cattle
     int serial = 0;
     for (const auto &c : cases) {
         fillReproductionStore(store, {reproductionEvent(u"r01"_s, c.mother, u"2024-09-01"_s)});
+        if (!c.motherHerd.isEmpty()) {
+            RecordList animals = stored(Keys::animaux);
+            Record mother = animals.at(indexOfId(animals, c.mother));
+            mother.insert(u"troupeauId"_s, c.motherHerd);
+            animals[indexOfId(animals, c.mother)] = mother;
+            ASSERT_TRUE(writeCollection(store, Keys::animaux, animals));
+        }
         const QString identifiant = u"P-%1"_s.arg(++serial);
         ASSERT_TRUE(birth(u"r01"_s, normalBirth({{identifiant, u"Femelle"_s}}, 1)).isDone());
         const Record young = stored(Keys::animaux).value(0);
@@ -572,7 +585,8 @@ TEST(ReproductionData, TheRegisterAsTheDialogsSeeIt)
     QTemporaryDir dir;
     const std::unique_ptr<SqliteStore> store = SqliteStore::open(dir.filePath(u"data.db"_s));
     ASSERT_TRUE(store);
-    fillReproductionStore(*store, {reproductionEvent(u"r01"_s, u"f01"_s, u"2024-09-01"_s)});
+    fillReproductionStore(*store, {reproductionEvent(u"r01"_s, u"f01"_s, u"2024-09-01"_s),
+                                   reproductionEvent(u"r02"_s, u"f03"_s, u"2024-09-01"_s)});
     FixedClock clock{healthNow()};
     ReproductionData shown = ReproductionData::load(*store, u"2025-06-15"_s);
     const auto ids = [&shown](const QList<qsizetype> &positions) {
@@ -599,6 +613,16 @@ TEST(ReproductionData, TheRegisterAsTheDialogsSeeIt)
     ASSERT_TRUE(born.isDone()) << born.message.toStdString();
     shown.refreshAnimals(*store);
     ASSERT_EQ(shown.animals().size(), 10);
+    // The next outcome checks against the young just written: the
+    // identifiants gathered when the form opened, with the records put at
+    // the head since.
+    shown.prepareIdentifiers();
+    const ReproductionRegister reproduction(*store, clock);
+    const auto outcomeOf = [&](const QString &identifiant) {
+        return reproduction.recordBirth(
+            shown, u"r02"_s, {u"2025-06-10"_s, u"Mise bas normale"_s, 1, {{identifiant, u"Mâle"_s}}});
+    };
+    EXPECT_EQ(outcomeOf(u" v-2"_s).message, kBadYoung);
     const QString second = shown.animals().at(0).text(u"id");
     ASSERT_NE(shown.animal(second), nullptr);
     EXPECT_EQ(shown.animal(second)->text(u"identifiant"), u"V-2"_s);
@@ -618,6 +642,57 @@ TEST(ReproductionData, TheRegisterAsTheDialogsSeeIt)
     EXPECT_EQ(shown.animal(u"m03"_s)->text(u"identifiant"), u"T2"_s);
     EXPECT_EQ(shown.presentMales(shown.animal(u"f01"_s)).size(), 3);
     EXPECT_TRUE(shown.readError().isEmpty());
+
+    // The identifiants follow that change too.
+    shown.prepareIdentifiers();
+    EXPECT_EQ(outcomeOf(u"t2"_s).message, kBadYoung);
+    EXPECT_EQ(outcomeOf(u"V-1"_s).message, kBadYoung);
+    ASSERT_TRUE(outcomeOf(u"V-3"_s).isDone());
+    EXPECT_EQ(readCollection(*store, Keys::animaux).value(0).text(u"code"), u"ANI-0013"_s);
+}
+
+// The identifiants an outcome checks, kept in step with the register: the
+// same list, records put at its head, any other change (walked anew) all
+// answer as a walk of the list read now would.
+TEST(RegisterIdentifiers, KeptInStepWithTheRegister)
+{
+    const RecordList animals{
+        reproductionAnimal(u"a01"_s, u"NE-0452"_s, u"Bovin"_s, u"Femelle"_s, {{u"code"_s, u"ANI-0007"_s}}),
+        reproductionAnimal(u"a02"_s, u"  Élan-Œ1 "_s, u"Bovin"_s, u"Mâle"_s, {{u"code"_s, u"ANI-0012"_s}}),
+        reproductionAnimal(u"a03"_s, u"B\\1"_s, u"Ovin"_s, u"Mâle"_s, {{u"code"_s, u"ANI-0003"_s}}),
+    };
+    const auto held = RegisterIdentifiers::of(animals);
+    EXPECT_EQ(RegisterIdentifiers::forList(held, animals), held);
+
+    RecordList born = animals;
+    born.prepend(reproductionAnimal(u"y01"_s, u"NE-0452-2025-1"_s, u"Bovin"_s, u"Mâle"_s,
+                                    {{u"code"_s, u"ANI-10000"_s}}));
+    RecordList renamed = animals;
+    renamed[0] = withFields(animals.at(0), {{u"identifiant"_s, u"NE-9999"_s}});
+    const struct
+    {
+        const char *name;
+        RecordList list;
+        QStringList borne;
+        QStringList free;
+        QString next;
+    } cases[] = {
+        {"same list", animals, {u"ne-0452"_s, u"ÉLAN-œ1"_s, u"b\\1"_s}, {u"NE-0452-2025-1"_s, u"B1"_s},
+         u"ANI-0013"_s},
+        {"young at the head", born, {u" ne-0452-2025-1 "_s, u"NE-0452"_s}, {u"NE-0452-2025-2"_s},
+         u"ANI-10001"_s},
+        {"renamed", renamed, {u"ne-9999"_s}, {u"NE-0452"_s}, u"ANI-0013"_s},
+    };
+    for (const auto &c : cases) {
+        const auto kept = RegisterIdentifiers::forList(held, c.list);
+        for (const QString &identifiant : c.borne)
+            EXPECT_TRUE(kept->contains(identifiant)) << c.name << ' ' << identifiant.toStdString();
+        for (const QString &identifiant : c.free)
+            EXPECT_FALSE(kept->contains(identifiant)) << c.name << ' ' << identifiant.toStdString();
+        EXPECT_EQ(kept->nextCode(), c.next) << c.name;
+        EXPECT_EQ(kept->nextCode(), nextCode(c.list, u"ANI"_s)) << c.name;
+    }
+    EXPECT_FALSE(RegisterIdentifiers::forList(nullptr, {})->contains(u""_s));
 }
 
 // The facts kept in step with a new list are those of the list read anew,

@@ -111,7 +111,7 @@ TEST_F(ReproductionScreenTest, BirthOfTwinsFromTheExpectedBirths)
     EXPECT_EQ(dialog->title(), u"F12"_s);
     EXPECT_EQ(dialog->value(u"dateMiseBas"_s).toString(), u"2025-06-15"_s);
     EXPECT_EQ(dialog->value(u"petit1Identifiant"_s).toString(), u"F12-2025-1"_s);
-    EXPECT_FALSE(dialog->fieldWidget(u"petit2Identifiant"_s)->isVisible());
+    EXPECT_FALSE(dialog->isFieldVisible(u"petit2Identifiant"_s));
 
     // The first young is renamed; two live young keep it and propose the second.
     type(dialog, u"petit1Identifiant"_s, u"F12-25-A"_s);
@@ -122,6 +122,16 @@ TEST_F(ReproductionScreenTest, BirthOfTwinsFromTheExpectedBirths)
     EXPECT_EQ(dialog->value(u"petit2Identifiant"_s).toString(), u"F12-2025-2"_s);
     auto *sex = qobject_cast<QComboBox *>(dialog->fieldWidget(u"petit2Sexe"_s));
     sex->setCurrentIndex(sex->findText(u"Mâle"_s));
+    // Tab goes through the young in the order of the form, then the buttons.
+    QStringList tabOrder;
+    for (QWidget *w = dialog->fieldWidget(u"petit1Identifiant"_s); tabOrder.size() < 5;
+         w = w->nextInFocusChain()) {
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            tabOrder.append(w->objectName());
+    }
+    EXPECT_EQ(tabOrder,
+              (QStringList{u"petit1IdentifiantEdit"_s, u"petit1SexeCombo"_s, u"petit2IdentifiantEdit"_s,
+                           u"petit2SexeCombo"_s, u"cancelButton"_s}));
 
     QTest::keyClick(lineOf(dialog, u"petit2Identifiant"_s), Qt::Key_Return);
     EXPECT_FALSE(isOpen(screen->birthDialog()));
@@ -175,6 +185,23 @@ TEST_F(ReproductionScreenTest, MatingWithTheFemalesMales)
     EXPECT_FALSE(isOpen(screen->matingDialog()));
     EXPECT_EQ(message(), u"REP-0003 enregistrée · mise bas prévue le 10/07/2026."_s);
     EXPECT_EQ(table()->recordCount(), 3);
+
+    // A mating that cannot be written closes its dialog all the same, with
+    // the error, the store and the list as they were.
+    const RecordList events = readCollection(store, Keys::reproduction);
+    store.failWritesOf({Keys::reproduction});
+    QTest::mouseClick(screen->page()->header()->actionButton(), Qt::LeftButton);
+    dialog = screen->matingDialog();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    dialog->setValue(u"femelleId"_s, u"f04"_s);
+    dialog->setValue(u"maleId"_s, u"m01"_s);
+    dialog->submit();
+    EXPECT_FALSE(isOpen(screen->matingDialog()));
+    EXPECT_EQ(message(), u"Erreur : impossible de sauvegarder."_s);
+    store.clearFailures();
+    EXPECT_EQ(readCollection(store, Keys::reproduction), events);
+    EXPECT_EQ(table()->recordCount(), 3);
+    EXPECT_EQ(card(0), u"3"_s);
 }
 
 // A failed write keeps the outcome form open with what was typed, the
