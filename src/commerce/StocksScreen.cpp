@@ -7,6 +7,7 @@
 #include "core/Numbers.h"
 #include "core/ShellState.h"
 #include "ui/FormFlow.h"
+#include "ui/IndicatorRow.h"
 #include "ui/RecordTable.h"
 #include "ui/RegisterPage.h"
 #include "ui/Section.h"
@@ -22,8 +23,11 @@ namespace veldra {
 
 namespace {
 
-// Rows of the movements history in view; the page scrolls for the rest.
+// Rows of the articles and of the movements history in view at least; the
+// page scrolls when the window is lower. History lines hold one line of text.
+constexpr int kArticleRows = 5;
 constexpr int kHistoryRows = 6;
+constexpr int kHistoryRowHeight = 40;
 
 QString text(const Record &record, const char *key)
 {
@@ -56,11 +60,12 @@ RegisterDeclaration declaration()
              RecordTable::KeptWidth},
             {u"Produit"_s, [](const Record &r) { return CellContent::lines(text(r, "produit"), stockNote(r), true); },
              220, true},
-            {u"Catégorie"_s, [](const Record &r) { return CellContent::text(text(r, "categorie")); }, 120},
+            {u"Catégorie"_s, [](const Record &r) { return CellContent::text(text(r, "categorie")); },
+             RecordTable::KeptWidth},
             {u"Quantité"_s, [](const Record &r) { return CellContent::strong(stockQuantityText(r)); }, 130, false,
              Qt::AlignRight | Qt::AlignVCenter},
             {u"Emplacement"_s, [](const Record &r) { return CellContent::text(dashIfEmpty(text(r, "emplacement"))); },
-             170},
+             200},
             {u"Alerte"_s,
              [](const Record &r) {
                  const bool low = StockRegister::isAtThreshold(r);
@@ -82,8 +87,8 @@ QList<TableColumn> movementColumns(const std::shared_ptr<QHash<QString, QString>
         return [key](const Record &r) { return CellContent::text(formatNumber(r, QLatin1String(key))); };
     };
     return {
-        {u"Date"_s, [](const Record &r) { return CellContent::text(movementInstantText(r)); }, 140},
-        {u"Article"_s, [](const Record &r) { return CellContent::strong(movementArticleText(r)); }, 200},
+        {u"Date"_s, [](const Record &r) { return CellContent::text(movementInstantText(r)); }, 150},
+        {u"Article"_s, [](const Record &r) { return CellContent::strong(movementArticleText(r)); }, 280},
         {u"Type"_s,
          [](const Record &r) {
              const QString type = text(r, "type");
@@ -100,7 +105,7 @@ QList<TableColumn> movementColumns(const std::shared_ptr<QHash<QString, QString>
          120, false, Qt::AlignRight | Qt::AlignVCenter},
         {u"Avant"_s, number("avant"), 90, false, Qt::AlignRight | Qt::AlignVCenter},
         {u"Après"_s, number("apres"), 90, false, Qt::AlignRight | Qt::AlignVCenter},
-        {u"Motif"_s, [](const Record &r) { return CellContent::text(text(r, "motif")); }, 220, true},
+        {u"Motif"_s, [](const Record &r) { return CellContent::text(text(r, "motif")); }, 200, true},
     };
 }
 
@@ -222,8 +227,12 @@ StocksScreen::StocksScreen(const ScreenContext &context, QWidget *parent)
     m_movementsTable->setObjectName(u"movementsTable"_s);
     m_movementsTable->setAccessibleName(u"Historique des mouvements"_s);
     m_movementsTable->setColumns(movementColumns(m_units));
-    m_movementsTable->setFixedHeight(kHistoryRows * Theme::RowHeight
+    m_movementsTable->setRowHeight(kHistoryRowHeight);
+    m_movementsTable->setFixedHeight(kHistoryRows * kHistoryRowHeight
                                      + m_movementsTable->horizontalHeader()->sizeHint().height() + 4);
+    page()->table()->setMinimumHeight(kArticleRows * Theme::RowHeight
+                                      + page()->table()->horizontalHeader()->sizeHint().height() + 4);
+    page()->indicators()->wrapCaptions();
     m_movementsEmpty->setObjectName(u"movementsEmpty"_s);
     m_movementsSection->bodyLayout()->addWidget(m_movementsTable);
     m_movementsSection->bodyLayout()->addWidget(m_movementsEmpty);

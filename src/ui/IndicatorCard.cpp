@@ -73,6 +73,13 @@ void IndicatorCard::setCaption(const QString &caption)
     updateAccessibleName();
 }
 
+void IndicatorCard::setCaptionWrap(bool wrap)
+{
+    m_caption->setWordWrap(wrap);
+    m_caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setSizePolicy(QSizePolicy::Preferred, wrap ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+}
+
 QString IndicatorCard::label() const
 {
     return m_label->text();
