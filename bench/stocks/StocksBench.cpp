@@ -172,6 +172,25 @@ void BM_SaveMovement(benchmark::State &state)
 }
 BENCHMARK(BM_SaveMovement)->Unit(benchmark::kMillisecond);
 
+// The same without a screen: the rules and the write alone.
+void BM_SaveMovementRulesOnly(benchmark::State &state)
+{
+    Register &r = bigRegister();
+    const RecordList articles = r.shell->list(Keys::stocks);
+    const RecordList movements = r.shell->list(Keys::mouvements);
+    const QString id = articles.at(articles.size() / 2).text(u"id");
+    for (auto _ : state) {
+        const Outcome outcome
+            = StockRegister::recordStockMovement(*r.shell, id, StockOperation::Entry, 2.5, u"Réception"_s);
+        if (!outcome.isDone())
+            state.SkipWithError("movement refused");
+        state.PauseTiming();
+        restore(articles, movements);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveMovementRulesOnly)->Unit(benchmark::kMillisecond);
+
 // A new article with an initial quantity (article and "Stock initial").
 void BM_SaveArticle(benchmark::State &state)
 {

@@ -81,7 +81,7 @@ RegisterDeclaration declaration()
     };
 }
 
-QList<TableColumn> movementColumns(const std::shared_ptr<QHash<QString, QString>> &units)
+template <typename Articles> QList<TableColumn> movementColumns(const std::shared_ptr<Articles> &articles)
 {
     const auto number = [](const char *key) {
         return [key](const Record &r) { return CellContent::text(formatNumber(r, QLatin1String(key))); };
@@ -99,8 +99,11 @@ QList<TableColumn> movementColumns(const std::shared_ptr<QHash<QString, QString>
          },
          RecordTable::KeptWidth},
         {u"Quantité"_s,
-         [units](const Record &r) {
-             return CellContent::text(movementQuantityText(r, units->value(r.text(u"stockId"))));
+         [articles](const Record &r) {
+             // The unit of the article when it still exists.
+             const qsizetype at = articles->byId.firstOf(r.text(u"stockId"));
+             const QString unit = at < 0 ? QString() : valueText(articles->list.at(at), u"unite");
+             return CellContent::text(movementQuantityText(r, unit));
          },
          120, false, Qt::AlignRight | Qt::AlignVCenter},
         {u"Avant"_s, number("avant"), 90, false, Qt::AlignRight | Qt::AlignVCenter},
@@ -213,7 +216,7 @@ FormDialog *openStockMovementForm(QWidget *over, const ScreenContext &context, c
 
 StocksScreen::StocksScreen(const ScreenContext &context, QWidget *parent)
     : RegisterScreen(context, declaration(), StockRegister::index(), parent)
-    , m_units(std::make_shared<QHash<QString, QString>>())
+    , m_articles(std::make_shared<Articles>())
     , m_movementsSection(new Section)
     , m_movementsTable(new RecordTable)
     , m_movementsEmpty(Theme::label(u"Aucun mouvement enregistré."_s, Theme::Text::Muted))
@@ -226,7 +229,7 @@ StocksScreen::StocksScreen(const ScreenContext &context, QWidget *parent)
     m_movementsSection->setObjectName(u"movementsSection"_s);
     m_movementsTable->setObjectName(u"movementsTable"_s);
     m_movementsTable->setAccessibleName(u"Historique des mouvements"_s);
-    m_movementsTable->setColumns(movementColumns(m_units));
+    m_movementsTable->setColumns(movementColumns(m_articles));
     m_movementsTable->setRowHeight(kHistoryRowHeight);
     m_movementsTable->setFixedHeight(kHistoryRows * kHistoryRowHeight
                                      + m_movementsTable->horizontalHeader()->sizeHint().height() + 4);
@@ -255,13 +258,8 @@ void StocksScreen::reload()
         captions.append(card.caption);
     }
     setCardValues(values, captions);
-    m_units->clear();
-    static const RecordKey id(u"id");
-    static const RecordKey unit(u"unite");
-    for (const Record &article : articles) {
-        if (article.isText(id))
-            m_units->insert(article.text(id), valueText(article, unit));
-    }
+    m_articles->list = articles;
+    m_articles->byId = RecordGroups(articles, u"id");
     setRecords(articles);
     m_movementsTable->viewport()->update();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "commerce/StockRegister.h"
+#include "core/RecordGroups.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/FormDialog.h"
 #include "ui/RegisterScreen.h"
 
-#include <QHash>
 #include <QPointer>
 
 #include <memory>
@@ -45,9 +45,14 @@ private:
     void reload();
     void showMovements();
 
-    // Unit of each article by id, read by the movements' quantity column;
-    // made again at each reload.
-    std::shared_ptr<QHash<QString, QString>> m_units;
+    // The articles and their positions by id, for the unit of the
+    // movements' quantity column; made again at each reload.
+    struct Articles
+    {
+        RecordList list;
+        RecordGroups byId;
+    };
+    std::shared_ptr<Articles> m_articles;
     Section *m_movementsSection;
     RecordTable *m_movementsTable;
     QLabel *m_movementsEmpty;
