@@ -11,9 +11,9 @@ const QStringList &categories()
 
 const QStringList &units()
 {
-    static const QStringList list
-        = {QStringLiteral("kg"),     QStringLiteral("tonnes"), QStringLiteral("litres"), QStringLiteral("sacs"),
-           QStringLiteral("bottes"), QStringLiteral("unités"), QStringLiteral("doses")};
+    static const QStringList list = {
+        QStringLiteral("kg"),     QStringLiteral("tonnes"), QStringLiteral("litres"), QStringLiteral("sacs"),
+        QStringLiteral("bottes"), QStringLiteral("unités"), QStringLiteral("doses")};
     return list;
 }
 

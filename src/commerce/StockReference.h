@@ -16,14 +16,29 @@ const QStringList &units();
 // Movement types: "Entrée", "Sortie", "Ajustement".
 const QStringList &movementTypes();
 
-inline QString defaultPlace() { return QStringLiteral("Magasin principal"); }
-inline QString feedPlace() { return QStringLiteral("Hangar à fourrage"); }
-inline QString veterinaryPlace() { return QStringLiteral("Pharmacie vétérinaire"); }
-inline QString dairyPlace() { return QStringLiteral("Laiterie / chambre froide"); }
+inline QString defaultPlace()
+{
+    return QStringLiteral("Magasin principal");
+}
+inline QString feedPlace()
+{
+    return QStringLiteral("Hangar à fourrage");
+}
+inline QString veterinaryPlace()
+{
+    return QStringLiteral("Pharmacie vétérinaire");
+}
+inline QString dairyPlace()
+{
+    return QStringLiteral("Laiterie / chambre froide");
+}
 
 // Motifs of the movements, by origin.
 // A new article created with a quantity above 0.
-inline QString initialStockMotif() { return QStringLiteral("Stock initial"); }
+inline QString initialStockMotif()
+{
+    return QStringLiteral("Stock initial");
+}
 // "Production PRD-0004 — entrée initiale du lot"
 QString productionMotif(const QString &productionCode);
 // "Vente VTE-0012 · Coopérative Tchin-Tabaraden"

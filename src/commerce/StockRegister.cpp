@@ -74,7 +74,7 @@ std::optional<StockOperation> stockOperationOf(QStringView text)
 
 const QStringList &StockRegister::formKeys()
 {
-    static const QStringList keys = {u"produit"_s, u"categorie"_s,   u"quantite"_s,    u"unite"_s,
+    static const QStringList keys = {u"produit"_s,     u"categorie"_s,   u"quantite"_s,    u"unite"_s,
                                      u"emplacement"_s, u"seuilAlerte"_s, u"observations"_s};
     return keys;
 }
@@ -167,8 +167,9 @@ Outcome StockRegister::editStockArticle(ShellState &shell, const QString &articl
     return commit(shell, Outcome::success(u"Fiche article modifiée"_s, articles, articleId), std::nullopt);
 }
 
-Outcome StockRegister::recordStockMovement(ShellState &shell, const QString &articleId, StockOperation operation,
-                                           const QJsonValue &quantity, const QString &motif)
+Outcome StockRegister::recordStockMovement(ShellState &shell, const QString &articleId,
+                                           StockOperation operation, const QJsonValue &quantity,
+                                           const QString &motif)
 {
     if (const QString unread = unreadLists(shell); !unread.isEmpty())
         return Outcome::refusal(unread);
@@ -207,7 +208,8 @@ Outcome StockRegister::recordStockMovement(ShellState &shell, const QString &art
     article.insert(kQuantite, *next);
     articles[at] = article;
     RecordList movements = shell.list(Keys::mouvements);
-    movements.prepend(movementRecord(article, operation, *q, *current, *next, reason, shell.clock().nowIso()));
+    movements.prepend(
+        movementRecord(article, operation, *q, *current, *next, reason, shell.clock().nowIso()));
     return commit(shell, Outcome::success(u"Mouvement enregistré"_s, articles, articleId), movements);
 }
 
@@ -256,7 +258,8 @@ Record StockRegister::movementRecord(const Record &article, StockOperation opera
 
 RegisterIndex StockRegister::index()
 {
-    static const RecordKey keys[] = {u"code", u"produit", u"categorie", u"unite", u"emplacement", u"observations"};
+    static const RecordKey keys[]
+        = {u"code", u"produit", u"categorie", u"unite", u"emplacement", u"observations"};
     return RegisterIndex(
         [](const Record &article, SearchText &text) {
             for (const RecordKey &key : keys)

@@ -84,7 +84,9 @@ RegisterDeclaration declaration()
 template <typename Articles> QList<TableColumn> movementColumns(const std::shared_ptr<Articles> &articles)
 {
     const auto number = [](const char *key) {
-        return [key](const Record &r) { return CellContent::text(formatNumber(r, QLatin1String(key))); };
+        return [key](const Record &r) {
+            return CellContent::text(formatNumber(r, QLatin1String(key)));
+        };
     };
     return {
         {u"Date"_s, [](const Record &r) { return CellContent::text(movementInstantText(r)); }, 150},
@@ -134,7 +136,9 @@ FormDeclaration stockForm()
             FieldSpec::text(u"emplacement"_s, u"Emplacement"_s)
                 .withHint(u"Ex. Magasin principal, hangar à fourrage"_s),
             FieldSpec::decimal(u"seuilAlerte"_s, u"Seuil d’alerte"_s).withMinimum(0).withStep(0.01),
-            FieldSpec::multiLine(u"observations"_s, u"Observations"_s).withHint(u"Facultatif"_s).asFullWidth(),
+            FieldSpec::multiLine(u"observations"_s, u"Observations"_s)
+                .withHint(u"Facultatif"_s)
+                .asFullWidth(),
         },
     };
 }
@@ -198,8 +202,8 @@ FormDialog *openStockMovementForm(QWidget *over, const ScreenContext &context, c
     QObject::connect(dialog, &FormDialog::fieldChanged, dialog, [dialog](const QString &key) {
         if (key != kOperation)
             return;
-        const bool adjusting = stockOperationOf(dialog->value(kOperation).toString())
-            == StockOperation::Adjustment;
+        const bool adjusting
+            = stockOperationOf(dialog->value(kOperation).toString()) == StockOperation::Adjustment;
         dialog->setFieldVisible(kQuantity, !adjusting);
         dialog->setFieldVisible(kBalance, adjusting);
     });

@@ -57,7 +57,8 @@ CollectionRead ShellState::readList(const QString &key)
     const auto reader = m_readers.constFind(key);
     if (reader != m_readers.constEnd())
         return (*reader)(m_store);
-    return wholeKeys().contains(key) ? readWholeCollection(m_store, key) : readCollectionChecked(m_store, key);
+    return wholeKeys().contains(key) ? readWholeCollection(m_store, key)
+                                     : readCollectionChecked(m_store, key);
 }
 
 void ShellState::load(const QString &key)

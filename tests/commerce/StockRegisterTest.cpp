@@ -1,6 +1,6 @@
+#include "commerce/StockRegister.h"
 #include "commerce/StockDisplay.h"
 #include "commerce/StockReference.h"
-#include "commerce/StockRegister.h"
 #include "core/Collections.h"
 #include "core/Keys.h"
 #include "core/MemoryStore.h"
@@ -56,7 +56,7 @@ QString oneArticle(const QString &quantite, const QString &unite = u"kg"_s, cons
 {
     return uR"([{"id":"a1","code":"STK-0001","produit":"Foin","categorie":"Aliment","quantite":%1,"unite":"%2",)"
            uR"("emplacement":"Magasin principal","seuilAlerte":%3,"observations":"","createdAt":"2026-03-01T08:00:00.000Z"}])"_s
-        .arg(quantite, unite, seuil);
+               .arg(quantite, unite, seuil);
 }
 
 } // namespace
@@ -85,9 +85,9 @@ TEST_F(StockRegisterTest, AnEmptyNewArticleHasNoMovementAndCanBeDeleted)
     EXPECT_EQ(created.message, u"Article créé"_s);
     ASSERT_EQ(articles().size(), 1);
     const Record &article = articles().first();
-    EXPECT_EQ(article.keys(), (QStringList{u"id"_s, u"code"_s, u"produit"_s, u"categorie"_s, u"quantite"_s,
-                                           u"unite"_s, u"emplacement"_s, u"seuilAlerte"_s, u"observations"_s,
-                                           u"createdAt"_s}));
+    EXPECT_EQ(article.keys(),
+              (QStringList{u"id"_s, u"code"_s, u"produit"_s, u"categorie"_s, u"quantite"_s, u"unite"_s,
+                           u"emplacement"_s, u"seuilAlerte"_s, u"observations"_s, u"createdAt"_s}));
     EXPECT_EQ(article.text(u"produit"), u"Foin"_s);
     EXPECT_EQ(article.text(u"code"), u"STK-0001"_s);
     EXPECT_EQ(article.text(u"createdAt"), u"2026-03-14T09:15:30.250Z"_s);
@@ -186,11 +186,13 @@ TEST_F(StockRegisterTest, MovementsFollowTheirOperationAndRefuseInTheirOrder)
         {"entry of 0", u"4"_s, u"a1"_s, StockOperation::Entry, 0, u"Réception"_s, invalid, "4"},
         {"exit of 0", u"4"_s, u"a1"_s, StockOperation::Exit, 0, u"Vente"_s, invalid, "4"},
         {"negative adjustment", u"4"_s, u"a1"_s, StockOperation::Adjustment, -1, u"Perte"_s, invalid, "4"},
-        {"quantity as a word", u"4"_s, u"a1"_s, StockOperation::Entry, u"dix"_s, u"Réception"_s, invalid, "4"},
+        {"quantity as a word", u"4"_s, u"a1"_s, StockOperation::Entry, u"dix"_s, u"Réception"_s, invalid,
+         "4"},
         {"quantity stored as text", u"\"12\""_s, u"a1"_s, StockOperation::Entry, 3, u"Réception"_s, ok, "15"},
-        {"unreadable quantity", u"\"douze\""_s, u"a1"_s, StockOperation::Entry, 3, u"Réception"_s, insufficient,
-         "\"douze\""},
-        {"unreadable quantity, adjustment", u"null"_s, u"a1"_s, StockOperation::Adjustment, 3, u"x"_s, ok, "3"},
+        {"unreadable quantity", u"\"douze\""_s, u"a1"_s, StockOperation::Entry, 3, u"Réception"_s,
+         insufficient, "\"douze\""},
+        {"unreadable quantity, adjustment", u"null"_s, u"a1"_s, StockOperation::Adjustment, 3, u"x"_s, ok,
+         "3"},
         {"blank motif", u"4"_s, u"a1"_s, StockOperation::Entry, 1, u"   "_s, noMotif, "4"},
         // The checks run in order: the article, the quantity, the balance, the motif.
         {"unknown article first", u"4"_s, u"zz"_s, StockOperation::Exit, 0, u""_s, gone, "4"},
@@ -205,7 +207,8 @@ TEST_F(StockRegisterTest, MovementsFollowTheirOperationAndRefuseInTheirOrder)
         store.set(Keys::stocks, oneArticle(c.quantite));
         store.set(Keys::mouvements, u"[]"_s);
         shell.start();
-        const Outcome outcome = StockRegister::recordStockMovement(shell, c.article, c.operation, c.q, c.motif);
+        const Outcome outcome
+            = StockRegister::recordStockMovement(shell, c.article, c.operation, c.q, c.motif);
         EXPECT_EQ(outcome.message, c.message);
         EXPECT_EQ(shell.list(Keys::stocks).first().rawValue(u"quantite"), c.after);
         EXPECT_EQ(shell.list(Keys::mouvements).size(), outcome.isDone() ? 1 : 0);
@@ -270,8 +273,9 @@ TEST_F(StockRegisterTest, EditingKeepsQuantityUnitAndHistory)
     edit.insert(u"unite"_s, u"tonnes"_s);
     const Outcome unit = StockRegister::editStockArticle(m_shell, u"a1"_s, edit);
     EXPECT_TRUE(unit.isRefused());
-    EXPECT_EQ(unit.message,
-              u"Changement d’unité interdit : créez une nouvelle fiche pour éviter une incohérence d’historique."_s);
+    EXPECT_EQ(
+        unit.message,
+        u"Changement d’unité interdit : créez une nouvelle fiche pour éviter une incohérence d’historique."_s);
 
     edit = *opening.form;
     edit.insert(u"produit"_s, u"  Foin de bourgou "_s);
@@ -404,7 +408,8 @@ TEST_F(StockRegisterTest, ElementsWithoutIdAreKeptAndCannotBeActedOn)
 
     EXPECT_EQ(move(u""_s, StockOperation::Entry, 1).message, u"Article introuvable"_s);
     EXPECT_EQ(StockRegister::deleteStockArticle(m_shell, u""_s).message, u"Article introuvable"_s);
-    EXPECT_EQ(StockRegister::editStockArticle(m_shell, u""_s, form(u"Sel"_s, 5)).message, u"Article introuvable"_s);
+    EXPECT_EQ(StockRegister::editStockArticle(m_shell, u""_s, form(u"Sel"_s, 5)).message,
+              u"Article introuvable"_s);
     EXPECT_EQ(StockRegister::editForm(m_shell, u"7"_s).refusal.message, u"Article introuvable"_s);
 
     // A new article is numbered after them and put first; they stay.
@@ -446,21 +451,41 @@ TEST_F(StockRegisterTest, AFailedWriteChangesNeitherListInTheStoreNorInTheShell)
         std::function<Outcome(ShellState &)> run;
     };
     const Case cases[] = {
-        {"movement, movements refused", {Keys::mouvements},
-         [](ShellState &s) { return StockRegister::recordStockMovement(s, u"a1"_s, StockOperation::Exit, 1, u"x"_s); }},
-        {"movement, articles refused", {Keys::stocks},
-         [](ShellState &s) { return StockRegister::recordStockMovement(s, u"a1"_s, StockOperation::Entry, 1, u"x"_s); }},
-        {"new article with its first movement", {Keys::mouvements},
-         [](ShellState &s) { return StockRegister::createStockArticle(s, form(u"Sel"_s, 3)); }},
-        {"new empty article", {Keys::stocks},
-         [](ShellState &s) { return StockRegister::createStockArticle(s, form(u"Sel"_s, 0)); }},
-        {"edit", {Keys::stocks},
-         [](ShellState &s) { return StockRegister::editStockArticle(s, u"a2"_s, form(u"Son"_s, 0)); }},
-        {"deletion", {Keys::stocks}, [](ShellState &s) { return StockRegister::deleteStockArticle(s, u"a2"_s); }},
+        {"movement, movements refused",
+         {Keys::mouvements},
+         [](ShellState &s) {
+             return StockRegister::recordStockMovement(s, u"a1"_s, StockOperation::Exit, 1, u"x"_s);
+         }},
+        {"movement, articles refused",
+         {Keys::stocks},
+         [](ShellState &s) {
+             return StockRegister::recordStockMovement(s, u"a1"_s, StockOperation::Entry, 1, u"x"_s);
+         }},
+        {"new article with its first movement",
+         {Keys::mouvements},
+         [](ShellState &s) {
+             return StockRegister::createStockArticle(s, form(u"Sel"_s, 3));
+         }},
+        {"new empty article",
+         {Keys::stocks},
+         [](ShellState &s) {
+             return StockRegister::createStockArticle(s, form(u"Sel"_s, 0));
+         }},
+        {"edit",
+         {Keys::stocks},
+         [](ShellState &s) {
+             return StockRegister::editStockArticle(s, u"a2"_s, form(u"Son"_s, 0));
+         }},
+        {"deletion",
+         {Keys::stocks},
+         [](ShellState &s) {
+             return StockRegister::deleteStockArticle(s, u"a2"_s);
+         }},
     };
     const QString stocks = uR"([{"id":"a2","code":"STK-0002","produit":"Son","quantite":0,"unite":"kg"},)"
                            uR"({"id":"a1","code":"STK-0001","produit":"Foin","quantite":4,"unite":"kg"}])"_s;
-    const QString history = uR"([{"id":"m1","stockId":"a1","type":"Entrée","quantite":4,"avant":0,"apres":4}])"_s;
+    const QString history
+        = uR"([{"id":"m1","stockId":"a1","type":"Entrée","quantite":4,"avant":0,"apres":4}])"_s;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         MemoryStore store;
@@ -486,10 +511,13 @@ TEST_F(StockRegisterTest, AFailedWriteChangesNeitherListInTheStoreNorInTheShell)
 TEST(StockReferenceTest, MotifsOfTheModulesThatMoveStock)
 {
     EXPECT_EQ(StockReference::initialStockMotif(), u"Stock initial"_s);
-    EXPECT_EQ(StockReference::productionMotif(u"PRD-0004"_s), u"Production PRD-0004 — entrée initiale du lot"_s);
+    EXPECT_EQ(StockReference::productionMotif(u"PRD-0004"_s),
+              u"Production PRD-0004 — entrée initiale du lot"_s);
     EXPECT_EQ(StockReference::saleMotif(u"VTE-0012"_s, u"Awa Diallo"_s), u"Vente VTE-0012 · Awa Diallo"_s);
-    EXPECT_EQ(StockReference::purchaseMotif(u"ACH-0003"_s, u"Sahel Intrants"_s), u"Achat ACH-0003 · Sahel Intrants"_s);
-    EXPECT_EQ(StockReference::rationMotif(u"TRP-0002"_s, u"Vaches laitières"_s), u"Ration TRP-0002 · Vaches laitières"_s);
+    EXPECT_EQ(StockReference::purchaseMotif(u"ACH-0003"_s, u"Sahel Intrants"_s),
+              u"Achat ACH-0003 · Sahel Intrants"_s);
+    EXPECT_EQ(StockReference::rationMotif(u"TRP-0002"_s, u"Vaches laitières"_s),
+              u"Ration TRP-0002 · Vaches laitières"_s);
     EXPECT_EQ(StockReference::productionLotObservations(u"PRD-0004"_s, u"Élevage Sani 3"_s),
               u"Lot issu de PRD-0004 — Élevage Sani 3"_s);
     EXPECT_EQ(StockReference::purchaseObservations(u"ACH-0003"_s), u"Créé par l'achat ACH-0003"_s);

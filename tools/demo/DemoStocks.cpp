@@ -55,16 +55,16 @@ const Product kProducts[] = {
 
 // Reasons typed in the movement dialog, by category: production, feed,
 // veterinary products, other supplies.
-const char *const kEntryReasons[4][3] = {
-    {"Collecte du matin", "Traite du soir", "Retour de transhumance"},
-    {"Réception fournisseur", "Livraison de la coopérative", "Don du projet d’appui"},
-    {"Réception fournisseur", "Dotation du service vétérinaire", "Livraison de la coopérative"},
-    {"Réception fournisseur", "Achat au marché", "Don du projet d’appui"}};
-const char *const kExitReasons[4][3] = {
-    {"Vente au marché de Tahoua", "Livraison à la laiterie", "Consommation du campement"},
-    {"Perte (avarie)", "Prêt à un éleveur voisin", "Perte (humidité)"},
-    {"Soins du troupeau", "Campagne de vaccination", "Produit périmé"},
-    {"Consommation du campement", "Perte (casse)", "Prêt à un éleveur voisin"}};
+const char *const kEntryReasons[4][3]
+    = {{"Collecte du matin", "Traite du soir", "Retour de transhumance"},
+       {"Réception fournisseur", "Livraison de la coopérative", "Don du projet d’appui"},
+       {"Réception fournisseur", "Dotation du service vétérinaire", "Livraison de la coopérative"},
+       {"Réception fournisseur", "Achat au marché", "Don du projet d’appui"}};
+const char *const kExitReasons[4][3]
+    = {{"Vente au marché de Tahoua", "Livraison à la laiterie", "Consommation du campement"},
+       {"Perte (avarie)", "Prêt à un éleveur voisin", "Perte (humidité)"},
+       {"Soins du troupeau", "Campagne de vaccination", "Produit périmé"},
+       {"Consommation du campement", "Perte (casse)", "Prêt à un éleveur voisin"}};
 const char *const kAdjustReasons[] = {"Inventaire mensuel", "Inventaire de fin de saison", "Recomptage"};
 
 class Dice
@@ -80,9 +80,9 @@ public:
         quint32 p[4];
         for (quint32 &v : p)
             v = m_rng.generate();
-        return QUuid(p[0], quint16(p[1]), quint16((p[1] >> 16 & 0x0fff) | 0x4000), uchar((p[2] & 0x3f) | 0x80),
-                     uchar(p[2] >> 8), uchar(p[2] >> 16), uchar(p[2] >> 24), uchar(p[3]), uchar(p[3] >> 8),
-                     uchar(p[3] >> 16), uchar(p[3] >> 24))
+        return QUuid(p[0], quint16(p[1]), quint16((p[1] >> 16 & 0x0fff) | 0x4000),
+                     uchar((p[2] & 0x3f) | 0x80), uchar(p[2] >> 8), uchar(p[2] >> 16), uchar(p[2] >> 24),
+                     uchar(p[3]), uchar(p[3] >> 8), uchar(p[3] >> 16), uchar(p[3] >> 24))
             .toString(QUuid::WithoutBraces);
     }
     // A quantity around the product's usual one, on its grid, above 0.
@@ -140,7 +140,10 @@ void addStocks(const Scale &scale, Collections &data)
             name += QStringLiteral(" lot %1").arg(1 + d.below(40));
         // About one article in fifty was created empty and never moved.
         const int articlesLeft = articleCount - i + 1;
-        int count = d.chance(2) ? 0 : std::clamp(movementsLeft / articlesLeft / 2 + d.below(movementsLeft / articlesLeft + 1), 1, std::max(1, movementsLeft));
+        int count = d.chance(2)
+            ? 0
+            : std::clamp(movementsLeft / articlesLeft / 2 + d.below(movementsLeft / articlesLeft + 1), 1,
+                         std::max(1, movementsLeft));
         if (i == articleCount)
             count = movementsLeft;
         movementsLeft -= count;
@@ -165,7 +168,8 @@ void addStocks(const Scale &scale, Collections &data)
                        {QStringLiteral("observations"), observations},
                        {QStringLiteral("createdAt"), instant(at)}};
         const bool feed = article.textEquals(u"categorie", u"Aliment");
-        const int kind = int(std::max<qsizetype>(0, StockReference::categories().indexOf(article.text(u"categorie"))));
+        const int kind
+            = int(std::max<qsizetype>(0, StockReference::categories().indexOf(article.text(u"categorie"))));
         Decimal balance;
         for (int k = 0; k < count; ++k) {
             at = instants.at(k);
@@ -182,7 +186,8 @@ void addStocks(const Scale &scale, Collections &data)
                 type = QStringLiteral("Ajustement");
                 motif = QString::fromUtf8(kAdjustReasons[d.below(int(std::size(kAdjustReasons)))]);
                 const Decimal shift = *Decimal::fromScaled(d.below(5), 0);
-                after = d.chance(50) ? *balance.plus(shift) : (balance >= shift ? *balance.minus(shift) : Decimal());
+                after = d.chance(50) ? *balance.plus(shift)
+                                     : (balance >= shift ? *balance.minus(shift) : Decimal());
                 q = after;
             } else if (balance >= q && d.chance(60)) {
                 type = QStringLiteral("Sortie");

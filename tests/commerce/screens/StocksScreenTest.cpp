@@ -180,7 +180,8 @@ TEST_F(StocksScreenTest, CreatesAnArticleMovesItAndIsRefusedAnExitBeyondTheStock
     FormDialog *movement = m_screen->movementDialog();
     ASSERT_NE(movement, nullptr);
     EXPECT_EQ(movement->title(), u"Mouvement : Foin de bourgou"_s);
-    EXPECT_EQ(movement->findChild<QLabel *>(u"movementCurrent"_s)->text(), u"Quantité actuelle : 0,3 tonnes"_s);
+    EXPECT_EQ(movement->findChild<QLabel *>(u"movementCurrent"_s)->text(),
+              u"Quantité actuelle : 0,3 tonnes"_s);
     choose(movement, u"type"_s, u"Sortie"_s);
     type(movement, u"quantite"_s, u"0,1"_s);
     type(movement, u"motif"_s, u"Ration du matin"_s);
@@ -226,7 +227,8 @@ TEST_F(StocksScreenTest, CreatesAnArticleMovesItAndIsRefusedAnExitBeyondTheStock
     // With history, the article stays.
     clickAction(id, u"delete"_s);
     ASSERT_NE(m_screen->deleteDialog(), nullptr);
-    EXPECT_EQ(m_screen->deleteDialog()->text(), u"Le stock STK-0001 · Foin de bourgou sera supprimé de cet ordinateur."_s);
+    EXPECT_EQ(m_screen->deleteDialog()->text(),
+              u"Le stock STK-0001 · Foin de bourgou sera supprimé de cet ordinateur."_s);
     m_screen->deleteDialog()->confirm();
     settle();
     EXPECT_EQ(lastNotice(), u"Suppression refusée : cet article possède un historique"_s);
@@ -245,8 +247,9 @@ TEST_F(StocksScreenTest, EscapeCancelsAndTheEditFormKeepsTheQuantityDisabled)
     EXPECT_FALSE(dialog->fieldWidget(u"quantite"_s)->isEnabled());
     choose(dialog, u"unite"_s, u"kg"_s);
     submit(dialog, u"produit"_s);
-    EXPECT_EQ(lastNotice(),
-              u"Changement d’unité interdit : créez une nouvelle fiche pour éviter une incohérence d’historique."_s);
+    EXPECT_EQ(
+        lastNotice(),
+        u"Changement d’unité interdit : créez une nouvelle fiche pour éviter une incohérence d’historique."_s);
     ASSERT_EQ(m_screen->stockDialog(), dialog);
     QTest::keyClick(dialog->fieldWidget(u"produit"_s), Qt::Key_Escape);
     settle();
@@ -258,9 +261,10 @@ TEST_F(StocksScreenTest, EscapeCancelsAndTheEditFormKeepsTheQuantityDisabled)
 // stop the screen nor can be acted on.
 TEST_F(StocksScreenTest, OddElementsAreShownAndActionsOnThemAnswerArticleIntrouvable)
 {
-    open(uR"([null,3,{"code":"STK-0009","produit":"Sel","quantite":"5","unite":"kg"},[1],
+    open(
+        uR"([null,3,{"code":"STK-0009","produit":"Sel","quantite":"5","unite":"kg"},[1],
               {"id":"a1","code":"STK-0001","produit":"Son","quantite":2,"unite":"sacs","seuilAlerte":2}])"_s,
-         uR"([null,{"stockId":"a1","stockCode":"STK-0001","produit":"Son","type":"Entrée","quantite":2,"avant":0,
+        uR"([null,{"stockId":"a1","stockCode":"STK-0001","produit":"Son","type":"Entrée","quantite":2,"avant":0,
               "apres":2,"motif":"Stock initial","createdAt":"2026-03-01T08:00:00.000Z"},7])"_s);
     ASSERT_EQ(table()->recordCount(), 2);
     EXPECT_EQ(card(0), u"2"_s);
@@ -324,7 +328,8 @@ TEST_F(StocksScreenTest, TheSearchFiltersArticlesButNeverTheHistory)
     ASSERT_GT(table()->recordCount(), 0);
     EXPECT_LT(table()->recordCount(), scale.stockArticles());
     for (const Record &r : table()->records())
-        EXPECT_TRUE(r.text(u"emplacement").contains(u"Magasin"_s) || r.text(u"observations").contains(u"agasin"_s));
+        EXPECT_TRUE(r.text(u"emplacement").contains(u"Magasin"_s)
+                    || r.text(u"observations").contains(u"agasin"_s));
     EXPECT_EQ(m_screen->movementsTable()->recordCount(), scale.stockMovements());
 
     QTest::keyClicks(bar->searchEdit(), u" introuvable"_s);
