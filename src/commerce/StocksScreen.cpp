@@ -131,7 +131,8 @@ FormDeclaration stockForm()
             FieldSpec::decimal(u"quantite"_s, u"Quantité initiale (modifications via « Mouvement »)"_s)
                 .withMinimum(0)
                 .withStep(0.01)
-                .asRequired(),
+                .asRequired()
+                .asFullWidth(), // its label is too long for half the dialog
             FieldSpec::choice(u"unite"_s, u"Unité"_s, StockReference::units()),
             FieldSpec::text(u"emplacement"_s, u"Emplacement"_s)
                 .withHint(u"Ex. Magasin principal, hangar à fourrage"_s),
