@@ -228,8 +228,8 @@ QList<Case> operations()
          [](RecordStore &store) {
              ShellState shell(store, kClock);
              shell.start();
-             return fromOutcome(StockRegister::recordStockMovement(shell, u"k1"_s, StockOperation::Exit, 1.5,
-                                                                   u"Ration"_s));
+             return fromOutcome(
+                 StockRegister::recordStockMovement(shell, u"k1"_s, StockOperation::Exit, 1.5, u"Ration"_s));
          }},
         {"shell start and switch",
          [](RecordStore &store) {
