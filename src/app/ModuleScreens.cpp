@@ -2,6 +2,7 @@
 
 #include "app/SettingsScreen.h"
 #include "commerce/FinancesScreen.h"
+#include "commerce/StocksScreen.h"
 #include "core/ShellState.h"
 #include "followup/HealthScreen.h"
 #include "followup/ReproductionScreen.h"
@@ -53,6 +54,7 @@ ModuleScreens ModuleScreens::standard()
     screens.add(QStringLiteral("reproduction"), createReproductionScreen);
     screens.add(QStringLiteral("pesees"), createWeighingsScreen);
     screens.add(QStringLiteral("finances"), createFinancesScreen);
+    screens.add(QStringLiteral("stocks"), createStocksScreen);
     return screens;
 }
 

@@ -17,6 +17,16 @@ CollectionRead readCollectionChecked(const RecordStore &store, const QString &ke
     return {parsed->withId, {}};
 }
 
+CollectionRead readWholeCollection(const RecordStore &store, const QString &key)
+{
+    const ParsedCollectionPtr parsed = store.parsed(key);
+    if (parsed->failed)
+        return {{}, readFailureMessage(parsed->error)};
+    if (parsed->unreadable)
+        return {{}, readFailureMessage(QStringLiteral("la liste enregistrée est illisible."))};
+    return {parsed->objects, {}};
+}
+
 RecordList CollectionReader::read(const QString &key)
 {
     CollectionRead collection = readCollectionChecked(m_store, key);

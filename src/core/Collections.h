@@ -24,6 +24,12 @@ struct CollectionRead
     bool failed() const { return !error.isEmpty(); }
 };
 CollectionRead readCollectionChecked(const RecordStore &store, const QString &key);
+// A collection read with no filtering, in order to change it: every element
+// that is a JSON object, with or without an "id", in order (elements that are
+// not objects hold no record and are left out). An absent value reads as an
+// empty list; a value that does not parse or is not an array is an error as
+// a failed read is, so that nothing is ever written over it.
+CollectionRead readWholeCollection(const RecordStore &store, const QString &key);
 
 // Several collections read together in order to change them (a screen's
 // data): the first failure is kept, and nothing may be written from the

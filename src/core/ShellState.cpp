@@ -34,6 +34,12 @@ const QStringList &ShellState::writtenKeys()
     return keys;
 }
 
+const QStringList &ShellState::wholeKeys()
+{
+    static const QStringList keys = {Keys::stocks, Keys::mouvements};
+    return keys;
+}
+
 void ShellState::addBeforeRead(const QString &key, std::function<void(RecordStore &)> hook)
 {
     m_beforeRead[key].append(std::move(hook));
@@ -49,7 +55,10 @@ CollectionRead ShellState::readList(const QString &key)
     for (const auto &hook : m_beforeRead.value(key))
         hook(m_store);
     const auto reader = m_readers.constFind(key);
-    return reader != m_readers.constEnd() ? (*reader)(m_store) : readCollectionChecked(m_store, key);
+    if (reader != m_readers.constEnd())
+        return (*reader)(m_store);
+    return wholeKeys().contains(key) ? readWholeCollection(m_store, key)
+                                     : readCollectionChecked(m_store, key);
 }
 
 void ShellState::load(const QString &key)

@@ -49,14 +49,14 @@ void IndicatorCard::setValue(const QString &value)
     updateAccessibleName();
 }
 
-// Large amounts ("1 250 000 FCFA") step down in size rather than being cut
+// Large amounts ("1 250 000 FCFA") step down in size, to 12 px, rather than being cut
 // when four cards share a narrow window.
 void IndicatorCard::fitValue()
 {
     QFont f = Theme::font(Theme::Text::Value);
     const int available
         = contentsRect().width() - layout()->contentsMargins().left() - layout()->contentsMargins().right();
-    while (f.pixelSize() > 16 && QFontMetrics(f).horizontalAdvance(m_value->text()) > available)
+    while (f.pixelSize() > 12 && QFontMetrics(f).horizontalAdvance(m_value->text()) > available)
         f.setPixelSize(f.pixelSize() - 1);
     m_value->setFont(f);
 }
@@ -71,6 +71,20 @@ void IndicatorCard::setCaption(const QString &caption)
 {
     m_caption->setText(caption);
     updateAccessibleName();
+}
+
+void IndicatorCard::setCaptionWrap(bool wrap)
+{
+    m_caption->setWordWrap(wrap);
+    m_caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setSizePolicy(QSizePolicy::Preferred, wrap ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+    // A card taller than its lines keeps them at its top, as its neighbours do.
+    auto *lines = static_cast<QVBoxLayout *>(layout());
+    const bool stretched = lines->count() > 3;
+    if (wrap && !stretched)
+        lines->addStretch(1);
+    else if (!wrap && stretched)
+        delete lines->takeAt(3);
 }
 
 QString IndicatorCard::label() const

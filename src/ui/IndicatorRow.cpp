@@ -40,4 +40,10 @@ void IndicatorRow::setCaption(int index, const QString &caption)
         c->setCaption(caption);
 }
 
+void IndicatorRow::wrapCaptions()
+{
+    for (IndicatorCard *c : std::as_const(m_cards))
+        c->setCaptionWrap(true);
+}
+
 } // namespace veldra

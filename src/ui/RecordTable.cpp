@@ -82,6 +82,12 @@ void RecordTable::setActions(const QList<RowAction> &actions, const QString &hea
     updateColumnWidths();
 }
 
+void RecordTable::setRowHeight(int pixels)
+{
+    verticalHeader()->setMinimumSectionSize(pixels);
+    verticalHeader()->setDefaultSectionSize(pixels);
+}
+
 void RecordTable::setRowKey(const QString &member)
 {
     m_model->setRowKey(member);

@@ -54,6 +54,9 @@ public:
     // The member that addresses records, "id" by default: u"code"_s for
     // equipment. Set it before the records.
     void setRowKey(const QString &member);
+    // Rows of one line of text (a history) may be lower than the register's
+    // two-line rows (Theme::RowHeight).
+    void setRowHeight(int pixels);
 
     QString selectedId() const;
     void selectId(const QString &id);

@@ -112,6 +112,12 @@ void RegisterPage::insertAboveFilters(QWidget *block)
     l->insertWidget(l->indexOf(m_filterBar), block);
 }
 
+void RegisterPage::addBelowTable(QWidget *block)
+{
+    auto *l = static_cast<QVBoxLayout *>(layout());
+    l->insertWidget(l->indexOf(m_hint), block);
+}
+
 bool RegisterPage::showsEmptyState() const
 {
     return m_stack->currentWidget() == m_empty;

@@ -53,6 +53,9 @@ public:
     // A block of the module's own between the cards and the filter bar (a
     // calendar, a warning), after those inserted before it.
     void insertAboveFilters(QWidget *block);
+    // A block of the module's own under the table (a history), after those
+    // added before it and above the hint.
+    void addBelowTable(QWidget *block);
 
     // Shows the rows, or the empty state when there is none.
     void setRecords(const RecordList &shown, qsizetype collectionSize);

@@ -5,6 +5,7 @@
 
 #include "commerce/FinanceRegister.h"
 #include "commerce/RecordFinanceEntry.h"
+#include "commerce/StockRegister.h"
 #include "core/Collections.h"
 #include "core/Keys.h"
 #include "core/ShellState.h"
@@ -93,8 +94,17 @@ void seed(RecordStore &store)
                           {u"type"_s, u"Dépense"_s},
                           {u"libelle"_s, u"Son de blé"_s},
                           {u"montant"_s, 12500}})});
-    for (const QString &key : {Keys::production, Keys::stocks, Keys::mouvements, Keys::encaissements})
+    for (const QString &key : {Keys::production, Keys::encaissements})
         writeCollection(store, key, {});
+    writeCollection(store, Keys::stocks,
+                    {rec({{u"id"_s, u"k1"_s},
+                          {u"code"_s, u"STK-0001"_s},
+                          {u"produit"_s, u"Foin"_s},
+                          {u"quantite"_s, 4},
+                          {u"unite"_s, u"bottes"_s}})});
+    store.set(Keys::mouvements,
+              u"[{\"id\":\"m1\",\"stockId\":\"k1\",\"type\":\"Entrée\",\"quantite\":4,\"avant\":0,"
+              u"\"apres\":4}]"_s);
     store.set(Keys::sante, u"[{\"id\":\"s1\",\"animalId\":\"a1\",\"statut\":\"Réalisé\"}]"_s);
     store.set(Keys::structure, u"{\"nom\":\"Coopérative de Kollo\"}"_s);
 }
@@ -204,6 +214,22 @@ QList<Case> operations()
                                         {u"origine"_s, u"sante"_s}});
              const std::optional<Record> entry = recordFinanceEntry(store, kClock, fields);
              return Result{entry.has_value(), entry ? QString() : u"non enregistrée"_s};
+         }},
+        {"stock article with its initial quantity",
+         [](RecordStore &store) {
+             ShellState shell(store, kClock);
+             shell.start();
+             Record form = StockRegister::newForm();
+             form.insert(u"produit"_s, u"Tourteau"_s);
+             form.insert(u"quantite"_s, 12.5);
+             return fromOutcome(StockRegister::createStockArticle(shell, form));
+         }},
+        {"stock movement",
+         [](RecordStore &store) {
+             ShellState shell(store, kClock);
+             shell.start();
+             return fromOutcome(
+                 StockRegister::recordStockMovement(shell, u"k1"_s, StockOperation::Exit, 1.5, u"Ration"_s));
          }},
         {"shell start and switch",
          [](RecordStore &store) {

@@ -706,6 +706,7 @@ Collections generate(const Scale &scale)
     out.insert(Keys::sante, interventions);
     out.insert(Keys::reproduction, reproductions);
     out.insert(Keys::finances, finances);
+    addStocks(scale, out);
     return out;
 }
 

@@ -23,12 +23,18 @@ struct Scale
     int interventions() const { return animals * 2; }
     int reproductions() const { return animals / 5; }
     int finances() const { return animals / 2; }
+    int stockArticles() const { return std::max(4, animals / 50); }
+    int stockMovements() const { return animals * 3 / 2; }
 };
 
 // Collection key → records, newest first as the application stores them.
 using Collections = QHash<QString, RecordList>;
 
 Collections generate(const Scale &scale);
+
+// The stock articles and their movements, added to generated collections
+// (their movements name the herds that received feed).
+void addStocks(const Scale &scale, Collections &data);
 
 // One more animal of the kind the generator makes, for "add one record" measurements.
 Record extraAnimal(const Collections &data, int serial);

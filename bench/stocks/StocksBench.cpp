@@ -1,0 +1,255 @@
+// The stocks screen on the full demo store: 100 000 animals, 2 000 stock
+// articles and 150 000 movements, read from the SQLite store as the
+// application does: opening, search keystrokes, a movement and a new article
+// saved from the screen (two collections in one write), the article list
+// read again and written back at a module switch, and the cards. Run from
+// the build folder:
+//   bench/stocks/bench_stocks --benchmark_min_time=2
+#include "DemoData.h"
+
+#include "commerce/StockDisplay.h"
+#include "commerce/StockRegister.h"
+#include "commerce/StocksScreen.h"
+#include "core/Clock.h"
+#include "core/Collections.h"
+#include "core/Keys.h"
+#include "core/ShellState.h"
+#include "core/SqliteStore.h"
+#include "ui/FilterBar.h"
+#include "ui/RecordTable.h"
+#include "ui/RegisterPage.h"
+#include "ui/Theme.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace veldra;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Register
+{
+    QTemporaryDir dir;
+    std::unique_ptr<SqliteStore> store;
+    FixedClock clock{QDateTime(QDate(2026, 12, 1), QTime(10, 0))};
+    std::unique_ptr<ShellState> shell;
+    ScreenContext context;
+
+    Register()
+    {
+        demo::Scale scale;
+        scale.animals = 100000;
+        store = SqliteStore::open(dir.filePath(u"bench.db"_s));
+        if (!store || !demo::writeAll(*store, demo::generate(scale)))
+            qFatal("demo data not written");
+        // Opened again, as the program finds its data.
+        store.reset();
+        store = SqliteStore::open(dir.filePath(u"bench.db"_s));
+        if (!store)
+            qFatal("demo store not opened");
+        shell = std::make_unique<ShellState>(*store, clock);
+        shell->start();
+        context.store = store.get();
+        context.clock = &clock;
+        context.shell = shell.get();
+        context.showNotice = [](const QString &) {
+        };
+    }
+};
+
+Register &bigRegister()
+{
+    static Register instance;
+    return instance;
+}
+
+void settle()
+{
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+std::unique_ptr<StocksScreen> shownScreen()
+{
+    auto screen = std::make_unique<StocksScreen>(bigRegister().context);
+    screen->resize(1440, 900);
+    screen->show();
+    settle();
+    return screen;
+}
+
+// Puts both lists back as they were before a measured change.
+void restore(const RecordList &articles, const RecordList &movements)
+{
+    if (!bigRegister().shell->applyLists({StoreChange::writeRecords(Keys::stocks, articles),
+                                          StoreChange::writeRecords(Keys::mouvements, movements)}))
+        qFatal("lists not restored");
+    settle();
+}
+
+void BM_Open(benchmark::State &state)
+{
+    shownScreen().reset();
+    for (auto _ : state) {
+        auto screen = shownScreen();
+        state.PauseTiming();
+        state.counters["articles"] = double(screen->page()->table()->recordCount());
+        state.counters["movements"] = double(screen->movementsTable()->recordCount());
+        screen.reset();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
+
+void BM_Cards(benchmark::State &state)
+{
+    const RecordList &articles = bigRegister().shell->list(Keys::stocks);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stockCards(articles));
+}
+BENCHMARK(BM_Cards)->Unit(benchmark::kMillisecond);
+
+// The first letter typed after opening makes the search texts.
+void BM_FirstSearchKeystroke(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto screen = shownScreen();
+        QLineEdit *search = screen->page()->filterBar()->searchEdit();
+        state.ResumeTiming();
+        search->setText(u"f"_s);
+        settle();
+        state.PauseTiming();
+        screen.reset();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstSearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_SearchKeystroke(benchmark::State &state)
+{
+    auto screen = shownScreen();
+    QLineEdit *search = screen->page()->filterBar()->searchEdit();
+    search->setText(u"magasi"_s);
+    settle();
+    const QString queries[] = {u"magasin"_s, u"magasi"_s};
+    int i = 0;
+    for (auto _ : state) {
+        search->setText(queries[i++ % 2]);
+        settle();
+    }
+    state.counters["rows"] = screen->page()->table()->recordCount();
+}
+BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
+
+// A movement saved with the screen shown: the article and the movement are
+// written in one write, then the screen shows both lists again.
+void BM_SaveMovement(benchmark::State &state)
+{
+    Register &r = bigRegister();
+    auto screen = shownScreen();
+    const RecordList articles = r.shell->list(Keys::stocks);
+    const RecordList movements = r.shell->list(Keys::mouvements);
+    const QString id = articles.at(articles.size() / 2).text(u"id");
+    for (auto _ : state) {
+        const Outcome outcome
+            = StockRegister::recordStockMovement(*r.shell, id, StockOperation::Entry, 2.5, u"Réception"_s);
+        settle();
+        if (!outcome.isDone())
+            state.SkipWithError("movement refused");
+        state.PauseTiming();
+        restore(articles, movements);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveMovement)->Unit(benchmark::kMillisecond);
+
+// The same without a screen: the rules and the write alone.
+void BM_SaveMovementRulesOnly(benchmark::State &state)
+{
+    Register &r = bigRegister();
+    const RecordList articles = r.shell->list(Keys::stocks);
+    const RecordList movements = r.shell->list(Keys::mouvements);
+    const QString id = articles.at(articles.size() / 2).text(u"id");
+    for (auto _ : state) {
+        const Outcome outcome
+            = StockRegister::recordStockMovement(*r.shell, id, StockOperation::Entry, 2.5, u"Réception"_s);
+        if (!outcome.isDone())
+            state.SkipWithError("movement refused");
+        state.PauseTiming();
+        restore(articles, movements);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveMovementRulesOnly)->Unit(benchmark::kMillisecond);
+
+// A new article with an initial quantity (article and "Stock initial").
+void BM_SaveArticle(benchmark::State &state)
+{
+    Register &r = bigRegister();
+    auto screen = shownScreen();
+    const RecordList articles = r.shell->list(Keys::stocks);
+    const RecordList movements = r.shell->list(Keys::mouvements);
+    Record form = StockRegister::newForm();
+    form.insert(u"produit"_s, u"Tourteau d’arachide"_s);
+    form.insert(u"quantite"_s, 40);
+    for (auto _ : state) {
+        const Outcome outcome = StockRegister::createStockArticle(*r.shell, form);
+        settle();
+        if (!outcome.isDone())
+            state.SkipWithError("article refused");
+        state.PauseTiming();
+        restore(articles, movements);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveArticle)->Unit(benchmark::kMillisecond);
+
+// The shell's work at a module switch when nothing changed: every list read
+// again at a switch, those it owns written back.
+void BM_SwitchReload(benchmark::State &state)
+{
+    Register &r = bigRegister();
+    for (auto _ : state)
+        r.shell->reloadForSwitch();
+}
+BENCHMARK(BM_SwitchReload)->Unit(benchmark::kMillisecond);
+
+// The same for the two stock lists alone: read again with no filtering and
+// written back unchanged.
+void BM_SwitchStockLists(benchmark::State &state)
+{
+    Register &r = bigRegister();
+    for (auto _ : state) {
+        for (const QString &key : {Keys::stocks, Keys::mouvements}) {
+            const CollectionRead read = readWholeCollection(*r.store, key);
+            if (read.failed() || !writeCollection(*r.store, key, read.records))
+                state.SkipWithError("not read or not written");
+        }
+    }
+}
+BENCHMARK(BM_SwitchStockLists)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Theme::apply(app);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "commerce/StockRegister.h"
+#include "core/RecordGroups.h"
+#include "ui/ConfirmDialog.h"
+#include "ui/FormDialog.h"
+#include "ui/RegisterScreen.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class QLabel;
+
+namespace veldra {
+
+class RecordTable;
+class Section;
+
+// The hosted screen "Stocks" (module `stocks`): the stock articles with their
+// quantities and alerts, and the history of every movement. It follows the
+// shell's articles and movements (read again at each module switch); every
+// change goes through StockRegister and is reported by a shell notice.
+class StocksScreen : public RegisterScreen
+{
+    Q_OBJECT
+public:
+    StocksScreen(const ScreenContext &context, QWidget *parent = nullptr);
+
+    // The dialog or confirmation currently open, if any (for tests).
+    FormDialog *stockDialog() const { return m_dialog; }
+    FormDialog *movementDialog() const { return m_movement; }
+    ConfirmDialog *deleteDialog() const { return m_confirm; }
+    Section *movementsSection() const { return m_movementsSection; }
+    RecordTable *movementsTable() const { return m_movementsTable; }
+    QLabel *movementsEmptyLabel() const { return m_movementsEmpty; }
+
+public slots:
+    void openNewForm();
+    void openEditForm(const QString &articleId);
+    void openMovementForm(const QString &articleId);
+    void askDelete(const QString &articleId);
+
+private:
+    void reload();
+    void showMovements();
+
+    // The articles and their positions by id, for the unit of the
+    // movements' quantity column; made again at each reload.
+    struct Articles
+    {
+        RecordList list;
+        RecordGroups byId;
+    };
+    std::shared_ptr<Articles> m_articles;
+    Section *m_movementsSection;
+    RecordTable *m_movementsTable;
+    QLabel *m_movementsEmpty;
+    QPointer<FormDialog> m_dialog;
+    QPointer<FormDialog> m_movement;
+    QPointer<ConfirmDialog> m_confirm;
+};
+
+// The stock form ("Nouveau stock" / "Modifier le stock"), also opened by the
+// feeding screen: edits the given values; a new article when articleId is empty.
+FormDialog *openStockForm(QWidget *over, const ScreenContext &context, const Record &values,
+                          const QString &articleId, const std::function<void(const Outcome &)> &report);
+// The movement dialog of an article, also opened by the feeding screen.
+FormDialog *openStockMovementForm(QWidget *over, const ScreenContext &context, const Record &article,
+                                  const std::function<void(const Outcome &)> &report);
+
+// The factory the shell calls to show the module `stocks`.
+QWidget *createStocksScreen(const ScreenContext &context, QWidget *parent);
+
+} // namespace veldra
