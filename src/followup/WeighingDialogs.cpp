@@ -57,7 +57,8 @@ QList<EntryList::Line> herdLines(const WeighingData &data, const QString &herdId
     for (const Record &animal : data.presentIn(herdId)) {
         QString text = animalLabel(animal) + u" · "_s + animal.text(u"sexe") + u" · "_s
             + formatAge(animal.text(u"dateNaissance"), today);
-        if (const std::optional<Record> &last = data.growthOf(animal).summary.last)
+        const WeighingData::Figures *figures = data.figuresOf(animal);
+        if (const std::optional<Record> last = figures ? data.lastOf(*figures) : std::nullopt)
             text += u" · dernier : "_s + formatNumber(*last, u"poids", 1) + u" kg"_s;
         lines.append({text, animal.text(u"id"), u"Poids de "_s + animal.text(u"identifiant")});
     }

@@ -105,13 +105,7 @@ WeighingRegister::checkWeight(const WeighingData &data, const QString &animalId,
     const std::optional<Decimal> rounded = weight ? std::optional(weight->roundedHalfUp(1)) : std::nullopt;
     if (!rounded || *rounded <= Decimal() || *rounded > kMaxWeight)
         return Refusal{label + u" : poids invalide (0 à 2 000 kg)."_s, Check::Weight};
-    bool taken = batch.contains(animalId + u' ' + date);
-    for (const Record &stored : data.growthOf(animalId).weighings) {
-        if (taken)
-            break;
-        taken = stored.textEquals(u"date", date);
-    }
-    if (taken)
+    if (batch.contains(animalId + u' ' + date) || data.weighedOn(animalId, date))
         return Refusal{label + u" : une pesée existe déjà à cette date."_s, Check::Duplicate};
     return std::nullopt;
 }
