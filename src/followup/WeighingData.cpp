@@ -1,5 +1,6 @@
 #include "followup/WeighingData.h"
 
+#include "core/Codes.h"
 #include "core/Collections.h"
 #include "core/JsonStringCodec.h"
 #include "core/Keys.h"
@@ -144,9 +145,14 @@ WeighingData::WeighingData(const RecordList &weighings, const RecordList &animal
     , m_herdsById(herds, kId)
 {
     m_ids.reset(animals);
+    m_presentByHerd.reset(animals, kTroupeauId);
     for (qsizetype position = 0; position < animals.size(); ++position) {
-        if (animals.at(position).textEquals(kStatut, statusPresent))
-            m_presentInRegister.push_back(position);
+        const Record &animal = animals.at(position);
+        if (!animal.textEquals(kStatut, statusPresent))
+            continue;
+        m_presentInRegister.push_back(position);
+        if (const std::optional<quint64> herd = RecordGroups::hashOf(animal, kTroupeauId))
+            m_presentByHerd.add(position, *herd);
     }
     readAll();
 }
@@ -272,17 +278,20 @@ bool WeighingData::weighedOn(const QString &animalId, const QString &date) const
     return false;
 }
 
+QString WeighingData::nextCode() const
+{
+    if (m_nextCode.isEmpty())
+        m_nextCode = veldra::nextCode(m_weighings, u"PES"_s);
+    return m_nextCode;
+}
+
 RecordList WeighingData::presentIn(const QString &herdId) const
 {
     RecordList members;
     if (herdId.isEmpty())
         return members;
-    if (!m_animalsByHerd)
-        m_animalsByHerd = RecordGroups(m_animals, kTroupeauId);
-    for (const qsizetype position : m_animalsByHerd->positionsOf(herdId)) {
-        if (m_animals.at(position).textEquals(kStatut, statusPresent))
-            members.append(m_animals.at(position));
-    }
+    for (const qsizetype position : m_presentByHerd.positionsOf(herdId))
+        members.append(m_animals.at(position));
     return members;
 }
 
@@ -330,6 +339,7 @@ void WeighingData::place(Fact &fact, QByteArrayView id, qsizetype position)
 
 void WeighingData::readAll()
 {
+    m_nextCode.clear();
     m_unknownAnimals.clear();
     m_weighedAnimals = 0;
     const qsizetype n = m_weighings.size();
@@ -493,6 +503,7 @@ void WeighingData::sortPresent()
         plain = plain && (figures.last < 0 || figures.lastKey != 0);
         keyed[i] = {figures.last < 0 ? 0 : figures.lastKey + 1, quint32(i)};
     }
+    m_keyedOrder = plain;
     if (plain) {
         std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
             return a.rank != b.rank ? a.rank > b.rank : a.order < b.order;
@@ -531,6 +542,15 @@ void WeighingData::take(const RecordList &weighings)
     std::vector<qint32> touched;
     qsizetype removedFromEnd = -1;
     if (added > 0 && sameFrom(added, 0)) {
+        // The next code is the greater of the one before and the one after
+        // the new codes (numbers of one prefix, at least four digits).
+        if (!m_nextCode.isEmpty()) {
+            const QString after = veldra::nextCode(weighings.first(added), u"PES"_s);
+            const auto number = [](const QString &code) { return code.mid(code.indexOf(u'-') + 1); };
+            const QString a = number(after), b = number(m_nextCode);
+            if (a.size() > b.size() || (a.size() == b.size() && a > b))
+                m_nextCode = after;
+        }
         // New weighings at the head: read them alone, oldest first.
         for (qsizetype i = added - 1; i >= 0; --i) {
             m_facts.push_back(read(weighings.at(i)));
@@ -538,6 +558,7 @@ void WeighingData::take(const RecordList &weighings)
                 touched.push_back(m_facts.back().animal);
         }
     } else if (added == -1) {
+        m_nextCode.clear();
         qsizetype gone = 0;
         while (gone < weighings.size() && weighings.at(gone).sharesTextWith(m_weighings.at(gone)))
             ++gone;
@@ -576,7 +597,42 @@ void WeighingData::take(const RecordList &weighings)
     }
     for (const qint32 animal : touched)
         work(animal);
-    sortPresent();
+    if (!movePresent(touched))
+        sortPresent();
+}
+
+// Puts the animals whose figures changed in their new places of the list,
+// the others keeping theirs; false when the list must be sorted again (some
+// last date is not of the YYYY-MM-DD shape).
+bool WeighingData::movePresent(std::vector<qint32> touched)
+{
+    if (!m_keyedOrder)
+        return false;
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    const auto rank = [this](qsizetype position) -> quint32 {
+        const Figures &figures = m_figures[size_t(position)];
+        return figures.last < 0 ? 0 : figures.lastKey + 1;
+    };
+    for (const qint32 animal : touched) {
+        if (!std::binary_search(m_presentInRegister.begin(), m_presentInRegister.end(), qsizetype(animal)))
+            continue;
+        const Figures &figures = m_figures[size_t(animal)];
+        if (figures.last >= 0 && figures.lastKey == 0)
+            return false;
+        const auto at = std::find(m_presentPositions.begin(), m_presentPositions.end(), qsizetype(animal));
+        m_present.removeAt(at - m_presentPositions.begin());
+        m_presentPositions.erase(at);
+        const quint32 own = rank(animal);
+        const auto place = std::partition_point(m_presentPositions.begin(), m_presentPositions.end(),
+                                                [&rank, own, animal](qsizetype other) {
+                                                    const quint32 theirs = rank(other);
+                                                    return theirs != own ? theirs > own : other < animal;
+                                                });
+        m_present.insert(place - m_presentPositions.begin(), m_animals.at(animal));
+        m_presentPositions.insert(place, animal);
+    }
+    return true;
 }
 
 } // namespace veldra

@@ -75,6 +75,8 @@ public:
     // date of their last weighing, most recent first, those never weighed
     // last, equal dates in register order.
     const RecordList &presentAnimals() const { return m_present; }
+    // Positions in animals() of the present animals, in register order.
+    const std::vector<qsizetype> &presentInRegister() const { return m_presentInRegister; }
     // The position in animals() of presentAnimals().at(i).
     qsizetype presentPosition(qsizetype i) const { return m_presentPositions[size_t(i)]; }
     // The figures of the animal at a position of animals(), or of an animal
@@ -95,6 +97,9 @@ public:
     Growth growthOf(const Record &animal) const;
     // Whether the animal has a weighing dated `date`.
     bool weighedOn(const QString &animalId, const QString &date) const;
+    // nextCode of the weighings with the prefix "PES", worked out once and
+    // then kept in step with the lists taken.
+    QString nextCode() const;
     // Distinct animals named by the weighings (whether or not they are
     // still in the register).
     int weighedAnimals() const { return m_weighedAnimals; }
@@ -149,6 +154,7 @@ private:
     void work(qsizetype position);
     void workAll();
     void sortPresent();
+    bool movePresent(std::vector<qint32> touched);
     qsizetype position(const QString &id) const;
     // Positions from the end of the animal's weighings, in stored order.
     const qint32 *groupBegin(qsizetype position) const;
@@ -173,7 +179,9 @@ private:
     std::vector<qsizetype> m_presentInRegister; // present animals, register order
     std::vector<qsizetype> m_presentPositions; // the same, in list order
     RecordList m_present;
-    mutable std::optional<RecordGroups> m_animalsByHerd; // made at the first herd asked for
+    mutable QString m_nextCode; // none until asked for
+    bool m_keyedOrder = false; // the list is ordered by day numbers
+    RecordGroups m_presentByHerd; // present animals by troupeauId
 };
 
 } // namespace veldra

@@ -137,7 +137,7 @@ Outcome WeighingRegister::save(const WeighingData &data, const Record &form) con
         observations = observations.isEmpty() ? measured : measured + u" · "_s + observations;
     }
     RecordList weighings = data.weighings();
-    const QString code = nextCode(weighings, kPrefix);
+    const QString code = data.nextCode();
     const Record stored = weighingRecord(code, animalId, date, weight->roundedHalfUp(1), method, *score,
                                          observations, m_clock.nowIso());
     weighings.prepend(stored);
@@ -191,7 +191,7 @@ Outcome WeighingRegister::saveHerd(const WeighingData &data, const Record &form,
     QSet<QString> batch;
     RecordList built;
     built.reserve(filled.size());
-    QString code = nextCode(data.weighings(), kPrefix);
+    QString code = data.nextCode();
     for (const Entry &entry : filled) {
         const std::optional<Decimal> weight = readTyped(entry.typed);
         if (const std::optional<Refusal> refusal
