@@ -56,52 +56,53 @@ RegisterDeclaration declaration(const WeighingData &data, const QString &today)
                  return CellContent::lines(animalLabel(r), u"%1 pesée(s)"_s.arg(growth(r).count),
                                            true);
              },
-             190, true},
+             180, true},
             {u"Espèce / âge"_s,
              [today](const Record &r) {
                  return CellContent::lines(r.text(u"espece"), r.text(u"sexe") + u" · "_s
                                                                   + formatAge(r.text(u"dateNaissance"), today));
              },
-             140},
+             110},
             {u"Troupeau"_s,
              [shown](const Record &r) {
                  const QString name = shown->herdName(r);
                  return CellContent::text(name.isEmpty() ? u"—"_s : name);
              },
-             150, true},
+             126, true},
             {u"Dernière pesée"_s,
              [growth, last](const Record &r) {
                  const std::optional<Record> weighing = last(growth(r));
                  return weighing ? CellContent::text(formatDate(weighing->text(u"date")))
                              : CellContent::badge(u"Jamais pesé"_s, Tone::Warning);
              },
-             120},
+             // Kept whole, as the figures beside it.
+             128, false, Qt::AlignRight | Qt::AlignVCenter},
             {u"Poids"_s,
              [growth, last](const Record &r) {
                  const std::optional<Record> weighing = last(growth(r));
                  return weighing ? CellContent::strong(formatNumber(*weighing, u"poids", 1) + u" kg"_s)
                              : CellContent::text(u"—"_s);
              },
-             96, false, Qt::AlignRight | Qt::AlignVCenter},
+             84, false, Qt::AlignRight | Qt::AlignVCenter},
             {u"GMQ récent"_s,
              [growth](const Record &r) {
                  const std::optional<double> gain = growth(r).recentGain;
                  const CellContent cell = CellContent::text(gainText(gain));
                  return gain && *gain < 0 ? cell.withTone(Tone::Danger) : cell;
              },
-             100, false, Qt::AlignRight | Qt::AlignVCenter},
+             104, false, Qt::AlignRight | Qt::AlignVCenter},
             {u"GMQ global"_s,
              [growth](const Record &r) {
                  return CellContent::text(gainText(growth(r).overallGain));
              },
-             100, false, Qt::AlignRight | Qt::AlignVCenter},
+             104, false, Qt::AlignRight | Qt::AlignVCenter},
             {u"État corporel"_s,
              [growth, last](const Record &r) {
                  const std::optional<Record> weighing = last(growth(r));
                  const std::optional<double> score = weighing ? weighing->number(u"noteEtat") : std::nullopt;
                  return CellContent::text(score ? formatNumber(*score, 1) + u" / 5"_s : u"—"_s);
              },
-             100, false, Qt::AlignRight | Qt::AlignVCenter},
+             116, false, Qt::AlignRight | Qt::AlignVCenter},
         },
         .actions = {RowAction(u"weigh"_s, u"Peser"_s, RowAction::Primary),
                     RowAction(u"curve"_s, u"Courbe"_s).enabledWhen([growth](const Record &r) {
