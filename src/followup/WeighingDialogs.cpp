@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -29,15 +30,19 @@ namespace {
 // Rows of the curve's table in view before it scrolls.
 constexpr int kCurveRows = 6;
 
-QList<FieldChoice> animalChoices(const WeighingData &data)
+// "{animalLabel} · {espece}" of the present animals in register order,
+// made when shown.
+ChoiceRows animalRows(const WeighingData &data)
 {
-    QList<FieldChoice> choices{{u"Choisir un animal"_s, QString()}};
-    choices.reserve(data.presentAnimals().size() + 1);
-    for (const Record &animal : data.animals()) {
-        if (animal.textEquals(u"statut", statusPresent))
-            choices.append({animalLabel(animal) + u" · "_s + animal.text(u"espece"), animal.text(u"id")});
-    }
-    return choices;
+    const RecordList animals = data.animals();
+    const std::vector<qsizetype> &present = data.presentInRegister();
+    const auto positions = std::make_shared<const std::vector<qsizetype>>(present);
+    return {qsizetype(present.size()),
+            [animals, positions](qsizetype i) {
+                const Record &animal = animals.at((*positions)[size_t(i)]);
+                return QString(animalLabel(animal) + u" · "_s + animal.text(u"espece"));
+            },
+            [animals, positions](qsizetype i) { return animals.at((*positions)[size_t(i)]).text(u"id"); }};
 }
 
 QList<FieldChoice> herdChoices(const WeighingData &data)
@@ -57,7 +62,8 @@ QList<EntryList::Line> herdLines(const WeighingData &data, const QString &herdId
     for (const Record &animal : data.presentIn(herdId)) {
         QString text = animalLabel(animal) + u" · "_s + animal.text(u"sexe") + u" · "_s
             + formatAge(animal.text(u"dateNaissance"), today);
-        if (const std::optional<Record> &last = data.growthOf(animal).summary.last)
+        const WeighingData::Figures *figures = data.figuresOf(animal);
+        if (const std::optional<Record> last = figures ? data.lastOf(*figures) : std::nullopt)
             text += u" · dernier : "_s + formatNumber(*last, u"poids", 1) + u" kg"_s;
         lines.append({text, animal.text(u"id"), u"Poids de "_s + animal.text(u"identifiant")});
     }
@@ -73,7 +79,7 @@ FormDialog *openWeighingForm(QWidget *over, const WeighingData &data, const Reco
     auto *dialog = new FormDialog(
         over,
         {
-            FieldSpec::choice(u"animalId"_s, u"Animal"_s, animalChoices(data)).asRequiredByRules(),
+            FieldSpec::choice(u"animalId"_s, u"Animal"_s, QList<FieldChoice>{}).asRequiredByRules(),
             FieldSpec::date(u"date"_s, u"Date de pesée"_s).asRequiredByRules(),
             FieldSpec::choice(u"methode"_s, u"Méthode"_s, WeighingRegister::methods()),
             FieldSpec::decimal(girth, u"Périmètre thoracique (cm)"_s).withMinimum(0).withStep(0.5),
@@ -86,6 +92,7 @@ FormDialog *openWeighingForm(QWidget *over, const WeighingData &data, const Reco
     dialog->setHeading(u"MODULE PESÉES"_s);
     dialog->setTitle(u"Nouvelle pesée"_s);
     dialog->setSubmitText(u"Enregistrer la pesée"_s);
+    dialog->setChoices(u"animalId"_s, {{u"Choisir un animal"_s, QString()}}, animalRows(data));
     dialog->setValues(values);
     QLabel *note
         = Theme::label(u"Bovins : le poids est proposé par la formule de Crevat (80 × périmètre³, en "

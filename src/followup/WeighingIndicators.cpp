@@ -18,17 +18,43 @@ constexpr int kWeighingInterval = 90;
 
 WeighingTotals WeighingTotals::of(const WeighingData &data, const QString &today)
 {
-    static const RecordKey date(u"date");
     WeighingTotals totals;
     totals.weighings = data.weighings().size();
     totals.weighedAnimals = data.weighedAnimals();
-    const QString due = addDays(today, -kWeighingInterval);
-    for (const Record &animal : data.presentAnimals()) {
-        const std::optional<Record> &last = data.growthOf(animal).summary.last;
-        if (!last || last->text(date) < due)
+    const QByteArray due = addDays(today, -kWeighingInterval).toUtf8();
+    const quint32 dueKey = WeighingData::dayKey(due);
+    for (qsizetype i = 0; i < data.presentAnimals().size(); ++i) {
+        const WeighingData::Figures &figures = data.figuresAt(data.presentPosition(i));
+        if (figures.last < 0)
+            ++totals.toWeigh;
+        else if (figures.lastKey != 0 && dueKey != 0 ? figures.lastKey < dueKey
+                                                     : WeighingData::lastDateText(figures) < due)
             ++totals.toWeigh;
     }
     return totals;
+}
+
+void ListedGrowth::count(const WeighingData &data, qsizetype animalPosition, qint64 &sum)
+{
+    const std::optional<double> gain = data.figuresAt(animalPosition).recentGain;
+    if (!gain)
+        return;
+    ++withRecentGain;
+    // Gains are whole numbers of grams a day: their sum is exact.
+    sum += qint64(*gain);
+    if (*gain < 0)
+        losses.append({data.animals().at(animalPosition), *gain});
+}
+
+void ListedGrowth::average(qint64 sum)
+{
+    if (withRecentGain > 0) {
+        // round(sum ÷ n), halves going up, in whole numbers: floor((2 sum + n) ÷ 2n).
+        const qint64 n = withRecentGain;
+        const qint64 twice = 2 * sum + n;
+        const qint64 divisor = 2 * n;
+        meanRecentGain = twice / divisor - ((twice % divisor != 0 && twice < 0) ? 1 : 0);
+    }
 }
 
 ListedGrowth ListedGrowth::of(const WeighingData &data, const RecordList &listed)
@@ -36,22 +62,30 @@ ListedGrowth ListedGrowth::of(const WeighingData &data, const RecordList &listed
     ListedGrowth growth;
     qint64 sum = 0;
     for (const Record &animal : listed) {
-        const std::optional<double> gain = data.growthOf(animal).summary.recentGainGPerDay;
-        if (!gain)
-            continue;
-        ++growth.withRecentGain;
-        // Gains are whole numbers of grams a day: their sum is exact.
-        sum += qint64(*gain);
-        if (*gain < 0)
-            growth.losses.append({animal, *gain});
+        if (const qsizetype position = data.positionOf(animal); position >= 0)
+            growth.count(data, position, sum);
     }
-    if (growth.withRecentGain > 0) {
-        // round(sum ÷ n), halves going up, in whole numbers: floor((2 sum + n) ÷ 2n).
-        const qint64 n = growth.withRecentGain;
-        const qint64 twice = 2 * sum + n;
-        const qint64 divisor = 2 * n;
-        growth.meanRecentGain = twice / divisor - ((twice % divisor != 0 && twice < 0) ? 1 : 0);
-    }
+    growth.average(sum);
+    return growth;
+}
+
+ListedGrowth ListedGrowth::ofPresent(const WeighingData &data, const QList<qsizetype> &listed)
+{
+    ListedGrowth growth;
+    qint64 sum = 0;
+    for (const qsizetype i : listed)
+        growth.count(data, data.presentPosition(i), sum);
+    growth.average(sum);
+    return growth;
+}
+
+ListedGrowth ListedGrowth::ofAllPresent(const WeighingData &data)
+{
+    ListedGrowth growth;
+    qint64 sum = 0;
+    for (qsizetype i = 0; i < data.presentAnimals().size(); ++i)
+        growth.count(data, data.presentPosition(i), sum);
+    growth.average(sum);
     return growth;
 }
 
@@ -64,7 +98,7 @@ QString ListedGrowth::lossWarning(qsizetype shown) const
         named.append(animalLabel(losses.at(i).animal) + u" ("_s + gainText(losses.at(i).recentGain) + u')');
     QString line = u"⚠️ Perte de poids : "_s + named.join(u" · "_s);
     if (const qsizetype others = losses.size() - named.size(); others > 0)
-        line += u" … et %1 autre(s)"_s.arg(others);
+        line += u" … et %1 autre(s)"_s.arg(formatNumber(double(others), 0));
     return line + u". Vérifiez l’alimentation, l’abreuvement et l’état sanitaire."_s;
 }
 

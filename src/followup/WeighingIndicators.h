@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace veldra {
 
@@ -40,11 +41,20 @@ struct ListedGrowth
     QList<Loss> losses;
 
     static ListedGrowth of(const WeighingData &data, const RecordList &listed);
+    // The same over positions in data.presentAnimals() (a register index's
+    // matching positions).
+    static ListedGrowth ofPresent(const WeighingData &data, const QList<qsizetype> &listed);
+    // Over every present animal.
+    static ListedGrowth ofAllPresent(const WeighingData &data);
 
     // "⚠️ Perte de poids : {label} ({gain} g/j) · … . Vérifiez l’alimentation,
     // l’abreuvement et l’état sanitaire.", or "" without a loss. At most
     // `shown` animals are named; the others are counted.
     QString lossWarning(qsizetype shown) const;
+
+private:
+    void count(const WeighingData &data, qsizetype animalPosition, qint64 &sum);
+    void average(qint64 sum);
 };
 
 // "{gain} g/j" for a daily gain, "—" for none.

@@ -105,13 +105,7 @@ WeighingRegister::checkWeight(const WeighingData &data, const QString &animalId,
     const std::optional<Decimal> rounded = weight ? std::optional(weight->roundedHalfUp(1)) : std::nullopt;
     if (!rounded || *rounded <= Decimal() || *rounded > kMaxWeight)
         return Refusal{label + u" : poids invalide (0 à 2 000 kg)."_s, Check::Weight};
-    bool taken = batch.contains(animalId + u' ' + date);
-    for (const Record &stored : data.growthOf(animalId).weighings) {
-        if (taken)
-            break;
-        taken = stored.textEquals(u"date", date);
-    }
-    if (taken)
+    if (batch.contains(animalId + u' ' + date) || data.weighedOn(animalId, date))
         return Refusal{label + u" : une pesée existe déjà à cette date."_s, Check::Duplicate};
     return std::nullopt;
 }
@@ -143,7 +137,7 @@ Outcome WeighingRegister::save(const WeighingData &data, const Record &form) con
         observations = observations.isEmpty() ? measured : measured + u" · "_s + observations;
     }
     RecordList weighings = data.weighings();
-    const QString code = nextCode(weighings, kPrefix);
+    const QString code = data.nextCode();
     const Record stored = weighingRecord(code, animalId, date, weight->roundedHalfUp(1), method, *score,
                                          observations, m_clock.nowIso());
     weighings.prepend(stored);
@@ -197,7 +191,7 @@ Outcome WeighingRegister::saveHerd(const WeighingData &data, const Record &form,
     QSet<QString> batch;
     RecordList built;
     built.reserve(filled.size());
-    QString code = nextCode(data.weighings(), kPrefix);
+    QString code = data.nextCode();
     for (const Entry &entry : filled) {
         const std::optional<Decimal> weight = readTyped(entry.typed);
         if (const std::optional<Refusal> refusal

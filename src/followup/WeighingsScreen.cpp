@@ -28,9 +28,12 @@ constexpr qsizetype kWarningNames = 12;
 RegisterDeclaration declaration(const WeighingData &data, const QString &today)
 {
     const WeighingData *shown = &data;
-    const auto growth = [shown](const Record &animal) -> const WeighingData::Growth & {
-        return shown->growthOf(animal);
+    static const WeighingData::Figures never;
+    const auto growth = [shown](const Record &animal) -> const WeighingData::Figures & {
+        const WeighingData::Figures *figures = shown->figuresOf(animal);
+        return figures ? *figures : never;
     };
+    const auto last = [shown](const WeighingData::Figures &figures) { return shown->lastOf(figures); };
     const EmptyWording noAnimal{u"⚖️"_s,
                                 u"Aucun animal présent"_s,
                                 u"Créez des fiches dans le module Animaux pour suivre leur croissance."_s,
@@ -50,59 +53,60 @@ RegisterDeclaration declaration(const WeighingData &data, const QString &today)
         .columns = {
             {u"Animal"_s,
              [growth](const Record &r) {
-                 return CellContent::lines(animalLabel(r), u"%1 pesée(s)"_s.arg(growth(r).weighings.size()),
+                 return CellContent::lines(animalLabel(r), u"%1 pesée(s)"_s.arg(growth(r).count),
                                            true);
              },
-             190, true},
+             180, true},
             {u"Espèce / âge"_s,
              [today](const Record &r) {
                  return CellContent::lines(r.text(u"espece"), r.text(u"sexe") + u" · "_s
                                                                   + formatAge(r.text(u"dateNaissance"), today));
              },
-             140},
+             110},
             {u"Troupeau"_s,
              [shown](const Record &r) {
                  const QString name = shown->herdName(r);
                  return CellContent::text(name.isEmpty() ? u"—"_s : name);
              },
-             150, true},
+             126, true},
             {u"Dernière pesée"_s,
-             [growth](const Record &r) {
-                 const std::optional<Record> &last = growth(r).summary.last;
-                 return last ? CellContent::text(formatDate(last->text(u"date")))
+             [growth, last](const Record &r) {
+                 const std::optional<Record> weighing = last(growth(r));
+                 return weighing ? CellContent::text(formatDate(weighing->text(u"date")))
                              : CellContent::badge(u"Jamais pesé"_s, Tone::Warning);
              },
-             120},
+             // Kept whole, as the figures beside it.
+             128, false, Qt::AlignRight | Qt::AlignVCenter},
             {u"Poids"_s,
-             [growth](const Record &r) {
-                 const std::optional<Record> &last = growth(r).summary.last;
-                 return last ? CellContent::strong(formatNumber(*last, u"poids", 1) + u" kg"_s)
+             [growth, last](const Record &r) {
+                 const std::optional<Record> weighing = last(growth(r));
+                 return weighing ? CellContent::strong(formatNumber(*weighing, u"poids", 1) + u" kg"_s)
                              : CellContent::text(u"—"_s);
              },
-             96, false, Qt::AlignRight | Qt::AlignVCenter},
+             84, false, Qt::AlignRight | Qt::AlignVCenter},
             {u"GMQ récent"_s,
              [growth](const Record &r) {
-                 const std::optional<double> gain = growth(r).summary.recentGainGPerDay;
+                 const std::optional<double> gain = growth(r).recentGain;
                  const CellContent cell = CellContent::text(gainText(gain));
                  return gain && *gain < 0 ? cell.withTone(Tone::Danger) : cell;
              },
-             100, false, Qt::AlignRight | Qt::AlignVCenter},
+             104, false, Qt::AlignRight | Qt::AlignVCenter},
             {u"GMQ global"_s,
              [growth](const Record &r) {
-                 return CellContent::text(gainText(growth(r).summary.overallGainGPerDay));
+                 return CellContent::text(gainText(growth(r).overallGain));
              },
-             100, false, Qt::AlignRight | Qt::AlignVCenter},
+             104, false, Qt::AlignRight | Qt::AlignVCenter},
             {u"État corporel"_s,
-             [growth](const Record &r) {
-                 const std::optional<Record> &last = growth(r).summary.last;
-                 const std::optional<double> score = last ? last->number(u"noteEtat") : std::nullopt;
+             [growth, last](const Record &r) {
+                 const std::optional<Record> weighing = last(growth(r));
+                 const std::optional<double> score = weighing ? weighing->number(u"noteEtat") : std::nullopt;
                  return CellContent::text(score ? formatNumber(*score, 1) + u" / 5"_s : u"—"_s);
              },
-             100, false, Qt::AlignRight | Qt::AlignVCenter},
+             116, false, Qt::AlignRight | Qt::AlignVCenter},
         },
         .actions = {RowAction(u"weigh"_s, u"Peser"_s, RowAction::Primary),
                     RowAction(u"curve"_s, u"Courbe"_s).enabledWhen([growth](const Record &r) {
-                        return !growth(r).weighings.isEmpty();
+                        return growth(r).count > 0;
                     })},
         .emptyCollection = noAnimal,
         .noMatch = noAnimal,
@@ -149,13 +153,15 @@ void WeighingsScreen::showTotals()
 
 void WeighingsScreen::showListed()
 {
-    m_listed = ListedGrowth::of(m_data, shownRecords());
+    // Over the positions the search keeps, without looking each animal up.
+    m_listed = index().keepsEverything() ? ListedGrowth::ofAllPresent(m_data)
+                                         : ListedGrowth::ofPresent(m_data, index().matchingPositions());
     const QString mean
         = m_listed.meanRecentGain ? formatNumber(double(*m_listed.meanRecentGain), 0) + u" g/j"_s : u"—"_s;
     setCardValues({formatNumber(double(m_totals.weighings), 0), mean,
-                   formatNumber(double(m_listed.losses.size()), 0), formatNumber(m_totals.toWeigh, 0)},
-                  {u"%1 animal(aux) pesé(s)"_s.arg(m_totals.weighedAnimals),
-                   u"%1 animal(aux) avec 2 pesées ou plus"_s.arg(m_listed.withRecentGain)});
+                   formatNumber(double(m_listed.losses.size()), 0), formatNumber(double(m_totals.toWeigh), 0)},
+                  {u"%1 animal(aux) pesé(s)"_s.arg(formatNumber(double(m_totals.weighedAnimals), 0)),
+                   u"%1 animal(aux) avec 2 pesées ou plus"_s.arg(formatNumber(double(m_listed.withRecentGain), 0))});
     const QString warning = m_listed.lossWarning(kWarningNames);
     m_warning->setText(warning);
     m_warning->setVisible(!warning.isEmpty());
@@ -174,7 +180,7 @@ void WeighingsScreen::take(const Outcome &outcome)
         setRecords(m_data.presentAnimals());
         showListed();
         if (m_curve) {
-            const WeighingData::Growth &growth = m_data.growthOf(m_curve->animalId());
+            const WeighingData::Growth growth = m_data.growthOf(m_curve->animalId());
             if (growth.weighings.isEmpty())
                 m_curve->close();
             else
@@ -222,7 +228,7 @@ void WeighingsScreen::openHerdForm()
 void WeighingsScreen::openCurve(const QString &animalId)
 {
     const Record *animal = m_data.animal(animalId);
-    const WeighingData::Growth &growth = m_data.growthOf(animalId);
+    const WeighingData::Growth growth = m_data.growthOf(animalId);
     if (!animal || growth.weighings.isEmpty())
         return;
     if (m_curve)
@@ -247,7 +253,7 @@ void WeighingsScreen::askDeletion(const QString &weighingId)
             return run(
                 [&](const WeighingRegister &weighings) { return weighings.remove(m_data, weighingId); });
         },
-        [this](const Outcome &outcome) { take(outcome); }, u"Supprimer"_s);
+        [this](const Outcome &outcome) { take(outcome); }, u"OK"_s);
 }
 
 QWidget *createWeighingsScreen(const ScreenContext &context, QWidget *parent)

@@ -424,6 +424,7 @@ TEST_F(Weighings, TakingAWrittenListMatchesGroupingItAnew)
         EXPECT_EQ(ids(shown.weighings()), ids(fresh.weighings())) << step;
         EXPECT_EQ(ids(shown.presentAnimals()), ids(fresh.presentAnimals())) << step;
         EXPECT_EQ(shown.weighedAnimals(), fresh.weighedAnimals()) << step;
+        EXPECT_EQ(shown.nextCode(), fresh.nextCode()) << step;
         for (const Record &animal : fresh.animals()) {
             const WeighingData::Growth &mine = shown.growthOf(animal);
             const WeighingData::Growth &theirs = fresh.growthOf(animal);
@@ -432,6 +433,7 @@ TEST_F(Weighings, TakingAWrittenListMatchesGroupingItAnew)
             EXPECT_EQ(mine.summary.last.has_value(), theirs.summary.last.has_value()) << step;
         }
     };
+    EXPECT_EQ(shown.nextCode(), u"PES-0004"_s); // kept from here on
     Outcome outcome = weighings().saveHerd(shown, WeighingRegister::herdForm(shown, u"2025-06-15"_s),
                                            {{u"c1"_s, u"50"_s}, {u"b1"_s, u"210"_s}});
     ASSERT_TRUE(outcome.isDone());
@@ -449,4 +451,50 @@ TEST_F(Weighings, TakingAWrittenListMatchesGroupingItAnew)
     shown.take({storedWeighing(u"9"_s, u"g1"_s, u"2025-01-01"_s, 20)});
     writeCollection(store, Keys::pesees, {storedWeighing(u"9"_s, u"g1"_s, u"2025-01-01"_s, 20)});
     sameAsFresh("replaced");
+}
+
+// The figures worked out from what was read of each weighing are those of
+// growthSummary over the animal's weighings, whatever their dates and
+// weights, and an id written with escapes names its animal.
+TEST_F(Weighings, FiguresAgreeWithTheSharedGrowthSummary)
+{
+    RecordList many;
+    for (int day = 1; day <= 20; ++day)
+        many.append(storedWeighing(u"m%1"_s.arg(day), u"g1"_s, u"2025-05-%1"_s.arg(day, 2, 10, QChar(u'0')),
+                                   30 + (day % 3)));
+    const RecordList cases[] = {
+        // Same day twice: the one later in the list is the last.
+        {storedWeighing(u"1"_s, u"b1"_s, u"2025-03-01"_s, 200), storedWeighing(u"2"_s, u"b1"_s, u"2025-03-31"_s, 230),
+         storedWeighing(u"3"_s, u"b1"_s, u"2025-03-31"_s, 228)},
+        // A day the calendar lacks, a date of another shape, a weight as text.
+        {storedWeighing(u"1"_s, u"b1"_s, u"2025-02-30"_s, 200), storedWeighing(u"2"_s, u"b1"_s, u"2025-02-01"_s, 190),
+         storedWeighing(u"3"_s, u"b1"_s, u"1er mars"_s, 210), storedWeighing(u"4"_s, u"b1"_s, u"2025-01-01"_s, u"180"_s)},
+        {storedWeighing(u"1"_s, u"b1"_s, u""_s, 200), storedWeighing(u"2"_s, u"b1"_s, u"2025-02-01"_s, -1)},
+        many,
+    };
+    for (const RecordList &weighings : cases) {
+        fillWeighingStore(store, weighings);
+        // The same list with the animal's id written with an escape.
+        const QString escaped = store.get(Keys::pesees).value_or(QString()).replace(u"\"b1\""_s, u"\"\\u00621\""_s);
+        for (const bool withEscape : {false, true}) {
+            if (withEscape)
+                ASSERT_TRUE(store.set(Keys::pesees, escaped));
+            const WeighingData loaded = data();
+            for (const QString id : {u"b1"_s, u"g1"_s}) {
+                RecordList own;
+                for (const Record &w : readCollection(store, Keys::pesees)) {
+                    if (w.textEquals(u"animalId", id))
+                        own.append(w);
+                }
+                const GrowthSummary expected = growthSummary(own);
+                const WeighingData::Growth growth = loaded.growthOf(id);
+                EXPECT_EQ(ids(growth.weighings), ids(own)) << withEscape;
+                EXPECT_EQ(growth.summary.last.has_value(), expected.last.has_value());
+                if (expected.last)
+                    EXPECT_EQ(growth.summary.last->text(u"id"), expected.last->text(u"id")) << withEscape;
+                EXPECT_EQ(growth.summary.recentGainGPerDay, expected.recentGainGPerDay) << withEscape;
+                EXPECT_EQ(growth.summary.overallGainGPerDay, expected.overallGainGPerDay) << withEscape;
+            }
+        }
+    }
 }
