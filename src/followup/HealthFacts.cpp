@@ -169,14 +169,24 @@ HealthFacts::Fact HealthFacts::factOf(const Record &r)
         fact.withdrawalEnd = end.toJulianDay();
 
     const quint64 hash = keyHashOf(r);
-    for (auto key = m_keys.constFind(hash); key != m_keys.constEnd() && key.key() == hash; ++key) {
-        if (sameKey(r, m_keyRecords.at(key.value()))) {
-            fact.reminderKey = key.value();
+    const auto first = m_keys.constFind(hash);
+    if (first != m_keys.constEnd()) {
+        if (sameKey(r, m_keyRecords.at(first.value()))) {
+            fact.reminderKey = first.value();
             return fact;
+        }
+        for (auto key = m_otherKeys.constFind(hash); key != m_otherKeys.constEnd() && key.key() == hash; ++key) {
+            if (sameKey(r, m_keyRecords.at(key.value()))) {
+                fact.reminderKey = key.value();
+                return fact;
+            }
         }
     }
     fact.reminderKey = qint32(m_keyRecords.size());
-    m_keys.insert(hash, fact.reminderKey);
+    if (first == m_keys.constEnd())
+        m_keys.insert(hash, fact.reminderKey);
+    else
+        m_otherKeys.insert(hash, fact.reminderKey);
     m_keyRecords.append(r);
     return fact;
 }

@@ -70,7 +70,8 @@ private:
     std::vector<Fact> m_facts;
     // Reminder keys met so far: by the hash of their texts, and a record of
     // each key to tell keys apart should two hashes be equal.
-    QMultiHash<quint64, qint32> m_keys;
+    QHash<quint64, qint32> m_keys;
+    QMultiHash<quint64, qint32> m_otherKeys; // keys whose hash another one had first
     RecordList m_keyRecords;
 };
 
