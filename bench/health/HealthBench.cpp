@@ -4,7 +4,7 @@
 // interventions or the animals were written, search and filter, the form, and
 // each change made from the screen. Run from the build folder:
 //   bench/health/bench_health --benchmark_min_time=2
-#include "DemoData.h"
+#include "DemoBench.h"
 
 #include "core/Clock.h"
 #include "core/Collections.h"
@@ -31,50 +31,17 @@
 #include <memory>
 
 using namespace veldra;
+using bench::settle;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Register
-{
-    QTemporaryDir dir;
-    std::unique_ptr<SqliteStore> store;
-    FixedClock clock{QDateTime(QDate(2026, 12, 1), QTime(10, 0))};
-    std::unique_ptr<ShellState> shell;
-    ScreenContext context;
-
-    Register()
-    {
-        demo::Scale scale;
-        scale.animals = 100000;
-        store = SqliteStore::open(dir.filePath(u"bench.db"_s));
-        if (!store || !demo::writeAll(*store, demo::generate(scale)))
-            qFatal("demo data not written");
-        // Opened again, as the program finds its data: the collections are
-        // read from the file, records side by side, not as the generator
-        // made them one by one.
-        store.reset();
-        store = SqliteStore::open(dir.filePath(u"bench.db"_s));
-        if (!store)
-            qFatal("demo store not opened");
-        shell = std::make_unique<ShellState>(*store, clock);
-        shell->start();
-        context.store = store.get();
-        context.clock = &clock;
-        context.shell = shell.get();
-    }
-};
+using Register = bench::DemoStore;
 
 Register &bigRegister()
 {
     static Register instance;
     return instance;
-}
-
-void settle()
-{
-    QApplication::processEvents();
-    QApplication::processEvents();
 }
 
 std::unique_ptr<HealthScreen> shownScreen()
@@ -318,13 +285,5 @@ BENCHMARK(BM_Delete)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Theme::apply(app);
-    bigRegister(); // the demo store, made before any timing
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, [] { bigRegister(); }); // the demo store, made before any timing
 }

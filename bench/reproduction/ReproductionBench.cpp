@@ -5,7 +5,7 @@
 // dialogs, a mating, an outcome with three young, a diagnosis and a
 // deletion. Run from the build folder:
 //   bench/reproduction/bench_reproduction --benchmark_min_time=2
-#include "DemoData.h"
+#include "DemoBench.h"
 
 #include "core/Clock.h"
 #include "core/Collections.h"
@@ -32,43 +32,17 @@
 #include <memory>
 
 using namespace veldra;
+using bench::settle;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Register
-{
-    QTemporaryDir dir;
-    std::unique_ptr<SqliteStore> store;
-    FixedClock clock{QDateTime(QDate(2026, 12, 1), QTime(10, 0))};
-    std::unique_ptr<ShellState> shell;
-    ScreenContext context;
-
-    Register()
-    {
-        demo::Scale scale;
-        scale.animals = 100000;
-        store = SqliteStore::open(dir.filePath(u"bench.db"_s));
-        if (!store || !demo::writeAll(*store, demo::generate(scale)))
-            qFatal("demo data not written");
-        shell = std::make_unique<ShellState>(*store, clock);
-        shell->start();
-        context.store = store.get();
-        context.clock = &clock;
-        context.shell = shell.get();
-    }
-};
+using Register = bench::DemoStore;
 
 Register &bigRegister()
 {
     static Register instance;
     return instance;
-}
-
-void settle()
-{
-    QApplication::processEvents();
-    QApplication::processEvents();
 }
 
 std::unique_ptr<ReproductionScreen> shownScreen()
@@ -298,12 +272,5 @@ BENCHMARK(BM_Delete)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Theme::apply(app);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, [] { bigRegister(); }); // the demo store, made before any timing
 }

@@ -5,7 +5,7 @@
 // read again and written back at a module switch, and the cards. Run from
 // the build folder:
 //   bench/stocks/bench_stocks --benchmark_min_time=2
-#include "DemoData.h"
+#include "DemoBench.h"
 
 #include "commerce/StockDisplay.h"
 #include "commerce/StockRegister.h"
@@ -29,50 +29,17 @@
 #include <memory>
 
 using namespace veldra;
+using bench::settle;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Register
-{
-    QTemporaryDir dir;
-    std::unique_ptr<SqliteStore> store;
-    FixedClock clock{QDateTime(QDate(2026, 12, 1), QTime(10, 0))};
-    std::unique_ptr<ShellState> shell;
-    ScreenContext context;
-
-    Register()
-    {
-        demo::Scale scale;
-        scale.animals = 100000;
-        store = SqliteStore::open(dir.filePath(u"bench.db"_s));
-        if (!store || !demo::writeAll(*store, demo::generate(scale)))
-            qFatal("demo data not written");
-        // Opened again, as the program finds its data.
-        store.reset();
-        store = SqliteStore::open(dir.filePath(u"bench.db"_s));
-        if (!store)
-            qFatal("demo store not opened");
-        shell = std::make_unique<ShellState>(*store, clock);
-        shell->start();
-        context.store = store.get();
-        context.clock = &clock;
-        context.shell = shell.get();
-        context.showNotice = [](const QString &) {
-        };
-    }
-};
+using Register = bench::DemoStore;
 
 Register &bigRegister()
 {
     static Register instance;
     return instance;
-}
-
-void settle()
-{
-    QApplication::processEvents();
-    QApplication::processEvents();
 }
 
 std::unique_ptr<StocksScreen> shownScreen()
@@ -242,14 +209,5 @@ BENCHMARK(BM_SwitchStockLists)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Theme::apply(app);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, [] { bigRegister(); }); // the demo store, made before any timing
 }

@@ -6,7 +6,7 @@
 // given 200 present animals, so that its dialog lists them all. Run from the
 // build folder:
 //   bench/weighings/bench_weighings --benchmark_min_time=2
-#include "DemoData.h"
+#include "DemoBench.h"
 
 #include "core/Clock.h"
 #include "core/Collections.h"
@@ -38,6 +38,7 @@
 #include <memory>
 
 using namespace veldra;
+using bench::settle;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -45,84 +46,75 @@ namespace {
 const QString kToday = u"2026-12-01"_s;
 constexpr int kBatch = 200;
 
-struct Register
+// The herd the herd dialog opens with (the first active one) and an animal
+// outside it, present, born and not weighed today.
+struct Batch
 {
-    QTemporaryDir dir;
-    std::unique_ptr<SqliteStore> store;
-    FixedClock clock{QDateTime(QDate(2026, 12, 1), QTime(10, 0))};
-    ScreenContext context;
-    QString batchHerd; // the first active herd, opened by the herd dialog
-    QString freeAnimal; // present, born, not weighed today
+    QString herd;
+    QString freeAnimal;
+};
 
+// Moves 200 present animals, born and not weighed today, into the first
+// active herd (the one the herd dialog opens with).
+Batch gatherBatchHerd(demo::Collections &data)
+{
+    Batch batch;
+    for (const Record &herd : data.value(Keys::troupeaux)) {
+        if (herd.textEquals(u"statut", u"Actif")) {
+            batch.herd = herd.text(u"id");
+            break;
+        }
+    }
+    QSet<QString> weighedToday;
+    for (const Record &weighing : data.value(Keys::pesees)) {
+        if (weighing.textEquals(u"date", kToday))
+            weighedToday.insert(weighing.text(u"animalId"));
+    }
+    RecordList &animals = data[Keys::animaux];
+    // Nobody else in that herd: its dialog lists exactly the batch.
+    for (Record &animal : animals) {
+        if (animal.textEquals(u"troupeauId", batch.herd))
+            animal.insert(u"troupeauId"_s, QString());
+    }
+    int moved = 0;
+    for (Record &animal : animals) {
+        const QString id = animal.text(u"id");
+        if (!animal.textEquals(u"statut", statusPresent) || weighedToday.contains(id)
+            || animal.text(u"dateNaissance") > kToday)
+            continue;
+        if (moved == kBatch) {
+            batch.freeAnimal = id;
+            break;
+        }
+        animal.insert(u"troupeauId"_s, batch.herd);
+        ++moved;
+    }
+    if (batch.freeAnimal.isEmpty())
+        qFatal("not enough present animals for the batch");
+    return batch;
+}
+
+struct Register : bench::DemoStore
+{
     Register()
-    {
-        demo::Scale scale;
-        scale.animals = 100000;
-        demo::Collections data = demo::generate(scale);
-        gatherBatchHerd(data);
-        store = SqliteStore::open(dir.filePath(u"bench.db"_s));
-        if (!store || !demo::writeAll(*store, data))
-            qFatal("demo data not written");
-        // Opened again, as the program finds its data: the collections are
-        // read from the file, records side by side, not as the generator
-        // made them one by one.
-        store.reset();
-        store = SqliteStore::open(dir.filePath(u"bench.db"_s));
-        if (!store)
-            qFatal("demo store not opened");
-        context.store = store.get();
-        context.clock = &clock;
-    }
+        : Register(std::make_shared<Batch>())
+    { }
 
-    // Moves 200 present animals, born and not weighed today, into the first
-    // active herd (the one the herd dialog opens with).
-    void gatherBatchHerd(demo::Collections &data)
-    {
-        for (const Record &herd : data.value(Keys::troupeaux)) {
-            if (herd.textEquals(u"statut", u"Actif")) {
-                batchHerd = herd.text(u"id");
-                break;
-            }
-        }
-        QSet<QString> weighedToday;
-        for (const Record &weighing : data.value(Keys::pesees)) {
-            if (weighing.textEquals(u"date", kToday))
-                weighedToday.insert(weighing.text(u"animalId"));
-        }
-        RecordList &animals = data[Keys::animaux];
-        // Nobody else in that herd: its dialog lists exactly the batch.
-        for (Record &animal : animals) {
-            if (animal.textEquals(u"troupeauId", batchHerd))
-                animal.insert(u"troupeauId"_s, QString());
-        }
-        int moved = 0;
-        for (Record &animal : animals) {
-            const QString id = animal.text(u"id");
-            if (!animal.textEquals(u"statut", statusPresent) || weighedToday.contains(id)
-                || animal.text(u"dateNaissance") > kToday)
-                continue;
-            if (moved == kBatch) {
-                freeAnimal = id;
-                break;
-            }
-            animal.insert(u"troupeauId"_s, batchHerd);
-            ++moved;
-        }
-        if (freeAnimal.isEmpty())
-            qFatal("not enough present animals for the batch");
-    }
+    QString batchHerd;
+    QString freeAnimal;
+
+private:
+    explicit Register(const std::shared_ptr<Batch> &batch)
+        : DemoStore([batch](demo::Collections &data) { *batch = gatherBatchHerd(data); })
+        , batchHerd(batch->herd)
+        , freeAnimal(batch->freeAnimal)
+    { }
 };
 
 Register &bigRegister()
 {
     static Register instance;
     return instance;
-}
-
-void settle()
-{
-    QApplication::processEvents();
-    QApplication::processEvents();
 }
 
 std::unique_ptr<WeighingsScreen> shownScreen()
@@ -402,13 +394,5 @@ BENCHMARK(BM_Delete)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Theme::apply(app);
-    bigRegister(); // the demo store, made before any timing
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, [] { bigRegister(); }); // the demo store, made before any timing
 }

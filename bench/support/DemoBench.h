@@ -1,0 +1,85 @@
+#pragma once
+
+// What the screen benchmarks share: the full demo store as the program finds
+// it, the event loop settled after a step, and the program's main.
+
+#include "DemoData.h"
+
+#include "core/Clock.h"
+#include "core/ShellState.h"
+#include "core/SqliteStore.h"
+#include "ui/ScreenContext.h"
+#include "ui/Theme.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+
+namespace veldra::bench {
+
+// The demo generator's collections at 100 000 animals, written into a SQLite
+// file and opened again: the collections are read from the file, records side
+// by side, not as the generator made them one by one. `adjust` may change the
+// generated collections before they are written. The shell has read its lists.
+struct DemoStore
+{
+    QTemporaryDir dir;
+    std::unique_ptr<SqliteStore> store;
+    FixedClock clock{QDateTime(QDate(2026, 12, 1), QTime(10, 0))};
+    std::unique_ptr<ShellState> shell;
+    ScreenContext context;
+
+    explicit DemoStore(const std::function<void(demo::Collections &)> &adjust = {})
+    {
+        demo::Scale scale;
+        scale.animals = 100000;
+        demo::Collections data = demo::generate(scale);
+        if (adjust)
+            adjust(data);
+        const QString file = dir.filePath(QStringLiteral("bench.db"));
+        store = SqliteStore::open(file);
+        if (!store || !demo::writeAll(*store, data))
+            qFatal("demo data not written");
+        store.reset();
+        store = SqliteStore::open(file);
+        if (!store)
+            qFatal("demo store not opened");
+        shell = std::make_unique<ShellState>(*store, clock);
+        shell->start();
+        context.store = store.get();
+        context.clock = &clock;
+        context.shell = shell.get();
+        context.showNotice = [](const QString &) {
+        };
+    }
+};
+
+// Lets the events of a step (layout, painting) run.
+inline void settle()
+{
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+// A benchmark program's main: an offscreen application with the theme,
+// `prepare` (making the demo store) before any timing, then the benchmarks.
+inline int runBenchmarks(int argc, char **argv, const std::function<void()> &prepare)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Theme::apply(app);
+    prepare();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace veldra::bench
