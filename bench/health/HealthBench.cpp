@@ -40,27 +40,18 @@ using Register = bench::DemoStore;
 
 Register &bigRegister()
 {
-    static Register instance;
-    return instance;
+    return bench::sharedStore<Register>();
 }
 
 std::unique_ptr<HealthScreen> shownScreen()
 {
-    auto screen = std::make_unique<HealthScreen>(bigRegister().context);
-    screen->resize(1440, 900);
-    screen->show();
-    settle();
-    return screen;
+    return bench::shownScreen<HealthScreen>(bigRegister().context);
 }
 
 // Another module's write of a collection the screen reads.
 bool touch(const QString &key)
 {
-    static int serial = 0;
-    Register &r = bigRegister();
-    RecordList records = readCollection(*r.store, key);
-    records[0].insert(u"observations"_s, QString::number(++serial));
-    return writeCollection(*r.store, key, records);
+    return bench::touch(*bigRegister().store, key);
 }
 
 // The parts of an opening: reading and grouping, the figures, the sorted list.

@@ -41,17 +41,12 @@ using Register = bench::DemoStore;
 
 Register &bigRegister()
 {
-    static Register instance;
-    return instance;
+    return bench::sharedStore<Register>();
 }
 
 std::unique_ptr<ReproductionScreen> shownScreen()
 {
-    auto screen = std::make_unique<ReproductionScreen>(bigRegister().context);
-    screen->resize(1440, 900);
-    screen->show();
-    settle();
-    return screen;
+    return bench::shownScreen<ReproductionScreen>(bigRegister().context);
 }
 
 void BM_Open(benchmark::State &state)

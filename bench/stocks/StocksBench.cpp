@@ -38,17 +38,12 @@ using Register = bench::DemoStore;
 
 Register &bigRegister()
 {
-    static Register instance;
-    return instance;
+    return bench::sharedStore<Register>();
 }
 
 std::unique_ptr<StocksScreen> shownScreen()
 {
-    auto screen = std::make_unique<StocksScreen>(bigRegister().context);
-    screen->resize(1440, 900);
-    screen->show();
-    settle();
-    return screen;
+    return bench::shownScreen<StocksScreen>(bigRegister().context);
 }
 
 // Puts both lists back as they were before a measured change.

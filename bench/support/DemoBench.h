@@ -6,6 +6,7 @@
 #include "DemoData.h"
 
 #include "core/Clock.h"
+#include "core/Collections.h"
 #include "core/ShellState.h"
 #include "core/SqliteStore.h"
 #include "ui/ScreenContext.h"
@@ -58,11 +59,40 @@ struct DemoStore
     }
 };
 
+// The program's one demo store, made at the first call.
+template <typename Store = DemoStore>
+Store &sharedStore()
+{
+    static Store instance;
+    return instance;
+}
+
+// Another module's write of a collection a screen reads: its first record
+// changed.
+inline bool touch(RecordStore &store, const QString &key)
+{
+    static int serial = 0;
+    RecordList records = readCollection(store, key);
+    records[0].insert(QStringLiteral("observations"), QString::number(++serial));
+    return writeCollection(store, key, records);
+}
+
 // Lets the events of a step (layout, painting) run.
 inline void settle()
 {
     QApplication::processEvents();
     QApplication::processEvents();
+}
+
+// A screen shown at 1440 × 900, its events settled.
+template <typename Screen>
+std::unique_ptr<Screen> shownScreen(const ScreenContext &context)
+{
+    auto screen = std::make_unique<Screen>(context);
+    screen->resize(1440, 900);
+    screen->show();
+    settle();
+    return screen;
 }
 
 // A benchmark program's main: an offscreen application with the theme,

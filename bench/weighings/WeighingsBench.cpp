@@ -113,27 +113,18 @@ private:
 
 Register &bigRegister()
 {
-    static Register instance;
-    return instance;
+    return bench::sharedStore<Register>();
 }
 
 std::unique_ptr<WeighingsScreen> shownScreen()
 {
-    auto screen = std::make_unique<WeighingsScreen>(bigRegister().context);
-    screen->resize(1440, 900);
-    screen->show();
-    settle();
-    return screen;
+    return bench::shownScreen<WeighingsScreen>(bigRegister().context);
 }
 
 // A write of a collection the screen reads (the first record changed).
 bool touch(const QString &key)
 {
-    static int serial = 0;
-    Register &r = bigRegister();
-    RecordList records = readCollection(*r.store, key);
-    records[0].insert(u"observations"_s, QString::number(++serial));
-    return writeCollection(*r.store, key, records);
+    return bench::touch(*bigRegister().store, key);
 }
 
 // The parts of an opening: reading and grouping, the cards, the search texts.
