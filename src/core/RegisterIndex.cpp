@@ -381,8 +381,24 @@ QList<qsizetype> RegisterIndex::matchingPositions() const
         }
         return positions;
     }
+    if (!texts) {
+        for (const qsizetype i : ordered()) {
+            if (passes(i))
+                positions.append(i);
+        }
+        return positions;
+    }
+    // The texts are searched in stored order, one after the other in memory,
+    // then the order is walked over the answers rather than over the texts.
+    std::vector<bool> found(size_t(m_records.size()));
+    for (qsizetype i = 0; i < m_records.size(); ++i)
+        found[size_t(i)] = m_query.matchesUtf8((*texts)[size_t(i)]);
     for (const qsizetype i : ordered()) {
-        if (passes(i))
+        if (!found[size_t(i)])
+            continue;
+        const bool kept = std::all_of(filters.cbegin(), filters.cend(),
+                                      [i](const std::vector<bool> *bits) { return (*bits)[size_t(i)]; });
+        if (kept)
             positions.append(i);
     }
     return positions;
