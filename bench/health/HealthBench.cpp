@@ -22,6 +22,8 @@
 #include "ui/Theme.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -132,6 +134,32 @@ void BM_FirstSearchKeystroke(benchmark::State &state)
     }
 }
 BENCHMARK(BM_FirstSearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// The same once the screen has made its search texts behind the scenes (a
+// person reads the screen for a moment before typing): waits up to 3 s.
+void BM_FirstSearchKeystrokeAfterAMoment(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto screen = shownScreen();
+        QElapsedTimer waited;
+        waited.start();
+        while (!screen->index().hasSearchTexts() && waited.elapsed() < 3000) {
+            QThread::msleep(5);
+            settle();
+        }
+        state.counters["made_in_ms"] = double(waited.elapsed());
+        QLineEdit *search = screen->page()->filterBar()->searchEdit();
+        state.ResumeTiming();
+        search->setText(u"p"_s);
+        settle();
+        state.PauseTiming();
+        screen.reset();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstSearchKeystrokeAfterAMoment)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 void BM_SearchKeystroke(benchmark::State &state)
 {

@@ -250,6 +250,40 @@ QByteArray RegisterIndex::searchTextOf(const Record &record) const
     return text;
 }
 
+RegisterIndex::SearchTextsMaker RegisterIndex::searchTextsMaker() const
+{
+    return [searched = m_searched, joining = m_joining, records = m_records](const std::atomic_bool &stop) {
+        std::vector<QByteArray> texts;
+        if (!searched)
+            return texts;
+        texts.reserve(size_t(records.size()));
+        for (const Record &record : records) {
+            if ((texts.size() & 1023) == 0 && stop.load(std::memory_order_relaxed))
+                return std::vector<QByteArray>();
+            QByteArray text;
+            SearchText fields(text, joining);
+            searched(record, fields);
+            texts.push_back(std::move(text));
+        }
+        return texts;
+    };
+}
+
+void RegisterIndex::adoptSearchTexts(const RecordList &madeFor, std::vector<QByteArray> texts)
+{
+    if (madeFor.isEmpty() || madeFor.constData() != m_records.constData() || madeFor.size() != m_records.size()
+        || qsizetype(texts.size()) != m_records.size() || hasSearchTexts())
+        return;
+    if (m_prepared && m_prepared.use_count() > 1)
+        m_prepared = std::make_shared<Prepared>(*m_prepared);
+    prepared().searchTexts = std::move(texts);
+}
+
+bool RegisterIndex::hasSearchTexts() const
+{
+    return m_records.isEmpty() || (m_prepared && !m_prepared->searchTexts.empty());
+}
+
 bool RegisterIndex::match(const Record &record) const
 {
     for (const Filter &f : m_filters) {

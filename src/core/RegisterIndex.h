@@ -8,9 +8,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace veldra {
 
@@ -124,6 +126,15 @@ public:
 
     // The record's search text, lower-cased, in UTF-8.
     QByteArray searchTextOf(const Record &record) const;
+
+    // The search texts of the list held, made ahead on another thread (the
+    // searched function must then only read): the maker makes them for that
+    // list (none when `stop` is set on the way); adoptSearchTexts takes them
+    // if the index still holds that very list and has not made them itself.
+    using SearchTextsMaker = std::function<std::vector<QByteArray>(const std::atomic_bool &stop)>;
+    SearchTextsMaker searchTextsMaker() const;
+    void adoptSearchTexts(const RecordList &madeFor, std::vector<QByteArray> texts);
+    bool hasSearchTexts() const;
 
 private:
     struct Filter

@@ -270,8 +270,16 @@ HealthScreen::HealthScreen(const ScreenContext &context, QWidget *parent)
 
     showFigures();
     setRecords(m_data.interventions());
+    // The search texts read the targets' labels from m_data, which stays as it is while they are made.
+    prepareSearchInBackground();
     if (!m_data.readError().isEmpty())
         page()->message()->showMessage(m_data.readError(), Tone::Danger);
+}
+
+HealthScreen::~HealthScreen()
+{
+    // The search texts being made read m_data.
+    stopSearchPreparation();
 }
 
 void HealthScreen::showFigures(bool withdrawalsMoved)
@@ -303,9 +311,11 @@ Outcome HealthScreen::run(const Operation &operation) const
 void HealthScreen::take(const Outcome &outcome)
 {
     if (outcome.isDone()) {
+        stopSearchPreparation();
         m_data.setInterventions(outcome.records);
         showFigures(m_facts.update(m_data.interventions()));
         updateRecords(m_data.interventions());
+        prepareSearchInBackground();
     }
     report(outcome);
 }

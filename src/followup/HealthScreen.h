@@ -30,6 +30,7 @@ class HealthScreen : public RegisterScreen
     Q_OBJECT
 public:
     explicit HealthScreen(const ScreenContext &context, QWidget *parent = nullptr);
+    ~HealthScreen() override;
 
     const HealthData &data() const { return m_data; }
     const HealthIndicators &figures() const { return m_figures; }

@@ -10,6 +10,7 @@
 #include "ui/ScreenMessage.h"
 
 #include <QPointer>
+#include <QThreadPool>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -95,6 +96,44 @@ void RegisterScreen::onCreate(std::function<void()> create)
 void RegisterScreen::onAction(const QString &actionId, std::function<void(const QString &)> run)
 {
     m_actions.insert(actionId, std::move(run));
+}
+
+RegisterScreen::~RegisterScreen()
+{
+    stopSearchPreparation();
+}
+
+void RegisterScreen::prepareSearchInBackground()
+{
+    // Below this size the first search makes the texts at once.
+    constexpr qsizetype kLargeRegister = 10000;
+    stopSearchPreparation();
+    if (m_index.records().size() < kLargeRegister || m_index.hasSearchTexts())
+        return;
+    auto stop = std::make_shared<std::atomic_bool>(false);
+    auto done = std::make_shared<std::promise<void>>();
+    m_searchStop = stop;
+    m_searchDone = done->get_future().share();
+    const RecordList madeFor = m_index.records();
+    QThreadPool::globalInstance()->start(
+        [this, stop, done, madeFor, make = m_index.searchTextsMaker()] {
+            auto texts = std::make_shared<std::vector<QByteArray>>(make(*stop));
+            // The screen waits for `done` before it goes: it is still there.
+            if (!stop->load())
+                QMetaObject::invokeMethod(
+                    this, [this, madeFor, texts] { m_index.adoptSearchTexts(madeFor, std::move(*texts)); },
+                    Qt::QueuedConnection);
+            done->set_value();
+        });
+}
+
+void RegisterScreen::stopSearchPreparation()
+{
+    if (!m_searchStop)
+        return;
+    m_searchStop->store(true);
+    m_searchDone.wait();
+    m_searchStop.reset();
 }
 
 void RegisterScreen::onActivated(std::function<void(const QString &)> activate)

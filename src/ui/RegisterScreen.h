@@ -11,7 +11,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
+#include <future>
+#include <memory>
 
 namespace veldra {
 
@@ -115,6 +118,7 @@ class RegisterScreen : public QWidget
 public:
     RegisterScreen(const ScreenContext &context, const RegisterDeclaration &declaration,
                    const RegisterIndex &index, QWidget *parent = nullptr);
+    ~RegisterScreen() override;
 
     RegisterPage *page() const { return m_page; }
     const ScreenContext &context() const { return m_context; }
@@ -154,6 +158,15 @@ protected:
     void refresh();
     RegisterIndex &editableIndex() { return m_index; }
 
+    // Makes the search texts of a large register on a worker thread now,
+    // so that the first letter typed does not make them all. The index's
+    // searched function then runs on that thread: it must only read, and
+    // what it reads must outlive the work: a screen whose searched function
+    // reads its own members calls stopSearchPreparation() in its destructor.
+    void prepareSearchInBackground();
+    // Stops the work and waits for it.
+    void stopSearchPreparation();
+
 private:
     void dispatch(const QString &actionId, const QString &recordId);
 
@@ -165,6 +178,8 @@ private:
     RecordList m_shown;
     std::function<void()> m_create;
     std::function<void(const QString &)> m_activate;
+    std::shared_ptr<std::atomic_bool> m_searchStop; // the search texts' work, while it runs
+    std::shared_future<void> m_searchDone;
 };
 
 } // namespace veldra

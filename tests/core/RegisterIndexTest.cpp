@@ -173,3 +173,33 @@ TEST(RegisterIndex, UpdatedRecordsAnswerAsANewIndex)
         }
     }
 }
+
+// Search texts made ahead (on another thread in the screens) are taken only by
+// the index that still holds the very list they were made for.
+TEST(RegisterIndex, SearchTextsMadeAheadAreTakenForTheSameListOnly)
+{
+    const RecordList herds = {herd(u"h1"_s, u"Zébus"_s, u"Actif"_s), herd(u"h2"_s, u"Moutons"_s, u"Dissous"_s)};
+    RegisterIndex index = herdIndex();
+    index.setRecords(herds);
+    const RegisterIndex::SearchTextsMaker make = index.searchTextsMaker();
+    const std::atomic_bool go{false};
+    std::vector<QByteArray> texts = make(go);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], index.searchTextOf(herds.at(0)));
+
+    RegisterIndex other = herdIndex();
+    RecordList another; // equal records, another list
+    for (const Record &r : herds)
+        another.append(r);
+    other.setRecords(another);
+    other.adoptSearchTexts(index.records(), texts);
+    EXPECT_FALSE(other.hasSearchTexts());
+
+    index.adoptSearchTexts(index.records(), std::move(texts));
+    EXPECT_TRUE(index.hasSearchTexts());
+    index.setSearch(u"zébus"_s);
+    EXPECT_EQ(idsOf(index.matching()), u"h1"_s);
+
+    const std::atomic_bool stopped{true};
+    EXPECT_TRUE(make(stopped).empty());
+}
