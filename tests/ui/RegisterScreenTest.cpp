@@ -39,8 +39,10 @@ public:
         onAction(u"edit"_s, [this](const QString &id) { edited.append(id); });
     }
 
+    using RegisterScreen::prepareSearchInBackground;
     using RegisterScreen::setCardValues;
     using RegisterScreen::setRecords;
+    using RegisterScreen::updateRecords;
 
     int created = 0;
     QStringList edited;
@@ -134,6 +136,44 @@ TEST(RegisterScreen, ANoteInPlaceOfTheSearch)
     searched.resize(1000, 600);
     searched.show();
     EXPECT_TRUE(searched.page()->filterBar()->searchEdit()->isVisible());
+}
+
+// A large register makes its search texts on a worker thread: a search then
+// finds what it would have found, a change of the list refuses texts made for
+// the one before, and a screen closed meanwhile stops the work first.
+TEST(RegisterScreen, SearchTextsMadeBehindTheScenes)
+{
+    RecordList lots;
+    for (int i = 0; i < 30000; ++i)
+        lots.append(lot(u"l%1"_s.arg(i), u"Lot %1"_s.arg(i), u"Actif"_s));
+    {
+        LotsScreen closedAtOnce({}, RegisterDeclaration::Reporting::ScreenMessage);
+        closedAtOnce.setRecords(lots);
+        closedAtOnce.prepareSearchInBackground();
+    }
+    LotsScreen screen({}, RegisterDeclaration::Reporting::ScreenMessage);
+    screen.setRecords(lots);
+    screen.prepareSearchInBackground();
+    for (int i = 0; i < 400 && !screen.RegisterScreen::index().hasSearchTexts(); ++i) {
+        QTest::qWait(10);
+    }
+    ASSERT_TRUE(screen.RegisterScreen::index().hasSearchTexts());
+    screen.page()->filterBar()->searchEdit()->setText(u"lot 29999"_s);
+    ASSERT_EQ(screen.shownRecords().size(), 1);
+    EXPECT_EQ(screen.shownRecords().at(0).text(u"id"), u"l29999"_s);
+
+    RecordList changed = lots;
+    changed.prepend(lot(u"n"_s, u"Lot 29999 bis"_s, u"Actif"_s));
+    screen.updateRecords(changed);
+    EXPECT_EQ(screen.shownRecords().size(), 2);
+    screen.setRecords(lots.mid(0, 20000));
+    screen.prepareSearchInBackground();
+    screen.updateRecords(lots.mid(0, 20001)); // texts being made for the list before are refused
+    for (int i = 0; i < 50; ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(screen.shownRecords().size(), 0);
+    screen.page()->filterBar()->searchEdit()->setText(u"lot 20000"_s);
+    EXPECT_EQ(screen.shownRecords().size(), 1);
 }
 
 TEST(RegisterScreen, OutcomesAreReportedTheDeclaredWay)
