@@ -22,8 +22,6 @@
 #include "ui/Theme.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -142,13 +140,7 @@ void BM_FirstSearchKeystrokeAfterAMoment(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         auto screen = shownScreen();
-        QElapsedTimer waited;
-        waited.start();
-        while (!screen->index().hasSearchTexts() && waited.elapsed() < 3000) {
-            QThread::msleep(5);
-            settle();
-        }
-        state.counters["made_in_ms"] = double(waited.elapsed());
+        state.counters["made_in_ms"] = double(bench::waitForSearchTexts(*screen));
         QLineEdit *search = screen->page()->filterBar()->searchEdit();
         state.ResumeTiming();
         search->setText(u"p"_s);

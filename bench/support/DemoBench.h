@@ -9,10 +9,13 @@
 #include "core/Collections.h"
 #include "core/ShellState.h"
 #include "core/SqliteStore.h"
+#include "ui/RegisterScreen.h"
 #include "ui/ScreenContext.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -93,6 +96,20 @@ std::unique_ptr<Screen> shownScreen(const ScreenContext &context)
     screen->show();
     settle();
     return screen;
+}
+
+// Lets the screen make its search texts behind the scenes (a person looks
+// at the screen for a moment before typing), events running, up to 3 s;
+// answers how long it took in ms.
+inline qint64 waitForSearchTexts(const RegisterScreen &screen)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!screen.index().hasSearchTexts() && waited.elapsed() < 3000) {
+        QThread::msleep(5);
+        settle();
+    }
+    return waited.elapsed();
 }
 
 // A benchmark program's main: an offscreen application with the theme,

@@ -197,6 +197,25 @@ void BM_FirstSearchKeystroke(benchmark::State &state)
 }
 BENCHMARK(BM_FirstSearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(8);
 
+// The same once the screen has made its search texts behind the scenes.
+void BM_FirstSearchKeystrokeAfterAMoment(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto screen = shownScreen();
+        state.counters["made_in_ms"] = double(bench::waitForSearchTexts(*screen));
+        QLineEdit *search = screen->page()->filterBar()->searchEdit();
+        state.ResumeTiming();
+        search->setText(u"a"_s);
+        settle();
+        state.PauseTiming();
+        screen.reset();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstSearchKeystrokeAfterAMoment)->Unit(benchmark::kMillisecond)->Iterations(4);
+
 // A letter typed and taken back: list, mean gain, losses and warning.
 void BM_SearchKeystroke(benchmark::State &state, const QString &query)
 {

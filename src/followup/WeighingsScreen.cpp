@@ -141,6 +141,8 @@ WeighingsScreen::WeighingsScreen(const ScreenContext &context, QWidget *parent)
 
     showTotals();
     setRecords(m_data.presentAnimals());
+    // The search texts read the herds' names from m_data, which stays as it is while they are made.
+    prepareSearchInBackground();
     showListed();
     if (!m_data.readError().isEmpty())
         page()->message()->showMessage(m_data.readError(), Tone::Danger);
@@ -167,6 +169,12 @@ void WeighingsScreen::showListed()
     m_warning->setVisible(!warning.isEmpty());
 }
 
+WeighingsScreen::~WeighingsScreen()
+{
+    // The search texts being made read m_data.
+    stopSearchPreparation();
+}
+
 Outcome WeighingsScreen::run(const Operation &operation) const
 {
     return operation(WeighingRegister(*context().store, *context().clock));
@@ -175,9 +183,11 @@ Outcome WeighingsScreen::run(const Operation &operation) const
 void WeighingsScreen::take(const Outcome &outcome)
 {
     if (outcome.isDone()) {
+        stopSearchPreparation();
         m_data.take(outcome.records);
         showTotals();
         setRecords(m_data.presentAnimals());
+        prepareSearchInBackground();
         showListed();
         if (m_curve) {
             const WeighingData::Growth growth = m_data.growthOf(m_curve->animalId());

@@ -27,6 +27,7 @@ class WeighingsScreen : public RegisterScreen
     Q_OBJECT
 public:
     explicit WeighingsScreen(const ScreenContext &context, QWidget *parent = nullptr);
+    ~WeighingsScreen() override;
 
     const WeighingData &data() const { return m_data; }
     const WeighingTotals &totals() const { return m_totals; }

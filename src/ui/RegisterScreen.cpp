@@ -11,6 +11,7 @@
 
 #include <QPointer>
 #include <QThreadPool>
+#include <QTimer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -107,16 +108,24 @@ void RegisterScreen::prepareSearchInBackground()
 {
     // Below this size the first search makes the texts at once.
     constexpr qsizetype kLargeRegister = 10000;
+    // The work starts once the screen is shown and painted: the worker shares
+    // the machine with the interface thread.
+    constexpr int kDelayMs = 300;
     stopSearchPreparation();
     if (m_index.records().size() < kLargeRegister || m_index.hasSearchTexts())
         return;
     auto stop = std::make_shared<std::atomic_bool>(false);
-    auto done = std::make_shared<std::promise<void>>();
+    std::promise<void> nothingYet;
+    nothingYet.set_value();
     m_searchStop = stop;
-    m_searchDone = done->get_future().share();
-    const RecordList madeFor = m_index.records();
-    QThreadPool::globalInstance()->start(
-        [this, stop, done, madeFor, make = m_index.searchTextsMaker()] {
+    m_searchDone = nothingYet.get_future().share();
+    QTimer::singleShot(kDelayMs, this, [this, stop] {
+        if (stop->load() || m_searchStop != stop || m_index.hasSearchTexts())
+            return;
+        auto done = std::make_shared<std::promise<void>>();
+        m_searchDone = done->get_future().share();
+        const RecordList madeFor = m_index.records();
+        QThreadPool::globalInstance()->start([this, stop, done, madeFor, make = m_index.searchTextsMaker()] {
             auto texts = std::make_shared<std::vector<QByteArray>>(make(*stop));
             // The screen waits for `done` before it goes: it is still there.
             if (!stop->load())
@@ -125,6 +134,7 @@ void RegisterScreen::prepareSearchInBackground()
                     Qt::QueuedConnection);
             done->set_value();
         });
+    });
 }
 
 void RegisterScreen::stopSearchPreparation()
