@@ -21,7 +21,7 @@ namespace veldra {
 
 struct FormDialog::Field
 {
-    FieldSpec spec;
+    FieldSpec declared;
     QWidget *box = nullptr; // label, input and error message
     QWidget *input = nullptr; // the widget named after the key
     QLineEdit *line = nullptr;
@@ -93,8 +93,8 @@ FormDialog::FormDialog(QWidget *host, const QList<FieldSpec> &fields)
     m_grid->setColumnStretch(1, 1);
     bodyLayout()->addLayout(m_grid);
 
-    for (const FieldSpec &spec : fields)
-        addField(spec);
+    for (const FieldSpec &declared : fields)
+        addField(declared);
 
     addCancelButton();
     m_submit = addButton(QStringLiteral("Enregistrer"), Theme::Button::Primary);
@@ -113,9 +113,9 @@ void FormDialog::addFields(const QList<FieldSpec> &fields)
         const Field &last = *m_fields.back();
         previous = last.date ? static_cast<QWidget *>(last.date->lineEdit()) : last.input;
     }
-    for (const FieldSpec &spec : fields) {
-        m_specs.append(spec);
-        addField(spec);
+    for (const FieldSpec &declared : fields) {
+        m_specs.append(declared);
+        addField(declared);
         const Field &added = *m_fields.back();
         QWidget *input = added.date ? static_cast<QWidget *>(added.date->lineEdit()) : added.input;
         if (previous)
@@ -132,26 +132,26 @@ void FormDialog::addFields(const QList<FieldSpec> &fields)
     }
 }
 
-void FormDialog::addField(const FieldSpec &spec)
+void FormDialog::addField(const FieldSpec &declared)
 {
     auto field = std::make_unique<Field>();
-    field->spec = spec;
-    const QString name = spec.key + suffix(spec.kind);
+    field->declared = declared;
+    const QString name = declared.key + suffix(declared.kind);
     auto *box = new QWidget;
     field->box = box;
     auto *boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(0, 0, 0, 0);
     boxLayout->setSpacing(6);
 
-    if (spec.kind != FieldSpec::Kind::Check) {
+    if (declared.kind != FieldSpec::Kind::Check) {
         auto *labelRow = new QHBoxLayout;
         labelRow->setSpacing(3);
-        QLabel *label = Theme::label(spec.label, Theme::Text::Strong);
+        QLabel *label = Theme::label(declared.label, Theme::Text::Strong);
         QFont lf = Theme::font(Theme::Text::Caption);
         lf.setWeight(QFont::DemiBold);
         label->setFont(lf);
         labelRow->addWidget(label);
-        if (spec.required) {
+        if (declared.required) {
             QLabel *star = Theme::label(QStringLiteral("*"), Theme::Text::Caption);
             star->setStyleSheet(QStringLiteral("color: #b3261e;"));
             star->setAccessibleName(QStringLiteral("obligatoire"));
@@ -161,76 +161,76 @@ void FormDialog::addField(const FieldSpec &spec)
         boxLayout->addLayout(labelRow);
     }
 
-    switch (spec.kind) {
+    switch (declared.kind) {
     case FieldSpec::Kind::Text:
     case FieldSpec::Kind::Integer:
     case FieldSpec::Kind::Decimal:
         field->line = new QLineEdit;
-        field->line->setPlaceholderText(spec.hint);
-        if (spec.kind != FieldSpec::Kind::Text)
+        field->line->setPlaceholderText(declared.hint);
+        if (declared.kind != FieldSpec::Kind::Text)
             field->line->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         field->input = field->line;
-        connect(field->line, &QLineEdit::textChanged, this, [this, key = spec.key] { onEdited(key); });
+        connect(field->line, &QLineEdit::textChanged, this, [this, key = declared.key] { onEdited(key); });
         connect(field->line, &QLineEdit::returnPressed, this, &FormDialog::submit);
         break;
     case FieldSpec::Kind::Suggest: {
         field->combo = new QComboBox;
         field->combo->setEditable(true);
         field->combo->setInsertPolicy(QComboBox::NoInsert);
-        field->combo->addItems(spec.suggestions);
+        field->combo->addItems(declared.suggestions);
         field->combo->setCurrentIndex(-1);
-        field->combo->lineEdit()->setPlaceholderText(spec.hint);
+        field->combo->lineEdit()->setPlaceholderText(declared.hint);
         field->combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
         field->combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
         field->combo->completer()->setFilterMode(Qt::MatchContains);
         field->input = field->combo;
         connect(field->combo, &QComboBox::editTextChanged, this,
-                [this, key = spec.key] { onEdited(key); });
+                [this, key = declared.key] { onEdited(key); });
         break;
     }
     case FieldSpec::Kind::Choice:
         field->combo = new QComboBox;
         field->combo->setModel(new ChoiceListModel(field->combo));
-        fillChoices(field->combo, spec.choices);
+        fillChoices(field->combo, declared.choices);
         field->input = field->combo;
         connect(field->combo, &QComboBox::currentIndexChanged, this,
-                [this, key = spec.key] { onEdited(key); });
+                [this, key = declared.key] { onEdited(key); });
         break;
     case FieldSpec::Kind::Date:
         field->date = new DateEdit;
         field->input = field->date;
-        connect(field->date, &DateEdit::changed, this, [this, key = spec.key] { onEdited(key); });
+        connect(field->date, &DateEdit::changed, this, [this, key = declared.key] { onEdited(key); });
         connect(field->date->lineEdit(), &QLineEdit::returnPressed, this, &FormDialog::submit);
         break;
     case FieldSpec::Kind::Check:
         field->check = new QCheckBox;
         field->input = field->check;
-        connect(field->check, &QCheckBox::toggled, this, [this, key = spec.key] { onEdited(key); });
+        connect(field->check, &QCheckBox::toggled, this, [this, key = declared.key] { onEdited(key); });
         break;
     case FieldSpec::Kind::MultiLine:
         field->text = new QPlainTextEdit;
-        field->text->setPlaceholderText(spec.hint);
+        field->text->setPlaceholderText(declared.hint);
         field->text->setTabChangesFocus(true);
         field->text->setFixedHeight(88);
         field->input = field->text;
         connect(field->text, &QPlainTextEdit::textChanged, this,
-                [this, key = spec.key] { onEdited(key); });
+                [this, key = declared.key] { onEdited(key); });
         break;
     }
     // The date's typing field carries the name, so tests and screen
     // readers reach the part that takes the text.
     QWidget *named = field->date ? static_cast<QWidget *>(field->date->lineEdit()) : field->input;
     named->setObjectName(name);
-    named->setAccessibleName(spec.label);
-    if (!spec.hint.isEmpty())
-        named->setAccessibleDescription(spec.hint);
+    named->setAccessibleName(declared.label);
+    if (!declared.hint.isEmpty())
+        named->setAccessibleDescription(declared.hint);
     if (field->check) {
         // The text sits in its own label so that it wraps in a narrow
         // column; a click on it toggles the box as the box's own text would.
         auto *checkRow = new QHBoxLayout;
         checkRow->setSpacing(10);
         checkRow->addWidget(field->check, 0, Qt::AlignTop);
-        QLabel *text = Theme::label(spec.label, Theme::Text::Body);
+        QLabel *text = Theme::label(declared.label, Theme::Text::Body);
         text->setCursor(Qt::PointingHandCursor);
         text->setProperty("toggles", QVariant::fromValue<QObject *>(field->check));
         text->installEventFilter(this);
@@ -244,7 +244,7 @@ void FormDialog::addField(const FieldSpec &spec)
 
     field->error = Theme::label({}, Theme::Text::Caption);
     field->error->setStyleSheet(QStringLiteral("color: #b3261e;"));
-    field->error->setObjectName(spec.key + QStringLiteral("Error"));
+    field->error->setObjectName(declared.key + QStringLiteral("Error"));
     field->error->hide();
     boxLayout->addWidget(field->error);
     boxLayout->addStretch(1);
@@ -252,9 +252,9 @@ void FormDialog::addField(const FieldSpec &spec)
     // Both columns share the width equally whatever their content.
     box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     box->setMinimumWidth(120);
-    if (spec.sharesPreviousPlace) {
+    if (declared.sharesPreviousPlace) {
         m_grid->addWidget(box, m_placedRow, m_placedColumn, 1, m_placedSpan);
-    } else if (spec.fullWidth) {
+    } else if (declared.fullWidth) {
         if (m_column != 0)
             ++m_row;
         m_placedRow = m_row;
@@ -302,7 +302,7 @@ void FormDialog::setSubmitEnabled(bool enabled)
 const FormDialog::Field *FormDialog::find(const QString &key) const
 {
     for (const auto &f : m_fields)
-        if (f->spec.key == key)
+        if (f->declared.key == key)
             return f.get();
     return nullptr;
 }
@@ -343,7 +343,7 @@ QJsonValue FormDialog::value(const QString &key) const
     const Field *f = find(key);
     if (!f)
         return QJsonValue(QJsonValue::Undefined);
-    switch (f->spec.kind) {
+    switch (f->declared.kind) {
     case FieldSpec::Kind::Text:
         return f->line->text();
     case FieldSpec::Kind::Suggest:
@@ -375,7 +375,7 @@ void FormDialog::setValue(const QString &key, const QJsonValue &value)
     const QString text = value.isString() ? value.toString()
         : value.isDouble()                ? numberText(value.toDouble())
                                           : QString();
-    switch (f->spec.kind) {
+    switch (f->declared.kind) {
     case FieldSpec::Kind::Text:
     case FieldSpec::Kind::Integer:
     case FieldSpec::Kind::Decimal:
@@ -416,12 +416,12 @@ Record FormDialog::values() const
     Record o;
     for (const auto &f : m_fields) {
         // A typed number is written from its digits, not from a double.
-        const bool number = f->spec.kind == FieldSpec::Kind::Integer || f->spec.kind == FieldSpec::Kind::Decimal;
+        const bool number = f->declared.kind == FieldSpec::Kind::Integer || f->declared.kind == FieldSpec::Kind::Decimal;
         const std::optional<Decimal> typed = number ? Decimal::parse(f->line->text()) : std::nullopt;
         if (typed)
-            o.insert(f->spec.key, *typed);
+            o.insert(f->declared.key, *typed);
         else
-            o.insert(f->spec.key, value(f->spec.key));
+            o.insert(f->declared.key, value(f->declared.key));
     }
     return o;
 }
@@ -443,7 +443,7 @@ void FormDialog::setChoices(const QString &key, const QList<FieldChoice> &choice
 void FormDialog::setChoices(const QString &key, const QList<FieldChoice> &first, const ChoiceRows &rows)
 {
     const Field *f = find(key);
-    if (!f || f->spec.kind != FieldSpec::Kind::Choice)
+    if (!f || f->declared.kind != FieldSpec::Kind::Choice)
         return;
     const QString current = value(key).toString();
     const bool wasUpdating = m_updating;
@@ -457,7 +457,7 @@ void FormDialog::setChoices(const QString &key, const QList<FieldChoice> &first,
 void FormDialog::setSuggestions(const QString &key, const QStringList &suggestions)
 {
     const Field *f = find(key);
-    if (!f || f->spec.kind != FieldSpec::Kind::Suggest)
+    if (!f || f->declared.kind != FieldSpec::Kind::Suggest)
         return;
     const bool wasUpdating = m_updating;
     m_updating = true;
@@ -485,10 +485,10 @@ void FormDialog::onEdited(const QString &key)
 
 QString FormDialog::check(const Field &f) const
 {
-    const FieldSpec &spec = f.spec;
-    const QJsonValue v = value(spec.key);
-    const bool refusesEmpty = spec.required && !spec.emptyLeftToRules;
-    switch (spec.kind) {
+    const FieldSpec &declared = f.declared;
+    const QJsonValue v = value(declared.key);
+    const bool refusesEmpty = declared.required && !declared.emptyLeftToRules;
+    switch (declared.kind) {
     case FieldSpec::Kind::Check:
         return refusesEmpty && !v.toBool() ? QStringLiteral("Cochez cette case pour continuer.") : QString();
     case FieldSpec::Kind::Integer:
@@ -499,19 +499,19 @@ QString FormDialog::check(const Field &f) const
         const std::optional<DecimalText::Value> number = DecimalText::parse(typed);
         if (!number)
             return QStringLiteral("Saisissez un nombre.");
-        if (spec.kind == FieldSpec::Kind::Integer && number->scale > 0)
+        if (declared.kind == FieldSpec::Kind::Integer && number->scale > 0)
             return QStringLiteral("Saisissez un nombre entier.");
-        const DecimalText::Value base = DecimalText::fromDouble(spec.minimum.value_or(0));
-        if (spec.minimum && DecimalText::compare(*number, base) < 0)
+        const DecimalText::Value base = DecimalText::fromDouble(declared.minimum.value_or(0));
+        if (declared.minimum && DecimalText::compare(*number, base) < 0)
             return QStringLiteral("La valeur doit être supérieure ou égale à %1.")
                 .arg(DecimalText::toFrench(base));
-        if (spec.maximum && DecimalText::compare(*number, DecimalText::fromDouble(*spec.maximum)) > 0)
+        if (declared.maximum && DecimalText::compare(*number, DecimalText::fromDouble(*declared.maximum)) > 0)
             return QStringLiteral("La valeur doit être inférieure ou égale à %1.")
-                .arg(DecimalText::toFrench(DecimalText::fromDouble(*spec.maximum)));
-        if (spec.step > 0) {
-            const DecimalText::Value step = DecimalText::fromDouble(spec.step);
+                .arg(DecimalText::toFrench(DecimalText::fromDouble(*declared.maximum)));
+        if (declared.step > 0) {
+            const DecimalText::Value step = DecimalText::fromDouble(declared.step);
             if (!DecimalText::isStepMultiple(*number, step, base))
-                return spec.kind == FieldSpec::Kind::Integer || step.scale == 0
+                return declared.kind == FieldSpec::Kind::Integer || step.scale == 0
                     ? QStringLiteral("Saisissez un nombre entier.")
                     : QStringLiteral("Saisissez un multiple de %1.").arg(DecimalText::toFrench(step));
         }
@@ -522,7 +522,7 @@ QString FormDialog::check(const Field &f) const
             return refusesEmpty ? QStringLiteral("Ce champ est obligatoire.") : QString();
         if (!f.date->isValid())
             return QStringLiteral("Saisissez une date valide (JJ/MM/AAAA).");
-        const QDate latest = QDate::fromString(spec.maximumDate, Qt::ISODate);
+        const QDate latest = QDate::fromString(declared.maximumDate, Qt::ISODate);
         if (latest.isValid() && f.date->date() > latest)
             return QStringLiteral("La date ne peut pas dépasser le %1.")
                 .arg(latest.toString(QStringLiteral("dd/MM/yyyy")));

@@ -98,7 +98,7 @@ protected:
 
 private:
     struct Field;
-    void addField(const FieldSpec &spec);
+    void addField(const FieldSpec &declared);
     QString check(const Field &field) const;
     void onEdited(const QString &key);
     const Field *find(const QString &key) const;
