@@ -96,6 +96,26 @@ void BM_FirstSearchKeystroke(benchmark::State &state)
 }
 BENCHMARK(BM_FirstSearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The same once the screen has made its search texts behind the scenes (a
+// person reads the screen for a moment before typing).
+void BM_FirstSearchKeystrokeAfterAMoment(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto screen = shownScreen();
+        state.counters["made_in_ms"] = double(bench::waitForSearchTexts(*screen));
+        QLineEdit *search = screen->page()->filterBar()->searchEdit();
+        state.ResumeTiming();
+        search->setText(u"f"_s);
+        settle();
+        state.PauseTiming();
+        screen.reset();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstSearchKeystrokeAfterAMoment)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 void BM_SearchKeystroke(benchmark::State &state)
 {
     auto screen = shownScreen();

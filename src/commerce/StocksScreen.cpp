@@ -266,6 +266,8 @@ void StocksScreen::reload()
     m_articles->list = articles;
     m_articles->byId = RecordGroups(articles, u"id");
     setRecords(articles);
+    // The search texts read the articles alone.
+    prepareSearchInBackground();
     m_movementsTable->viewport()->update();
 }
 

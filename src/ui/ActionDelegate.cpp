@@ -1,5 +1,6 @@
 #include "ui/ActionDelegate.h"
 
+#include "ui/Badge.h"
 #include "ui/CellDelegate.h"
 #include "ui/RecordTableModel.h"
 #include "ui/Theme.h"
@@ -11,14 +12,12 @@ namespace veldra {
 
 QFont ActionDelegate::buttonFont()
 {
-    QFont f = Theme::font(Theme::Text::Caption);
-    f.setWeight(QFont::DemiBold);
-    return f;
+    return Badge::font();
 }
 
 int ActionDelegate::buttonWidth(const QString &label)
 {
-    return QFontMetrics(buttonFont()).horizontalAdvance(label) + 20;
+    return Badge::textWidth(label) + 20;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "ui/Badge.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -38,15 +39,32 @@ QSize Badge::sizeHint() const
 
 QFont Badge::font()
 {
-    QFont f = Theme::font(Theme::Text::Caption);
-    f.setWeight(QFont::DemiBold);
-    return f;
+    // Made once, like the theme's fonts: copies share its resolved data.
+    static const QFont *const made = [] {
+        auto *f = new QFont(Theme::font(Theme::Text::Caption));
+        f->setWeight(QFont::DemiBold);
+        return f;
+    }();
+    return *made;
+}
+
+int Badge::textWidth(const QString &text)
+{
+    // Pills and buttons repeat a few texts on every row; measuring shapes
+    // the text, so each width is kept (a bounded set: cleared when large).
+    static QHash<QString, int> widths;
+    if (const auto known = widths.constFind(text); known != widths.constEnd())
+        return *known;
+    if (widths.size() >= 1024)
+        widths.clear();
+    const int width = QFontMetrics(font()).horizontalAdvance(text);
+    widths.insert(text, width);
+    return width;
 }
 
 QSize Badge::pillSize(const QString &text)
 {
-    const QFontMetrics fm(font());
-    return {fm.horizontalAdvance(text) + 2 * PadX, Height};
+    return {textWidth(text) + 2 * PadX, Height};
 }
 
 QRect Badge::paint(QPainter *painter, QPoint topLeft, const QString &text, Tone tone)

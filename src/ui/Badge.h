@@ -26,7 +26,10 @@ public:
 
     QSize sizeHint() const override;
 
+    // Caption text in semi-bold: pills, and the buttons of table rows.
     static QFont font();
+    // Width of a text in that font.
+    static int textWidth(const QString &text);
     static constexpr int Height = 22;
     // Size of the pill for a text.
     static QSize pillSize(const QString &text);

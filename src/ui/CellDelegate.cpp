@@ -24,9 +24,7 @@ QFont secondaryFont()
 
 QFont extraFont()
 {
-    QFont f = Theme::font(Theme::Text::Caption);
-    f.setWeight(QFont::DemiBold);
-    return f;
+    return Badge::font();
 }
 
 QColor extraColor(Tone tone)
@@ -42,6 +40,24 @@ QColor extraColor(Tone tone)
 }
 
 constexpr int LineGap = 2;
+
+// Whether the text surely fits the width, from the advances of its
+// characters taken one by one (no shaping) with a margin for kerning; false
+// when unsure (characters beyond the basic plane, combining marks).
+bool surelyFits(const QFontMetrics &fm, const QString &text, int width)
+{
+    if (text.size() * qint64(fm.maxWidth()) <= width)
+        return true;
+    int sum = 0;
+    for (const QChar c : text) {
+        if (c.isSurrogate() || c.isMark())
+            return false;
+        sum += fm.horizontalAdvance(c);
+        if (sum > width)
+            return false;
+    }
+    return sum + sum / 50 + 2 <= width;
+}
 
 } // namespace
 
@@ -94,7 +110,11 @@ void CellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         painter->setPen(color);
         const QFontMetrics fm(font);
         const QRect line(area.left(), y, area.width(), height);
-        painter->drawText(line, int(h | Qt::AlignVCenter), fm.elidedText(text, Qt::ElideRight, area.width()));
+        // Eliding shapes the text once more than drawing does: skipped for
+        // the texts that surely fit.
+        painter->drawText(line, int(h | Qt::AlignVCenter),
+                          surelyFits(fm, text, area.width()) ? text
+                                                             : fm.elidedText(text, Qt::ElideRight, area.width()));
         y += height + LineGap;
     };
 

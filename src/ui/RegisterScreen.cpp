@@ -106,8 +106,9 @@ RegisterScreen::~RegisterScreen()
 
 void RegisterScreen::prepareSearchInBackground()
 {
-    // Below this size the first search makes the texts at once.
-    constexpr qsizetype kLargeRegister = 10000;
+    // Below this size the first search makes the texts at once, in a few
+    // milliseconds.
+    constexpr qsizetype kLargeRegister = 1000;
     // The work starts once the screen is shown and painted: the worker shares
     // the machine with the interface thread.
     constexpr int kDelayMs = 300;

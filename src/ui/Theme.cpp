@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <array>
+
 // Resources of a static library must be registered by name, outside any namespace.
 static void initKitResources()
 {
@@ -97,10 +99,13 @@ QStringList Theme::fontFamilies()
             QStringLiteral("Segoe UI Emoji"), QStringLiteral("Noto Color Emoji")};
 }
 
-QFont Theme::font(Text role)
+namespace {
+
+QFont makeFont(Theme::Text role)
 {
+    using Text = Theme::Text;
     QFont f;
-    f.setFamilies(fontFamilies());
+    f.setFamilies(Theme::fontFamilies());
     switch (role) {
     case Text::Kicker:
         f.setPixelSize(11);
@@ -137,6 +142,22 @@ QFont Theme::font(Text role)
         break;
     }
     return f;
+}
+
+} // namespace
+
+QFont Theme::font(Text role)
+{
+    // Made once per role: copies share the font's resolved data, so text
+    // measured or drawn with them does not look the font up again (a table
+    // measures and draws thousands of texts). Never deleted: the fonts must
+    // outlive every widget.
+    static std::array<QFont *, 16> made{};
+    Q_ASSERT(int(role) >= 0 && std::size_t(role) < made.size());
+    QFont *&f = made[std::size_t(role)];
+    if (!f)
+        f = new QFont(makeFont(role));
+    return *f;
 }
 
 static const char *roleName(Theme::Text role)
