@@ -186,7 +186,9 @@ void WeighingsScreen::take(const Outcome &outcome)
         stopSearchPreparation();
         m_data.take(outcome.records);
         showTotals();
-        setRecords(m_data.presentAnimals());
+        // The animals weighed move to the head of the list; the others keep
+        // their places and their search texts.
+        updateRecords(m_data.presentAnimals());
         prepareSearchInBackground();
         showListed();
         if (m_curve) {
@@ -196,6 +198,14 @@ void WeighingsScreen::take(const Outcome &outcome)
             else
                 m_curve->setAnimal(m_curve->animalId(), m_curve->title(), growth.weighings);
         }
+    }
+    // The rows are animals: a weighing's id names none of them, and looking
+    // for it would read every row.
+    if (!outcome.recordId.isEmpty() && !m_data.animal(outcome.recordId)) {
+        Outcome shown = outcome;
+        shown.recordId.clear();
+        report(shown);
+        return;
     }
     report(outcome);
 }
@@ -211,13 +221,12 @@ void WeighingsScreen::openNewForm(const QString &animalId)
         return outcome;
     };
     const auto taken = [this](const Outcome &outcome) {
-        const QString animalId
-            = outcome.isDone() ? findById(outcome.records, outcome.recordId).text(u"animalId") : QString();
-        take(outcome);
-        if (!animalId.isEmpty()) {
-            page()->table()->selectId(animalId);
-            page()->table()->scrollToId(animalId);
-        }
+        // The row of the animal weighed is selected and brought into view
+        // (it moved to the head of the list).
+        Outcome shown = outcome;
+        if (outcome.isDone())
+            shown.recordId = findById(outcome.records, outcome.recordId).text(u"animalId");
+        take(shown);
     };
     m_form = openWeighingForm(this, m_data, WeighingRegister::newForm(m_today, animalId), save, taken);
 }

@@ -2,9 +2,10 @@
 
 #include "ui/Theme.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -16,7 +17,11 @@ namespace {
 constexpr int kEntryWidth = 110;
 constexpr int kSpacing = 6;
 constexpr int kMargin = 10;
-
+// Lines made beyond those in view when the lines are set, then per batch.
+constexpr int kAhead = 12;
+constexpr int kBatch = 40;
+// The first batch waits for the dialog to be shown.
+constexpr int kFirstBatchDelayMs = 40;
 } // namespace
 
 EntryList::EntryList(QWidget *parent)
@@ -37,6 +42,12 @@ EntryList::EntryList(QWidget *parent)
     m_layout->setSpacing(kSpacing);
     m_empty->setObjectName(QStringLiteral("entryListEmpty"));
     m_layout->addWidget(m_empty);
+    m_grid = new QGridLayout;
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setHorizontalSpacing(12);
+    m_grid->setVerticalSpacing(kSpacing);
+    m_grid->setColumnStretch(0, 1);
+    m_layout->addLayout(m_grid);
     m_layout->addStretch(1);
     setWidget(m_body);
 }
@@ -61,29 +72,51 @@ void EntryList::setVisibleLines(int lines)
 
 void EntryList::setLines(const QList<Line> &lines)
 {
+    ++m_generation;
     m_body->setUpdatesEnabled(false);
-    // The rows go with their widgets; the empty text and the stretch stay.
-    while (m_layout->count() > 2) {
-        QLayoutItem *item = m_layout->takeAt(1);
-        delete item->widget();
-        delete item;
+    for (const Row &row : std::as_const(m_lines)) {
+        delete row.text;
+        delete row.entry;
     }
     m_lines.clear();
     m_rowOf.clear();
     m_firstFilled.clear();
     m_fillings = 0;
+    m_pending = lines;
     m_lines.reserve(lines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const Line &line = lines.at(i);
-        auto *rowWidget = new QWidget;
-        auto *rowLayout = new QHBoxLayout(rowWidget);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
-        rowLayout->setSpacing(12);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        m_rowOf.insert(lines.at(i).value, i);
+    makeLines(m_visibleLines + kAhead);
+    m_empty->setVisible(lines.isEmpty() && !m_empty->text().isEmpty());
+    m_body->setUpdatesEnabled(true);
+    updateGeometry();
+    if (!isComplete())
+        QTimer::singleShot(kFirstBatchDelayMs, this, [this, generation = m_generation] {
+            if (generation == m_generation)
+                makeNextBatch();
+        });
+}
+
+void EntryList::makeNextBatch()
+{
+    makeLines(m_lines.size() + kBatch);
+    if (!isComplete())
+        QTimer::singleShot(0, this, [this, generation = m_generation] {
+            if (generation == m_generation)
+                makeNextBatch();
+        });
+}
+
+void EntryList::makeLines(qsizetype until)
+{
+    const qsizetype from = m_lines.size();
+    until = std::min(until, m_pending.size());
+    for (qsizetype i = from; i < until; ++i) {
+        const Line &line = m_pending.at(i);
         QLabel *text = Theme::label(line.text, Theme::Text::Body);
         text->setWordWrap(false);
         text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         text->setToolTip(line.text);
-        rowLayout->addWidget(text, 1);
         auto *entry = new QLineEdit;
         entry->setObjectName(QStringLiteral("entry_") + line.value);
         entry->setAccessibleName(line.accessibleName);
@@ -91,43 +124,47 @@ void EntryList::setLines(const QList<Line> &lines)
         entry->setFixedWidth(kEntryWidth);
         entry->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         text->setBuddy(entry);
-        rowLayout->addWidget(entry);
+        m_grid->addWidget(text, int(i), 0);
+        m_grid->addWidget(entry, int(i), 1);
         connect(entry, &QLineEdit::textChanged, this, [this, i] { onEdited(i); });
         connect(entry, &QLineEdit::returnPressed, this, &EntryList::submitted);
-        m_layout->insertWidget(int(i) + 1, rowWidget);
-        rowWidget->show(); // at once, not after the next events: Tab must reach it
-        m_lines.append({line.value, entry});
-        m_rowOf.insert(line.value, i);
+        // Shown at once, not after the next events: Tab must reach it.
+        text->show();
+        entry->show();
+        m_lines.append({line.value, text, entry});
     }
-    m_empty->setVisible(lines.isEmpty() && !m_empty->text().isEmpty());
-    m_body->setUpdatesEnabled(true);
-    chainTabOrder();
-    updateGeometry();
+    if (until > from)
+        chainTabOrder(from);
 }
 
 void EntryList::placeInTabOrder(QWidget *before, QWidget *after)
 {
     m_before = before;
     m_after = after;
-    chainTabOrder();
+    chainTabOrder(0);
 }
 
-void EntryList::chainTabOrder()
+// Chains the entries made from `from` on after the one before them, and the
+// last one to the widget after the list.
+void EntryList::chainTabOrder(qsizetype from)
 {
-    QWidget *previous = m_before;
-    for (const Row &row : std::as_const(m_lines)) {
+    QWidget *previous = from > 0 ? m_lines.at(from - 1).entry : m_before.data();
+    for (qsizetype i = from; i < m_lines.size(); ++i) {
         if (previous)
-            QWidget::setTabOrder(previous, row.entry);
-        previous = row.entry;
+            QWidget::setTabOrder(previous, m_lines.at(i).entry);
+        previous = m_lines.at(i).entry;
     }
     if (previous && m_after)
         QWidget::setTabOrder(previous, m_after);
 }
 
-QLineEdit *EntryList::entry(const QString &value) const
+QLineEdit *EntryList::entry(const QString &value)
 {
     const auto it = m_rowOf.constFind(value);
-    return it == m_rowOf.constEnd() ? nullptr : m_lines.at(it.value()).entry;
+    if (it == m_rowOf.constEnd())
+        return nullptr;
+    makeLines(it.value() + 1);
+    return m_lines.at(it.value()).entry;
 }
 
 void EntryList::onEdited(qsizetype row)
@@ -177,14 +214,14 @@ int EntryList::lineHeight() const
 
 QSize EntryList::sizeHint() const
 {
-    const int lines = std::clamp(int(m_lines.size()), 1, m_visibleLines);
+    const int lines = std::clamp(int(m_pending.size()), 1, m_visibleLines);
     const int height = lines * lineHeight() + (lines - 1) * kSpacing + 2 * kMargin + 2 * frameWidth();
-    return {QScrollArea::sizeHint().width(), m_lines.isEmpty() ? m_body->sizeHint().height() : height};
+    return {QScrollArea::sizeHint().width(), m_pending.isEmpty() ? m_body->sizeHint().height() : height};
 }
 
 QSize EntryList::minimumSizeHint() const
 {
-    return {200, m_lines.isEmpty() ? m_body->sizeHint().height() : sizeHint().height()};
+    return {200, m_pending.isEmpty() ? m_body->sizeHint().height() : sizeHint().height()};
 }
 
 } // namespace veldra

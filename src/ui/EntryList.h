@@ -8,6 +8,7 @@
 
 #include <utility>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
@@ -18,7 +19,9 @@ namespace veldra {
 // weights of a herd's animals): each line shows a text and has its own
 // entry field. The list scrolls beyond a given number of lines. It keeps the
 // order in which the entries were first filled, for forms that take them in
-// that order; Enter in an entry emits submitted().
+// that order; Enter in an entry emits submitted(). The lines in view are made
+// at once and the others a moment later, a batch at a time, so that a long
+// list opens as fast as a short one; asking for an entry makes them all.
 //
 //   auto *list = new EntryList;
 //   list->setPlaceholder(u"kg"_s);
@@ -49,8 +52,11 @@ public:
 
     // Replaces the lines: every entry empty, the order of filling forgotten.
     void setLines(const QList<Line> &lines);
-    int lineCount() const { return int(m_lines.size()); }
-    QLineEdit *entry(const QString &value) const;
+    int lineCount() const { return int(m_pending.size()); }
+    // The entry of a line, made now if it was not yet.
+    QLineEdit *entry(const QString &value);
+    // Whether every line has its entry (the later ones are made in batches).
+    bool isComplete() const { return m_lines.size() == m_pending.size(); }
 
     // The entries that are not blank, in the order in which they were first
     // filled (an entry emptied and filled again keeps its first place).
@@ -72,17 +78,24 @@ private:
     struct Row
     {
         QString value;
+        QLabel *text;
         QLineEdit *entry;
     };
+    // Makes the entries of the next lines, up to `until` lines in all.
+    void makeLines(qsizetype until);
+    void makeNextBatch();
     void onEdited(qsizetype row);
     int lineHeight() const;
-    void chainTabOrder();
+    void chainTabOrder(qsizetype from);
 
     QWidget *m_body;
     QVBoxLayout *m_layout;
+    QGridLayout *m_grid;
     QLabel *m_empty;
     QString m_placeholder;
+    QList<Line> m_pending; // every line; m_lines has the first ones made
     QList<Row> m_lines;
+    int m_generation = 0; // a batch made for older lines does nothing
     QHash<QString, qsizetype> m_rowOf;
     QHash<qsizetype, int> m_firstFilled; // row → rank of its first filling
     int m_fillings = 0;

@@ -134,3 +134,47 @@ TEST(EntryList, EntriesTakeTheirPlaceInTheTabOrder)
     list->setLines({{u"NE-0009"_s, u"a9"_s, u"Poids de NE-0009"_s}});
     EXPECT_EQ(tabbing().mid(0, 2), (QStringList{u"Poids de NE-0009"_s, u"button"_s}));
 }
+
+// A long list makes the entries in view at once and the others a moment
+// later; an entry asked for is made at once, lines replaced meanwhile stop
+// the batches, and Tab walks every entry in order once they are all made.
+TEST(EntryList, LongListsMakeTheirLaterEntriesAMomentLater)
+{
+    QWidget dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *field = new QLineEdit;
+    auto *list = new EntryList;
+    auto *button = new QPushButton(u"Enregistrer"_s);
+    layout->addWidget(field);
+    layout->addWidget(list);
+    layout->addWidget(button);
+    list->placeInTabOrder(field, button);
+    QList<EntryList::Line> many;
+    for (int i = 0; i < 150; ++i)
+        many.append({u"Animal %1"_s.arg(i), u"m%1"_s.arg(i), u"Poids %1"_s.arg(i)});
+    list->setLines(many);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(list->lineCount(), 150);
+    EXPECT_FALSE(list->isComplete());
+    EXPECT_EQ(list->entry(u"m120"_s)->accessibleName(), u"Poids 120"_s);
+
+    list->setLines(threeLines());
+    list->setLines(many);
+    QTest::keyClicks(list->entry(u"m7"_s), u"12"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->isComplete(); }, 3000));
+    EXPECT_EQ(list->lineCount(), 150);
+    EXPECT_EQ(filledValues(*list), QStringList{u"m7=12"_s});
+
+    field->setFocus();
+    QStringList order;
+    for (int i = 0; i <= 150; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focused = QApplication::focusWidget();
+        order.append(focused == button ? u"button"_s : focused->accessibleName());
+    }
+    EXPECT_EQ(order.at(0), u"Poids 0"_s);
+    EXPECT_EQ(order.at(99), u"Poids 99"_s);
+    EXPECT_EQ(order.at(149), u"Poids 149"_s);
+    EXPECT_EQ(order.at(150), u"button"_s);
+}

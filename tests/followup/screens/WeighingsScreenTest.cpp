@@ -125,6 +125,7 @@ TEST_F(WeighingsScreenTest, WeighingsOfAnAnimalAndOfItsHerd)
     QTest::keyClick(edit(dialog, u"poids"_s), Qt::Key_Return);
     EXPECT_FALSE(shown(screen->weighingDialog()));
     EXPECT_EQ(message(), u"Pesée PES-0003 enregistrée · GMQ -167 g/j."_s);
+    EXPECT_EQ(table()->selectedId(), u"b1"_s);
     EXPECT_EQ(readCollection(store, Keys::pesees).value(0).text(u"observations"),
               u"Périmètre thoracique : 180 cm"_s);
     EXPECT_EQ(card(u"lossesCard"_s)->value(), u"1"_s);
@@ -245,4 +246,23 @@ TEST_F(WeighingsScreenTest, HerdDialogKeepsItsEntriesUntilSaved)
     EXPECT_FALSE(shown(screen->weighingDialog()));
     EXPECT_EQ(message(), u"Erreur : impossible de sauvegarder."_s);
     EXPECT_EQ(readCollection(store, Keys::pesees).size(), 4);
+}
+
+// The animal weighed last moves to the head of the list, selected; the
+// search keeps following the list.
+TEST_F(WeighingsScreenTest, AnimalWeighedMovesToTheHead)
+{
+    openScreen();
+    ASSERT_EQ(rowIds(), u"b1,g1,c1"_s);
+    screen->openNewForm(u"c1"_s);
+    FormDialog *dialog = screen->weighingDialog();
+    ASSERT_TRUE(shown(dialog));
+    type(edit(dialog, u"poids"_s), u"310"_s);
+    dialog->submit();
+    EXPECT_FALSE(shown(screen->weighingDialog())) << qPrintable(message());
+    EXPECT_EQ(rowIds(), u"c1,b1,g1"_s);
+    EXPECT_EQ(table()->selectedId(), u"c1"_s);
+    EXPECT_EQ(cell(u"c1"_s, 4).primary, u"310 kg"_s);
+    screen->page()->filterBar()->setQuery(u"bovin"_s);
+    EXPECT_EQ(rowIds(), u"c1,b1"_s);
 }
