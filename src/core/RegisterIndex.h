@@ -117,6 +117,8 @@ public:
     void resetCriteria();
     // No search and every filter on its default choice that keeps everything.
     bool keepsEverything() const;
+    // Whether the records are shown in a sort order rather than as stored.
+    bool isSorted() const { return !m_orders.isEmpty(); }
 
     // Whether the record passes the criteria (its search text made now).
     bool match(const Record &record) const;

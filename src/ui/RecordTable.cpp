@@ -101,6 +101,14 @@ void RecordTable::setRecords(const RecordList &records)
         selectId(selected);
 }
 
+void RecordTable::setRecords(const RecordList &all, const QList<qsizetype> &rows)
+{
+    const QString selected = selectedId();
+    m_model->setRecords(all, rows);
+    if (!selected.isEmpty())
+        selectId(selected);
+}
+
 const RecordList &RecordTable::records() const
 {
     return m_model->records();

@@ -48,6 +48,8 @@ public:
     void setActions(const QList<RowAction> &actions, const QString &header = QStringLiteral("Actions"));
     // Replaces the rows; the selected record stays selected when still shown.
     void setRecords(const RecordList &records);
+    // Rows that are the records of `all` at those positions, in that order.
+    void setRecords(const RecordList &all, const QList<qsizetype> &rows);
     const RecordList &records() const;
     int recordCount() const;
     RecordTableModel *recordModel() const { return m_model; }

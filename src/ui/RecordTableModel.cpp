@@ -39,16 +39,47 @@ void RecordTableModel::setRowKey(const QString &member)
 void RecordTableModel::setRecords(const RecordList &records)
 {
     beginResetModel();
-    m_records = records;
+    m_all = records;
+    m_rows.clear();
+    m_everyRecord = true;
+    m_shown.clear();
+    m_shownMade = false;
     m_rowOfId.clear();
     m_indexed = false;
     m_searchedOnce = false;
     endResetModel();
 }
 
+void RecordTableModel::setRecords(const RecordList &all, const QList<qsizetype> &rows)
+{
+    beginResetModel();
+    m_all = all;
+    m_rows = rows;
+    m_everyRecord = false;
+    m_shown.clear();
+    m_shownMade = false;
+    m_rowOfId.clear();
+    m_indexed = false;
+    m_searchedOnce = false;
+    endResetModel();
+}
+
+const RecordList &RecordTableModel::records() const
+{
+    if (m_everyRecord)
+        return m_all;
+    if (!m_shownMade) {
+        m_shown.reserve(m_rows.size());
+        for (const qsizetype position : m_rows)
+            m_shown.append(m_all.at(position));
+        m_shownMade = true;
+    }
+    return m_shown;
+}
+
 Record RecordTableModel::recordAt(int row) const
 {
-    return row >= 0 && row < m_records.size() ? m_records.at(row) : Record();
+    return row >= 0 && row < rowCount() ? rowRecord(row) : Record();
 }
 
 QString RecordTableModel::idAt(int row) const
@@ -65,16 +96,16 @@ int RecordTableModel::rowOfId(const QString &id) const
     // the rows in place; the table of rows by id is made at the next one.
     if (!m_indexed && !m_searchedOnce) {
         m_searchedOnce = true;
-        for (int row = 0; row < int(m_records.size()); ++row) {
-            if (m_records.at(row).textEquals(key, id))
+        for (int row = 0, rows = rowCount(); row < rows; ++row) {
+            if (rowRecord(row).textEquals(key, id))
                 return row;
         }
         return -1;
     }
     if (!m_indexed) {
-        m_rowOfId.reserve(m_records.size());
-        for (int row = int(m_records.size()) - 1; row >= 0; --row)
-            m_rowOfId.insert(m_records.at(row).text(key), row);
+        m_rowOfId.reserve(rowCount());
+        for (int row = rowCount() - 1; row >= 0; --row)
+            m_rowOfId.insert(rowRecord(row).text(key), row);
         m_indexed = true;
     }
     return m_rowOfId.value(id, -1);
@@ -100,7 +131,9 @@ ActionButtonStates RecordTableModel::actionStates(const Record &record) const
 
 int RecordTableModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_records.size());
+    if (parent.isValid())
+        return 0;
+    return int(m_everyRecord ? m_all.size() : m_rows.size());
 }
 
 int RecordTableModel::columnCount(const QModelIndex &parent) const
@@ -114,7 +147,7 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Record &record = m_records.at(index.row());
+    const Record &record = rowRecord(index.row());
     if (role == RecordIdRole)
         return record.text(m_rowKey);
 

@@ -41,7 +41,12 @@ public:
     const QString &rowKey() const { return m_rowKey; }
 
     void setRecords(const RecordList &records);
-    const RecordList &records() const { return m_records; }
+    // Rows that are some of a list's records, in the order of their
+    // positions; the list is shared, never copied record by record.
+    void setRecords(const RecordList &all, const QList<qsizetype> &rows);
+    // The records of the rows, in row order (made when first asked for
+    // rows given by positions).
+    const RecordList &records() const;
     Record recordAt(int row) const;
     // The row's key ("" when it has none).
     QString idAt(int row) const;
@@ -61,7 +66,16 @@ private:
     QList<TableColumn> m_columns;
     QList<RowAction> m_actions;
     QString m_actionsHeader;
-    RecordList m_records;
+    const Record &rowRecord(int row) const
+    {
+        return m_all.at(m_everyRecord ? row : m_rows.at(row));
+    }
+
+    RecordList m_all;
+    QList<qsizetype> m_rows; // positions in m_all, unless m_everyRecord
+    bool m_everyRecord = true;
+    mutable RecordList m_shown; // records(), for rows given by positions
+    mutable bool m_shownMade = false;
     QString m_rowKey = QStringLiteral("id");
     mutable QHash<QString, int> m_rowOfId; // built on first lookup
     mutable bool m_indexed = false;

@@ -82,9 +82,20 @@ void RegisterPage::setHint(const QString &text)
 
 void RegisterPage::setRecords(const RecordList &shown, qsizetype collectionSize)
 {
-    m_collectionEmpty = collectionSize == 0;
     m_table->setRecords(shown);
-    if (shown.isEmpty()) {
+    showTableOrEmptyState(collectionSize);
+}
+
+void RegisterPage::setRecords(const RecordList &all, const QList<qsizetype> &rows, qsizetype collectionSize)
+{
+    m_table->setRecords(all, rows);
+    showTableOrEmptyState(collectionSize);
+}
+
+void RegisterPage::showTableOrEmptyState(qsizetype collectionSize)
+{
+    m_collectionEmpty = collectionSize == 0;
+    if (m_table->recordCount() == 0) {
         const EmptyWording &w = m_collectionEmpty ? m_emptyCollection : m_noMatch;
         m_empty->setContent(w.icon, w.title, w.text, w.buttonText);
         m_stack->setCurrentWidget(m_empty);

@@ -59,6 +59,8 @@ public:
 
     // Shows the rows, or the empty state when there is none.
     void setRecords(const RecordList &shown, qsizetype collectionSize);
+    // The same with the rows given as positions in `all`.
+    void setRecords(const RecordList &all, const QList<qsizetype> &rows, qsizetype collectionSize);
     bool showsEmptyState() const;
 
     PageHeader *header() const { return m_header; }
@@ -81,6 +83,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void showTableOrEmptyState(qsizetype collectionSize);
+
     PageHeader *m_header;
     ScreenMessage *m_message;
     IndicatorRow *m_indicators;

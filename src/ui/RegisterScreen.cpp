@@ -202,10 +202,19 @@ void RegisterScreen::refresh()
     m_index.setSearch(bar->query());
     for (const QString &filter : m_index.filterNames())
         m_index.choose(filter, bar->filterValue(filter));
-    m_shown = m_index.matching();
-    m_page->setRecords(m_shown, m_index.records().size());
+    // Rows by their positions in the list: a register of 200 000 records
+    // is shown again without copying its records one by one.
+    if (m_index.keepsEverything() && !m_index.isSorted())
+        m_page->setRecords(m_index.records(), m_index.records().size());
+    else
+        m_page->setRecords(m_index.records(), m_index.matchingPositions(), m_index.records().size());
     // Cells read the screen's look-ups (names, counts): repaint those in view.
     m_page->table()->viewport()->update();
+}
+
+const RecordList &RegisterScreen::shownRecords() const
+{
+    return m_page->table()->records();
 }
 
 bool RegisterScreen::report(const Outcome &outcome)

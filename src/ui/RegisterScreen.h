@@ -125,7 +125,7 @@ public:
     const RegisterIndex &index() const { return m_index; }
     // The records of the register, and those shown after the filters.
     const RecordList &records() const { return m_index.records(); }
-    const RecordList &shownRecords() const { return m_shown; }
+    const RecordList &shownRecords() const;
 
     // Shows an outcome's message the declared way (a refusal in orange, a
     // failed write in red); when it is done, selects its record if shown.
@@ -175,7 +175,6 @@ private:
     QHash<QString, std::function<void(const QString &)>> m_actions;
     RegisterPage *m_page;
     RegisterIndex m_index;
-    RecordList m_shown;
     std::function<void()> m_create;
     std::function<void(const QString &)> m_activate;
     std::shared_ptr<std::atomic_bool> m_searchStop; // the search texts' work, while it runs
