@@ -434,7 +434,13 @@ void HealthScreen::askDeletion(const QString &id)
     m_confirm = FormFlow::confirm(
         this, u"healthDeleteDialog"_s, u"Supprimer %1 ?"_s.arg(text(intervention, u"code"_s)), question,
         [this, id] { return run([&](const HealthRegister &health) { return health.remove(m_data, id); }); },
-        [this](const Outcome &outcome) { take(outcome); });
+        [this](const Outcome &outcome) {
+            // The record is gone: no row to select, and looking for one
+            // would read every row.
+            Outcome removed = outcome;
+            removed.recordId.clear();
+            take(removed);
+        });
 }
 
 QWidget *createHealthScreen(const ScreenContext &context, QWidget *parent)
