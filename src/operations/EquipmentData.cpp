@@ -1,5 +1,6 @@
 #include "operations/EquipmentData.h"
 
+#include "core/Collections.h"
 #include "core/Keys.h"
 #include "core/Numbers.h"
 
@@ -15,39 +16,25 @@ const RecordKey &codeKey()
 
 } // namespace
 
-EquipmentData::EquipmentData(RawCollection equipment, RawCollection maintenances)
-    : m_maintenanceCollection(std::move(maintenances))
-    , m_maintenances(m_maintenanceCollection.objects())
+EquipmentData::EquipmentData(RecordList equipment, RecordList maintenances)
+    : m_maintenances(std::move(maintenances))
 {
     setEquipment(std::move(equipment));
-    keepReadError();
 }
 
 EquipmentData EquipmentData::load(const RecordStore &store)
 {
-    return EquipmentData(RawCollection::read(store, Keys::equipements),
-                         RawCollection::read(store, Keys::maintenances));
+    CollectionRead equipment = readWholeCollection(store, Keys::equipements);
+    CollectionRead maintenances = readWholeCollection(store, Keys::maintenances);
+    EquipmentData data(std::move(equipment.records), std::move(maintenances.records));
+    data.m_readError = equipment.failed() ? equipment.error : maintenances.error;
+    return data;
 }
 
-void EquipmentData::setEquipment(RawCollection equipment)
+void EquipmentData::setEquipment(RecordList equipment)
 {
-    m_equipmentCollection = std::move(equipment);
-    m_equipment = m_equipmentCollection.objects();
+    m_equipment = std::move(equipment);
     m_equipmentByCode = RecordGroups(m_equipment, codeKey());
-    keepReadError();
-}
-
-void EquipmentData::setMaintenances(RawCollection maintenances)
-{
-    m_maintenanceCollection = std::move(maintenances);
-    m_maintenances = m_maintenanceCollection.objects();
-    keepReadError();
-}
-
-void EquipmentData::keepReadError()
-{
-    m_readError = m_equipmentCollection.failed() ? m_equipmentCollection.error()
-                                                 : m_maintenanceCollection.error();
 }
 
 const Record *EquipmentData::equipmentWithCode(const QString &code) const

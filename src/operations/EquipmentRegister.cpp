@@ -75,11 +75,10 @@ Outcome EquipmentRegister::saveEquipment(EquipmentData &data, const QString &edi
     const QString condition = form.text(kEtat);
     if (name.isEmpty() || category.isEmpty() || !conditions().contains(condition))
         return nothingDone();
-    const RawCollection &stored = data.equipmentCollection();
-    if (stored.failed())
-        return Outcome::writeFailure(stored.error());
-
-    RawCollection next = stored;
+    // Read whole again: what is written is what is stored, with the change.
+    RawCollection next = RawCollection::read(m_store, Keys::equipements);
+    if (next.failed())
+        return Outcome::writeFailure(next.error());
     const bool editing = !editedCode.isEmpty();
     QString code = editedCode;
     if (editing) {
@@ -93,7 +92,7 @@ Outcome EquipmentRegister::saveEquipment(EquipmentData &data, const QString &edi
         changed.insert(kAffectation, form.text(kAffectation).trimmed());
         next.replace(kCode, editedCode, changed);
     } else {
-        code = nextCode(data.equipment(), u"EQP"_s, CodeReading::WithoutPrefix);
+        code = nextCode(next.objects(), u"EQP"_s, CodeReading::WithoutPrefix);
         next.append(Record{{u"code"_s, code},
                            {u"nom"_s, name},
                            {u"categorie"_s, category},
@@ -102,7 +101,7 @@ Outcome EquipmentRegister::saveEquipment(EquipmentData &data, const QString &edi
     }
     if (!next.write(m_store))
         return Outcome::writeFailure(u"Erreur d'enregistrement."_s);
-    data.setEquipment(std::move(next));
+    data.setEquipment(next.objects());
     return Outcome::success(editing ? u"Équipement modifié."_s : u"Équipement enregistré."_s, data.equipment(),
                             code);
 }
@@ -129,7 +128,7 @@ Outcome EquipmentRegister::recordMaintenance(EquipmentData &data, const Record &
                       {u"statut"_s, status}});
     if (!log.write(m_store))
         return Outcome::writeFailure(u"Erreur d'enregistrement de la maintenance."_s);
-    data.setMaintenances(std::move(log));
+    data.setMaintenances(log.objects());
     return Outcome::success(u"Maintenance enregistrée."_s, data.maintenances(), code);
 }
 

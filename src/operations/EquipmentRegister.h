@@ -39,11 +39,12 @@ public:
     // The maintenance form: no equipment, no date, "Prévue", no description.
     static Record newMaintenanceForm();
 
-    // Adds an equipment (editedCode empty) with the next "EQP-" code of the
-    // list read at opening, or changes the one with that code; `nom`,
-    // `categorie` and `affectation` are stored trimmed. Done: "Équipement
-    // enregistré." or "Équipement modifié.", the new list, the code; `data`
-    // holds the list written. A failed write: "Erreur d'enregistrement.".
+    // Adds an equipment (editedCode empty) with the next "EQP-" code, or
+    // changes the one with that code; `nom`, `categorie` and `affectation`
+    // are stored trimmed. The collection is read whole again and written
+    // with the change. Done: "Équipement enregistré." or "Équipement
+    // modifié.", the new list, the code; `data` holds the list written. A
+    // failed write: "Erreur d'enregistrement.".
     Outcome saveEquipment(EquipmentData &data, const QString &editedCode, const Record &form) const;
 
     // Appends a maintenance of an existing equipment (by code) with a date

@@ -78,7 +78,7 @@ RegisterDeclaration declaration()
                  const QString condition = text(r, u"etat");
                  return CellContent::badge(condition, conditionTone(condition));
              },
-             130},
+             RecordTable::KeptWidth},
             {u"Affectation"_s,
              [](const Record &r) {
                  const QString assignment = text(r, u"affectation");
@@ -109,7 +109,7 @@ QList<TableColumn> historyColumns(const EquipmentData &data)
              const QString status = text(r, u"statut");
              return CellContent::badge(status, statusTone(status));
          },
-         120},
+         RecordTable::KeptWidth},
     };
 }
 
@@ -150,6 +150,7 @@ EquipmentScreen::EquipmentScreen(const ScreenContext &context, QWidget *parent)
 {
     page()->header()->addTag(u"VELDRA ÉLEVAGE PRO"_s);
     page()->indicators()->setAccessibleName(u"Indicateurs du parc"_s);
+    page()->indicators()->wrapCaptions();
 
     m_equipmentForm->setObjectName(u"equipmentForm"_s);
     m_cancelEdit = m_equipmentForm->addButton(u"Annuler la modification"_s, Theme::Button::Secondary);
@@ -289,7 +290,7 @@ void EquipmentScreen::recordMaintenance()
         fields->setValue(u"description"_s, u""_s);
         showFigures();
         m_history->setRecords(m_data.maintenances());
-        m_history->table()->scrollToId(outcome.recordId);
+        m_history->table()->scrollToBottom(); // the new record is the last
     }
     report(outcome);
 }

@@ -155,7 +155,8 @@ TEST_F(Equipment, AFailedWriteOrAnUnreadableListChangesNothing)
     EXPECT_EQ(outcome.message, u"Erreur d'enregistrement."_s);
     EXPECT_EQ(data.equipment().size(), 3);
     EXPECT_EQ(data.equipmentWithCode(u"EQP-0002"_s)->text(u"nom"), u"Couloir de contention"_s);
-    EXPECT_EQ(data.equipmentCollection().json(), kEquipment);
+    EXPECT_EQ(data.equipment(), load().equipment());
+    EXPECT_EQ(stored(Keys::equipements), kEquipment);
     store.failAllWrites(false);
 
     outcome = rules().recordMaintenance(data, maintenance(u"EQP-0001"_s, u"2025-06-01"_s, u"Filtre"_s));
@@ -173,7 +174,7 @@ TEST_F(Equipment, AFailedWriteOrAnUnreadableListChangesNothing)
     EXPECT_TRUE(unreadable.readError().startsWith(u"Lecture des données impossible : "_s));
     outcome = EquipmentRegister(damaged).saveEquipment(unreadable, {}, form(u"Seau"_s, u"Traite"_s));
     EXPECT_TRUE(outcome.isWriteFailure());
-    EXPECT_EQ(outcome.message, unreadable.readError());
+    EXPECT_TRUE(outcome.message.startsWith(u"Lecture des données impossible : "_s));
     EXPECT_EQ(damaged.get(Keys::equipements), u"{\"code\":\"EQP-0001\"}"_s);
 }
 
