@@ -7,6 +7,7 @@
 #include "followup/HealthScreen.h"
 #include "followup/ReproductionScreen.h"
 #include "followup/WeighingsScreen.h"
+#include "operations/EquipmentScreen.h"
 #include "register/AnimalsScreen.h"
 #include "register/BreedersScreen.h"
 #include "register/FarmsScreen.h"
@@ -55,6 +56,7 @@ ModuleScreens ModuleScreens::standard()
     screens.add(QStringLiteral("pesees"), createWeighingsScreen);
     screens.add(QStringLiteral("finances"), createFinancesScreen);
     screens.add(QStringLiteral("stocks"), createStocksScreen);
+    screens.add(QStringLiteral("equipements"), createEquipmentScreen);
     return screens;
 }
 

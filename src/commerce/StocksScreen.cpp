@@ -7,6 +7,7 @@
 #include "core/Numbers.h"
 #include "core/ShellState.h"
 #include "ui/FormFlow.h"
+#include "ui/HistorySection.h"
 #include "ui/IndicatorRow.h"
 #include "ui/RecordTable.h"
 #include "ui/RegisterPage.h"
@@ -23,11 +24,9 @@ namespace veldra {
 
 namespace {
 
-// Rows of the articles and of the movements history in view at least; the
-// page scrolls when the window is lower. History lines hold one line of text.
+// Rows of the articles in view at least; the page scrolls when the window
+// is lower.
 constexpr int kArticleRows = 5;
-constexpr int kHistoryRows = 6;
-constexpr int kHistoryRowHeight = 40;
 
 QString text(const Record &record, const char *key)
 {
@@ -222,29 +221,21 @@ FormDialog *openStockMovementForm(QWidget *over, const ScreenContext &context, c
 StocksScreen::StocksScreen(const ScreenContext &context, QWidget *parent)
     : RegisterScreen(context, declaration(), StockRegister::index(), parent)
     , m_articles(std::make_shared<Articles>())
-    , m_movementsSection(new Section)
-    , m_movementsTable(new RecordTable)
-    , m_movementsEmpty(Theme::label(u"Aucun mouvement enregistré."_s, Theme::Text::Muted))
+    , m_movements(new HistorySection(u"Historique des mouvements"_s, u"Aucun mouvement enregistré."_s))
 {
     onCreate([this] { openNewForm(); });
     onAction(u"move"_s, [this](const QString &id) { openMovementForm(id); });
     onAction(u"edit"_s, [this](const QString &id) { openEditForm(id); });
     onAction(u"delete"_s, [this](const QString &id) { askDelete(id); });
 
-    m_movementsSection->setObjectName(u"movementsSection"_s);
-    m_movementsTable->setObjectName(u"movementsTable"_s);
-    m_movementsTable->setAccessibleName(u"Historique des mouvements"_s);
-    m_movementsTable->setColumns(movementColumns(m_articles));
-    m_movementsTable->setRowHeight(kHistoryRowHeight);
-    m_movementsTable->setFixedHeight(kHistoryRows * kHistoryRowHeight
-                                     + m_movementsTable->horizontalHeader()->sizeHint().height() + 4);
+    m_movements->setObjectName(u"movementsSection"_s);
+    m_movements->table()->setObjectName(u"movementsTable"_s);
+    m_movements->table()->setColumns(movementColumns(m_articles));
+    m_movements->emptyLabel()->setObjectName(u"movementsEmpty"_s);
     page()->table()->setMinimumHeight(kArticleRows * Theme::RowHeight
                                       + page()->table()->horizontalHeader()->sizeHint().height() + 4);
     page()->indicators()->wrapCaptions();
-    m_movementsEmpty->setObjectName(u"movementsEmpty"_s);
-    m_movementsSection->bodyLayout()->addWidget(m_movementsTable);
-    m_movementsSection->bodyLayout()->addWidget(m_movementsEmpty);
-    page()->addBelowTable(m_movementsSection);
+    page()->addBelowTable(m_movements);
 
     followShellLists({Keys::stocks}, [this] { reload(); });
     followShellLists({Keys::mouvements}, [this] { showMovements(); });
@@ -268,16 +259,27 @@ void StocksScreen::reload()
     setRecords(articles);
     // The search texts read the articles alone.
     prepareSearchInBackground();
-    m_movementsTable->viewport()->update();
+    m_movements->table()->viewport()->update();
 }
 
 void StocksScreen::showMovements()
 {
-    const RecordList &movements = context().shell->list(Keys::mouvements);
-    m_movementsSection->setTitle(u"Historique des mouvements ("_s + QString::number(movements.size()) + u')');
-    m_movementsTable->setRecords(movements);
-    m_movementsTable->setVisible(!movements.isEmpty());
-    m_movementsEmpty->setVisible(movements.isEmpty());
+    m_movements->setRecords(context().shell->list(Keys::mouvements));
+}
+
+Section *StocksScreen::movementsSection() const
+{
+    return m_movements;
+}
+
+RecordTable *StocksScreen::movementsTable() const
+{
+    return m_movements->table();
+}
+
+QLabel *StocksScreen::movementsEmptyLabel() const
+{
+    return m_movements->emptyLabel();
 }
 
 void StocksScreen::openNewForm()

@@ -14,6 +14,7 @@ class QLabel;
 
 namespace veldra {
 
+class HistorySection;
 class RecordTable;
 class Section;
 
@@ -31,9 +32,9 @@ public:
     FormDialog *stockDialog() const { return m_dialog; }
     FormDialog *movementDialog() const { return m_movement; }
     ConfirmDialog *deleteDialog() const { return m_confirm; }
-    Section *movementsSection() const { return m_movementsSection; }
-    RecordTable *movementsTable() const { return m_movementsTable; }
-    QLabel *movementsEmptyLabel() const { return m_movementsEmpty; }
+    Section *movementsSection() const;
+    RecordTable *movementsTable() const;
+    QLabel *movementsEmptyLabel() const;
 
 public slots:
     void openNewForm();
@@ -53,9 +54,7 @@ private:
         RecordGroups byId;
     };
     std::shared_ptr<Articles> m_articles;
-    Section *m_movementsSection;
-    RecordTable *m_movementsTable;
-    QLabel *m_movementsEmpty;
+    HistorySection *m_movements;
     QPointer<FormDialog> m_dialog;
     QPointer<FormDialog> m_movement;
     QPointer<ConfirmDialog> m_confirm;

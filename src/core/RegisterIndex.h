@@ -109,7 +109,13 @@ public:
     QStringList choiceTexts(const QString &filter) const;
 
     // The criteria. An unknown choice or order text counts as the default.
-    void setSearch(const QString &typed) { m_query = SearchQuery(typed); }
+    void setSearch(const QString &typed) { m_query = SearchQuery(typed, m_searchSpaces); }
+    // Whether the typed search is trimmed (the default) or taken as typed.
+    RegisterIndex &searchAsTyped()
+    {
+        m_searchSpaces = SearchQuery::Spaces::AsTyped;
+        return *this;
+    }
     void setQuery(const SearchQuery &query) { m_query = query; }
     const SearchQuery &query() const { return m_query; }
     void choose(const QString &filter, const QString &choiceText);
@@ -167,6 +173,7 @@ private:
     QList<Order> m_orders;
     int m_order = 0;
     SearchQuery m_query;
+    SearchQuery::Spaces m_searchSpaces = SearchQuery::Spaces::Trimmed;
     RecordList m_records;
     mutable std::shared_ptr<Prepared> m_prepared;
 };

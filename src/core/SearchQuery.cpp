@@ -4,8 +4,8 @@
 
 namespace veldra {
 
-SearchQuery::SearchQuery(const QString &typed)
-    : m_needle(frenchLower(typed.trimmed()))
+SearchQuery::SearchQuery(const QString &typed, Spaces spaces)
+    : m_needle(frenchLower(spaces == Spaces::Trimmed ? typed.trimmed() : typed))
     , m_matcher(m_needle, Qt::CaseSensitive)
     , m_utf8Matcher(m_needle.toUtf8())
 { }

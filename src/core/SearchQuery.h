@@ -9,12 +9,15 @@ namespace veldra {
 
 // The text typed in a register's search field: trimmed and lower-cased once,
 // then matched against pre-built haystacks (see searchHaystack). An empty query
-// matches everything.
+// matches everything. A register whose search takes the text as typed keeps
+// its spaces: " pompe" then finds "… pompe" but not "pompe" at the start.
 class SearchQuery
 {
 public:
+    enum class Spaces { Trimmed, AsTyped };
+
     SearchQuery() = default;
-    explicit SearchQuery(const QString &typed);
+    explicit SearchQuery(const QString &typed, Spaces spaces = Spaces::Trimmed);
 
     bool isEmpty() const { return m_needle.isEmpty(); }
     const QString &needle() const { return m_needle; }

@@ -6,16 +6,12 @@
 
 #include <QJsonValue>
 
-#include <memory>
-#include <vector>
-
-class QGridLayout;
-class QLabel;
-
 namespace veldra {
 
-// A dialog built from a list of fields in a two-column grid, with "Annuler"
-// and a submit button. Submitting first runs the built-in checks (required
+class FormFields;
+
+// A dialog built from a list of fields in a two-column grid (FormFields),
+// with "Annuler" and a submit button. Submitting first runs the built-in checks (required
 // fields, numbers with minimum and step, dates); a failing field is marked,
 // focused and given a short French message, and nothing is emitted.
 // Otherwise submitted() is emitted and the screen either closes the dialog
@@ -73,7 +69,8 @@ public:
     bool isFieldVisible(const QString &key) const;
     // The value shows but cannot be changed (a posted amount).
     void setFieldReadOnly(const QString &key, bool readOnly);
-    const QList<FieldSpec> &fields() const { return m_specs; }
+    const QList<FieldSpec> &fields() const;
+    FormFields *formFields() const { return m_form; }
     // Adds fields after the others (one per item as a count grows, so that a
     // form does not build the fields of the largest count up front); they
     // follow the others in the grid and in the tab order.
@@ -93,27 +90,9 @@ signals:
     void submitted();
     void fieldChanged(const QString &key);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    struct Field;
-    void addField(const FieldSpec &declared);
-    QString check(const Field &field) const;
-    void onEdited(const QString &key);
-    const Field *find(const QString &key) const;
-
-    QList<FieldSpec> m_specs;
-    std::vector<std::unique_ptr<Field>> m_fields;
-    QGridLayout *m_grid;
+    FormFields *m_form;
     QPushButton *m_submit;
-    bool m_updating = false;
-    // Where the next field goes in the grid, and where the previous one went.
-    int m_row = 0;
-    int m_column = 0;
-    int m_placedRow = 0;
-    int m_placedColumn = 0;
-    int m_placedSpan = 1;
 };
 
 } // namespace veldra

@@ -77,6 +77,7 @@ void IndicatorCard::setCaptionWrap(bool wrap)
 {
     m_caption->setWordWrap(wrap);
     m_caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_label->setWordWrap(wrap);
     setSizePolicy(QSizePolicy::Preferred, wrap ? QSizePolicy::Preferred : QSizePolicy::Fixed);
     // A card taller than its lines keeps them at its top, as its neighbours do.
     auto *lines = static_cast<QVBoxLayout *>(layout());

@@ -19,7 +19,7 @@ public:
     void setLabel(const QString &label);
     void setValue(const QString &value);
     void setCaption(const QString &caption);
-    // The caption on as many lines as it needs; the card then takes the
+    // The label and the caption on as many lines as they need; the card then takes the
     // height its row gives it.
     void setCaptionWrap(bool wrap);
     QString label() const;

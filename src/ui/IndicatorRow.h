@@ -24,8 +24,9 @@ public:
     int count() const { return int(m_cards.size()); }
     void setValue(int index, const QString &value);
     void setCaption(int index, const QString &caption);
-    // Captions that may be long (a list of totals) go on several lines
-    // rather than being cut; the cards of the row keep one height.
+    // Labels and captions that may be long (a list of totals, five cards
+    // in a narrow window) go on several lines rather than being cut; the
+    // cards of the row keep one height.
     void wrapCaptions();
 
 private:

@@ -1,5 +1,6 @@
 #include "ui/PageHeader.h"
 
+#include "ui/Badge.h"
 #include "ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -71,6 +72,16 @@ QPushButton *PageHeader::addSecondaryAction(const QString &text)
     auto *row = static_cast<QHBoxLayout *>(layout());
     row->insertWidget(row->indexOf(m_action), button, 0, Qt::AlignBottom);
     return button;
+}
+
+Badge *PageHeader::addTag(const QString &text)
+{
+    auto *tag = new Badge(text, Tone::Success);
+    tag->setObjectName(QStringLiteral("pageTag"));
+    tag->setAccessibleName(text);
+    auto *row = static_cast<QHBoxLayout *>(layout());
+    row->insertWidget(row->indexOf(m_action), tag, 0, Qt::AlignTop);
+    return tag;
 }
 
 QString PageHeader::title() const

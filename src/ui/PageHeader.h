@@ -7,6 +7,8 @@ class QPushButton;
 
 namespace veldra {
 
+class Badge;
+
 // Top of a screen: small upper-case heading, title, one-sentence text and
 // the main button on the right.
 //
@@ -28,6 +30,9 @@ public:
     QPushButton *actionButton() const { return m_action; }
     // Another button, white, left of the main one ("+ Planifier").
     QPushButton *addSecondaryAction(const QString &text);
+    // A pill on the right naming the product or the module ("VELDRA
+    // ÉLEVAGE PRO"), left of the buttons; "pageTag" by name.
+    Badge *addTag(const QString &text);
     QString title() const;
 
 signals:

@@ -13,6 +13,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace veldra {
@@ -23,13 +24,14 @@ RegisterScreen::RegisterScreen(const ScreenContext &context, const RegisterDecla
     , m_context(context)
     , m_reporting(declaration.reporting)
     , m_page(new RegisterPage)
+    , m_scroll(new QScrollArea)
     , m_index(index)
 {
     setObjectName(declaration.objectName);
     setAccessibleName(declaration.heading.title);
     // A page taller than the window (a module's own blocks above the
     // filters, a small screen) scrolls rather than squeezing its parts.
-    auto *scroll = new QScrollArea;
+    QScrollArea *scroll = m_scroll;
     scroll->setObjectName(QStringLiteral("registerScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -238,6 +240,11 @@ bool RegisterScreen::report(const Outcome &outcome)
         }
     }
     return outcome.isDone();
+}
+
+void RegisterScreen::scrollToTop()
+{
+    m_scroll->verticalScrollBar()->setValue(0);
 }
 
 std::function<void(const Outcome &)> RegisterScreen::reporter()

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class QScrollArea;
+
 #include <atomic>
 #include <functional>
 #include <future>
@@ -133,6 +135,9 @@ public:
     bool report(const Outcome &outcome);
     // The same reporting for form flows and confirmations.
     std::function<void(const Outcome &)> reporter();
+    // Scrolls a page taller than the window back to its top (a form on the
+    // page filled from a row).
+    void scrollToTop();
 
 protected:
     // Operations of the module.
@@ -174,6 +179,7 @@ private:
     RegisterDeclaration::Reporting m_reporting;
     QHash<QString, std::function<void(const QString &)>> m_actions;
     RegisterPage *m_page;
+    QScrollArea *m_scroll;
     RegisterIndex m_index;
     std::function<void()> m_create;
     std::function<void(const QString &)> m_activate;
