@@ -109,7 +109,6 @@ bool operator==(const HealthFacts::Fact::Text &a, const HealthFacts::Fact::Text 
 HealthFacts::HealthFacts(const RecordList &interventions)
     : m_records(interventions)
 {
-    m_facts.reserve(size_t(interventions.size()));
     m_keys.reserve(interventions.size());
     m_keyRecords.reserve(interventions.size());
     for (const Record &r : interventions)

@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <optional>
+#include <deque>
 #include <vector>
 
 namespace veldra {
@@ -58,7 +59,7 @@ public:
     bool update(const RecordList &interventions);
 
     const RecordList &records() const { return m_records; }
-    const std::vector<Fact> &facts() const { return m_facts; }
+    const std::deque<Fact> &facts() const { return m_facts; }
 
     // The booster reminders due at the day (see dueReminders).
     DueReminders dueReminders(const QString &today) const;
@@ -67,7 +68,9 @@ private:
     Fact factOf(const Record &intervention);
 
     RecordList m_records;
-    std::vector<Fact> m_facts;
+    // A deque: a record added at the head of the list adds its fact
+    // without moving the 200 000 others.
+    std::deque<Fact> m_facts;
     // Reminder keys met so far: by the hash of their texts, and a record of
     // each key to tell keys apart should two hashes be equal.
     QHash<quint64, qint32> m_keys;

@@ -48,7 +48,7 @@ HealthIndicators HealthIndicators::of(const HealthData &data, const HealthFacts 
     QHash<QString, qint64> endByHerd;
     std::vector<qsizetype> planned;
     const RecordList &all = facts.records();
-    const std::vector<HealthFacts::Fact> &read = facts.facts();
+    const std::deque<HealthFacts::Fact> &read = facts.facts();
     for (qsizetype i = 0; i < qsizetype(read.size()); ++i) {
         const HealthFacts::Fact &fact = read[size_t(i)];
         if (fact.status == Status::Planned) {
