@@ -1,0 +1,156 @@
+#include "commerce/ProductionDisplay.h"
+
+#include "commerce/ProductionLookups.h"
+#include "core/Dates.h"
+#include "core/Numbers.h"
+
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace veldra {
+
+namespace {
+
+const RecordKey kQuantite(u"quantite");
+const RecordKey kPrix(u"prixUnitaire");
+const RecordKey kUnite(u"unite");
+const RecordKey kProduit(u"produit");
+
+void add(Decimal &sum, const std::optional<Decimal> &value)
+{
+    // A sum beyond 18 digits stays as it was rather than wrapping.
+    if (!value)
+        return;
+    if (const std::optional<Decimal> next = sum.plus(*value))
+        sum = *next;
+}
+
+} // namespace
+
+ProductionTotals productionTotals(const RecordList &productions)
+{
+    ProductionTotals totals;
+    totals.records = productions.size();
+    QSet<QString> products;
+    // The unit of the previous record: most lists hold long runs of one unit.
+    QString lastUnit;
+    qsizetype lastAt = -1;
+    for (const Record &production : productions) {
+        const std::optional<Decimal> quantity = Decimal::fromRecord(production, kQuantite);
+        const QString unit = production.text(kUnite);
+        if (lastAt < 0 || unit != lastUnit) {
+            lastAt = -1;
+            for (qsizetype i = 0; i < totals.quantities.size(); ++i) {
+                if (totals.quantities.at(i).first == unit) {
+                    lastAt = i;
+                    break;
+                }
+            }
+            if (lastAt < 0) {
+                lastAt = totals.quantities.size();
+                totals.quantities.append({unit, Decimal()});
+            }
+            lastUnit = unit;
+        }
+        add(totals.quantities[lastAt].second, quantity);
+        if (quantity) {
+            if (const std::optional<Decimal> price = Decimal::fromRecord(production, kPrix); price && !price->isZero())
+                add(totals.estimatedValue, quantity->times(*price));
+        }
+        if (const QString product = production.text(kProduit); !product.isEmpty())
+            products.insert(product);
+    }
+    totals.products = products.size();
+    return totals;
+}
+
+QString ProductionTotals::quantitiesText() const
+{
+    if (quantities.isEmpty())
+        return u"0"_s;
+    QStringList parts;
+    for (const auto &[unit, sum] : quantities)
+        parts.append(sum.toFrench() + u' ' + unit);
+    return parts.join(u" · "_s);
+}
+
+QString ProductionTotals::estimatedValueText() const
+{
+    return estimatedValue.toFrench() + u" FCFA"_s;
+}
+
+QList<ProductionCard> productionCards(const ProductionTotals &totals)
+{
+    return {
+        {u"Relevés"_s, formatNumber(double(totals.records), 0), u"productions enregistrées"_s},
+        {u"Quantités"_s, totals.quantitiesText(), u"totaux par unité, sans conversion"_s},
+        {u"Produits"_s, formatNumber(double(totals.products), 0), u"produits différents"_s},
+        {u"Valeur estimée"_s, totals.estimatedValueText(), u"quantité × prix unitaire"_s},
+    };
+}
+
+QString productionPictogram(const QString &product)
+{
+    if (product == u"Lait"_s)
+        return u"🥛"_s;
+    if (product == u"Œufs"_s)
+        return u"🥚"_s;
+    if (product == u"Laine"_s || product == u"Poils"_s)
+        return u"🧶"_s;
+    if (product == u"Viande"_s)
+        return u"🥩"_s;
+    return u"📦"_s;
+}
+
+QString productionNote(const Record &production, const ProductionLookups &lookups)
+{
+    if (const QString observations = valueText(production, u"observations"); !observations.isEmpty())
+        return observations;
+    const QString animalId = production.text(u"animalId");
+    if (animalId.isEmpty())
+        return u"Sans observation"_s;
+    const Record *animal = lookups.animal(animalId);
+    if (!animal)
+        return u"Animal non retrouvé"_s;
+    QString note = u"Animal "_s + valueText(*animal, u"identifiant");
+    if (const QString nom = valueText(*animal, u"nom"); !nom.isEmpty())
+        note += u" · "_s + nom;
+    return note;
+}
+
+QString productionQuantityText(const Record &production)
+{
+    return formatNumber(production, kQuantite) + u' ' + valueText(production, kUnite);
+}
+
+QString productionPriceText(const Record &production)
+{
+    const std::optional<Decimal> price = Decimal::fromRecord(production, kPrix);
+    if (!price || price->isZero())
+        return u"—"_s;
+    return price->toFrench() + u" FCFA"_s;
+}
+
+QString productionPostingText(const Record &posting)
+{
+    return u"✓ "_s + valueText(posting, u"stockCode");
+}
+
+QString productionWithdrawalHint(const QString &withdrawalDate)
+{
+    return u"Délai d'attente jusqu'au "_s + formatDate(withdrawalDate);
+}
+
+QString productionFormWarning(const QString &withdrawalDate)
+{
+    return u"Délai d’attente sanitaire en cours jusqu’au "_s + formatDate(withdrawalDate)
+        + u" : ce produit devra être écarté de la vente."_s;
+}
+
+QString productionNoFarmWarning()
+{
+    return u"Créez au moins un éleveur et un élevage avant d’enregistrer une production."_s;
+}
+
+} // namespace veldra

@@ -1,0 +1,184 @@
+#include "commerce/ProductionLookups.h"
+
+#include "core/Keys.h"
+#include "core/ShellState.h"
+#include "core/Species.h"
+
+using namespace Qt::StringLiterals;
+
+namespace veldra {
+
+namespace {
+
+const RecordKey kId(u"id");
+const RecordKey kEleveurId(u"eleveurId");
+const RecordKey kElevageId(u"elevageId");
+const RecordKey kTroupeauId(u"troupeauId");
+const RecordKey kAnimalId(u"animalId");
+const RecordKey kStatut(u"statut");
+const RecordKey kNom(u"nom");
+const RecordKey kPrenom(u"prenom");
+const RecordKey kProduit(u"produit");
+const RecordKey kDate(u"dateProduction");
+
+} // namespace
+
+ProductionLookups::ProductionLookups(const RecordList &breeders, const RecordList &farms,
+                                     const RecordList &herds, const RecordList &animals,
+                                     const RecordList &interventions, const RecordList &postings)
+    : m_breeders(breeders)
+    , m_farms(farms)
+    , m_herds(herds)
+    , m_animals(animals)
+    , m_breederById(breeders, kId)
+    , m_farmById(farms, kId)
+    , m_farmByBreeder(farms, kEleveurId)
+    , m_herdById(herds, kId)
+    , m_herdByFarm(herds, kElevageId)
+    , m_animalById(animals, kId)
+    , m_animalByFarm(animals, kElevageId)
+    , m_withdrawals(interventions)
+{
+    setPostings(postings);
+}
+
+ProductionLookups ProductionLookups::fromShell(const ShellState &shell)
+{
+    return ProductionLookups(shell.list(Keys::eleveurs), shell.list(Keys::elevages),
+                             shell.list(Keys::troupeaux), shell.list(Keys::animaux), shell.list(Keys::sante),
+                             shell.list(Keys::productionEntrees));
+}
+
+void ProductionLookups::setPostings(const RecordList &postings)
+{
+    m_postings = postings;
+    m_postingByProduction = RecordGroups(postings, u"productionId");
+}
+
+const Record *ProductionLookups::at(const RecordList &list, const RecordGroups &groups, const QString &id)
+{
+    if (id.isEmpty())
+        return nullptr;
+    const qsizetype position = groups.firstOf(id);
+    return position < 0 ? nullptr : &list.at(position);
+}
+
+const Record *ProductionLookups::breeder(const QString &id) const
+{
+    return at(m_breeders, m_breederById, id);
+}
+
+const Record *ProductionLookups::farm(const QString &id) const
+{
+    return at(m_farms, m_farmById, id);
+}
+
+const Record *ProductionLookups::herd(const QString &id) const
+{
+    return at(m_herds, m_herdById, id);
+}
+
+const Record *ProductionLookups::animal(const QString &id) const
+{
+    return at(m_animals, m_animalById, id);
+}
+
+const Record *ProductionLookups::posting(const QString &productionId) const
+{
+    return at(m_postings, m_postingByProduction, productionId);
+}
+
+QString ProductionLookups::breederName(const Record &production) const
+{
+    const Record *found = breeder(production.text(kEleveurId));
+    if (!found)
+        return QString();
+    const QString prenom = found->text(kPrenom);
+    const QString nom = found->text(kNom);
+    if (prenom.isEmpty() || nom.isEmpty())
+        return prenom + nom;
+    return prenom + u' ' + nom;
+}
+
+QString ProductionLookups::farmName(const Record &production) const
+{
+    const Record *found = farm(production.text(kElevageId));
+    return found ? found->text(kNom) : QString();
+}
+
+QString ProductionLookups::herdName(const Record &production) const
+{
+    const Record *found = herd(production.text(kTroupeauId));
+    return found ? found->text(kNom) : QString();
+}
+
+QList<qsizetype> ProductionLookups::farmsOf(const QString &breederId) const
+{
+    if (breederId.isEmpty()) {
+        QList<qsizetype> all(m_farms.size());
+        for (qsizetype i = 0; i < all.size(); ++i)
+            all[i] = i;
+        return all;
+    }
+    return m_farmByBreeder.positionsOf(breederId);
+}
+
+QList<qsizetype> ProductionLookups::herdsOf(const QString &farmId) const
+{
+    return m_herdByFarm.positionsOf(farmId);
+}
+
+QList<qsizetype> ProductionLookups::animalsOffered(const QString &farmId, const QString &herdId,
+                                                   const QString &linkedId) const
+{
+    QList<qsizetype> offered;
+    for (const qsizetype position : m_animalByFarm.positionsOf(farmId)) {
+        const Record &candidate = m_animals.at(position);
+        if (!herdId.isEmpty() && !candidate.textEquals(kTroupeauId, herdId))
+            continue;
+        if (candidate.textEquals(kStatut, statusPresent)
+            || (!linkedId.isEmpty() && candidate.textEquals(kId, linkedId)))
+            offered.append(position);
+    }
+    return offered;
+}
+
+void ProductionLookups::groupHerdEnds() const
+{
+    QHash<QString, QString> ends;
+    for (const Record &candidate : m_animals) {
+        if (!candidate.textEquals(kStatut, statusPresent))
+            continue;
+        const QString herdId = candidate.text(kTroupeauId);
+        if (herdId.isEmpty())
+            continue;
+        // With no reference, the latest end of the animal's periods.
+        const QString end = m_withdrawals.endFor(candidate, QString());
+        if (end.isEmpty())
+            continue;
+        QString &latest = ends[herdId];
+        if (end > latest)
+            latest = end;
+    }
+    m_herdEnds = std::move(ends);
+}
+
+QString ProductionLookups::withdrawalDate(const Record &production) const
+{
+    if (!production.textEquals(kProduit, u"Lait") && !production.textEquals(kProduit, u"Viande"))
+        return QString();
+    const QString reference = production.text(kDate);
+    if (const QString animalId = production.text(kAnimalId); !animalId.isEmpty()) {
+        const Record *linked = animal(animalId);
+        return linked ? m_withdrawals.endFor(*linked, reference) : QString();
+    }
+    const QString herdId = production.text(kTroupeauId);
+    if (herdId.isEmpty())
+        return QString();
+    if (!m_herdEnds)
+        groupHerdEnds();
+    const QString latest = m_herdEnds->value(herdId);
+    return !latest.isEmpty() && latest >= reference ? latest : QString();
+}
+
+} // namespace veldra
