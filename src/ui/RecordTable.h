@@ -85,6 +85,7 @@ private:
     RecordTableModel *m_model;
     CellDelegate *m_cellDelegate;
     ActionDelegate *m_actionDelegate;
+    ActionDelegate *m_buttonDelegate; // data columns holding a button
     int m_hoverRow = -1;
 };
 

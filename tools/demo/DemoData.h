@@ -25,6 +25,8 @@ struct Scale
     int finances() const { return animals / 2; }
     int stockArticles() const { return std::max(4, animals / 50); }
     int stockMovements() const { return animals * 3 / 2; }
+    int productions() const { return animals * 3 / 5; }
+    int productionPostings() const { return animals / 5; }
 };
 
 // Collection key → records, newest first as the application stores them.
@@ -35,6 +37,10 @@ Collections generate(const Scale &scale);
 // The stock articles and their movements, added to generated collections
 // (their movements name the herds that received feed).
 void addStocks(const Scale &scale, Collections &data);
+
+// The production records and their stock postings, added to generated
+// collections that hold the stocks (postings name production articles).
+void addProduction(const Scale &scale, Collections &data);
 
 // One more animal of the kind the generator makes, for "add one record" measurements.
 Record extraAnimal(const Collections &data, int serial);
