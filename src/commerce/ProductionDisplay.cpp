@@ -6,6 +6,7 @@
 
 #include <QSet>
 
+
 using namespace Qt::StringLiterals;
 
 namespace veldra {
@@ -32,36 +33,54 @@ ProductionTotals productionTotals(const RecordList &productions)
 {
     ProductionTotals totals;
     totals.records = productions.size();
-    QSet<QString> products;
-    // The unit of the previous record: most lists hold long runs of one unit.
-    QString lastUnit;
-    qsizetype lastAt = -1;
+    // The units and products met so far: a few, compared in place, so that
+    // no text is made per record.
+    QStringList products;
+    QSet<QString> manyProducts; // past a few, by a hash table
+    qsizetype unitAt = -1;
     for (const Record &production : productions) {
-        const std::optional<Decimal> quantity = Decimal::fromRecord(production, kQuantite);
-        const QString unit = production.text(kUnite);
-        if (lastAt < 0 || unit != lastUnit) {
-            lastAt = -1;
+        // An absent unit reads as "".
+        const auto sameUnit = [&production](const QString &unit) {
+            return production.isText(kUnite) ? production.textEquals(kUnite, unit) : unit.isEmpty();
+        };
+        if (unitAt < 0 || !sameUnit(totals.quantities.at(unitAt).first)) {
+            unitAt = -1;
             for (qsizetype i = 0; i < totals.quantities.size(); ++i) {
-                if (totals.quantities.at(i).first == unit) {
-                    lastAt = i;
+                if (sameUnit(totals.quantities.at(i).first)) {
+                    unitAt = i;
                     break;
                 }
             }
-            if (lastAt < 0) {
-                lastAt = totals.quantities.size();
-                totals.quantities.append({unit, Decimal()});
+            if (unitAt < 0) {
+                unitAt = totals.quantities.size();
+                totals.quantities.append({production.text(kUnite), Decimal()});
             }
-            lastUnit = unit;
         }
-        add(totals.quantities[lastAt].second, quantity);
-        if (quantity) {
+        const std::optional<Decimal> quantity = Decimal::fromRecord(production, kQuantite);
+        add(totals.quantities[unitAt].second, quantity);
+        if (quantity && !quantity->isZero()) {
             if (const std::optional<Decimal> price = Decimal::fromRecord(production, kPrix); price && !price->isZero())
                 add(totals.estimatedValue, quantity->times(*price));
         }
-        if (const QString product = production.text(kProduit); !product.isEmpty())
-            products.insert(product);
+        if (!production.isText(kProduit) || production.textEquals(kProduit, u""))
+            continue;
+        if (products.size() >= 16) {
+            manyProducts.insert(production.text(kProduit));
+            continue;
+        }
+        bool known = false;
+        for (const QString &product : std::as_const(products)) {
+            if (production.textEquals(kProduit, product)) {
+                known = true;
+                break;
+            }
+        }
+        if (!known)
+            products.append(production.text(kProduit));
     }
-    totals.products = products.size();
+    for (const QString &product : std::as_const(products))
+        manyProducts.remove(product);
+    totals.products = products.size() + manyProducts.size();
     return totals;
 }
 

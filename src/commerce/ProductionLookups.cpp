@@ -30,14 +30,12 @@ ProductionLookups::ProductionLookups(const RecordList &breeders, const RecordLis
     , m_farms(farms)
     , m_herds(herds)
     , m_animals(animals)
+    , m_interventions(interventions)
     , m_breederById(breeders, kId)
     , m_farmById(farms, kId)
     , m_farmByBreeder(farms, kEleveurId)
     , m_herdById(herds, kId)
     , m_herdByFarm(herds, kElevageId)
-    , m_animalById(animals, kId)
-    , m_animalByFarm(animals, kElevageId)
-    , m_withdrawals(interventions)
 {
     setPostings(postings);
 }
@@ -78,9 +76,37 @@ const Record *ProductionLookups::herd(const QString &id) const
     return at(m_herds, m_herdById, id);
 }
 
+const ProductionLookups &ProductionLookups::animalGroups() const
+{
+    if (m_animalsGrouped)
+        return *this;
+    // One walk, three groups.
+    m_animalById.reset(m_animals, kId);
+    m_animalByFarm.reset(m_animals, kElevageId);
+    m_animalByHerd.reset(m_animals, kTroupeauId);
+    for (qsizetype i = 0; i < m_animals.size(); ++i) {
+        const Record &animal = m_animals.at(i);
+        if (const std::optional<quint64> hash = RecordGroups::hashOf(animal, kId))
+            m_animalById.add(i, *hash);
+        if (const std::optional<quint64> hash = RecordGroups::hashOf(animal, kElevageId))
+            m_animalByFarm.add(i, *hash);
+        if (const std::optional<quint64> hash = RecordGroups::hashOf(animal, kTroupeauId))
+            m_animalByHerd.add(i, *hash);
+    }
+    m_animalsGrouped = true;
+    return *this;
+}
+
+const WithdrawalIndex &ProductionLookups::withdrawals() const
+{
+    if (!m_withdrawals)
+        m_withdrawals.emplace(m_interventions);
+    return *m_withdrawals;
+}
+
 const Record *ProductionLookups::animal(const QString &id) const
 {
-    return at(m_animals, m_animalById, id);
+    return at(m_animals, animalGroups().m_animalById, id);
 }
 
 const Record *ProductionLookups::posting(const QString &productionId) const
@@ -132,7 +158,7 @@ QList<qsizetype> ProductionLookups::animalsOffered(const QString &farmId, const 
                                                    const QString &linkedId) const
 {
     QList<qsizetype> offered;
-    for (const qsizetype position : m_animalByFarm.positionsOf(farmId)) {
+    for (const qsizetype position : animalGroups().m_animalByFarm.positionsOf(farmId)) {
         const Record &candidate = m_animals.at(position);
         if (!herdId.isEmpty() && !candidate.textEquals(kTroupeauId, herdId))
             continue;
@@ -143,24 +169,23 @@ QList<qsizetype> ProductionLookups::animalsOffered(const QString &farmId, const 
     return offered;
 }
 
-void ProductionLookups::groupHerdEnds() const
+QString ProductionLookups::herdEnd(const QString &herdId) const
 {
-    QHash<QString, QString> ends;
-    for (const Record &candidate : m_animals) {
+    const auto known = m_herdEnds.constFind(herdId);
+    if (known != m_herdEnds.constEnd())
+        return *known;
+    QString latest;
+    for (const qsizetype position : animalGroups().m_animalByHerd.positionsOf(herdId)) {
+        const Record &candidate = m_animals.at(position);
         if (!candidate.textEquals(kStatut, statusPresent))
             continue;
-        const QString herdId = candidate.text(kTroupeauId);
-        if (herdId.isEmpty())
-            continue;
         // With no reference, the latest end of the animal's periods.
-        const QString end = m_withdrawals.endFor(candidate, QString());
-        if (end.isEmpty())
-            continue;
-        QString &latest = ends[herdId];
+        const QString end = withdrawals().endFor(candidate, QString());
         if (end > latest)
             latest = end;
     }
-    m_herdEnds = std::move(ends);
+    m_herdEnds.insert(herdId, latest);
+    return latest;
 }
 
 QString ProductionLookups::withdrawalDate(const Record &production) const
@@ -170,14 +195,12 @@ QString ProductionLookups::withdrawalDate(const Record &production) const
     const QString reference = production.text(kDate);
     if (const QString animalId = production.text(kAnimalId); !animalId.isEmpty()) {
         const Record *linked = animal(animalId);
-        return linked ? m_withdrawals.endFor(*linked, reference) : QString();
+        return linked ? withdrawals().endFor(*linked, reference) : QString();
     }
     const QString herdId = production.text(kTroupeauId);
     if (herdId.isEmpty())
         return QString();
-    if (!m_herdEnds)
-        groupHerdEnds();
-    const QString latest = m_herdEnds->value(herdId);
+    const QString latest = herdEnd(herdId);
     return !latest.isEmpty() && latest >= reference ? latest : QString();
 }
 

@@ -16,12 +16,14 @@ class ShellState;
 // What the production register looks up for each production, made once when
 // its screen opens: the breeder, farm, herd and animal a production names,
 // its stock posting, and its withdrawal date. Names, farms and herds are
-// grouped by id; the animals by id and by farm; the postings by production;
-// the latest withdrawal end of each herd's present animals is worked out in
-// one walk over the animals the first time a herd is asked for.
+// grouped by id and the postings by production when it is made; the animals
+// (by id, farm and herd, in one walk) and the withdrawal periods the first
+// time they are asked for; the latest withdrawal end of a herd's present
+// animals the first time that herd is asked for.
 //
 // Once made, the name look-ups only read (the search texts are made from them
-// on a worker thread); setPostings replaces the postings alone.
+// on a worker thread); the animal look-ups are made on the interface thread
+// only; setPostings replaces the postings alone.
 class ProductionLookups
 {
 public:
@@ -66,25 +68,31 @@ public:
 
 private:
     static const Record *at(const RecordList &list, const RecordGroups &groups, const QString &id);
-    void groupHerdEnds() const;
+    // The animal groups and the withdrawal periods, made at the first need.
+    const ProductionLookups &animalGroups() const;
+    const WithdrawalIndex &withdrawals() const;
+    QString herdEnd(const QString &herdId) const;
 
     RecordList m_breeders;
     RecordList m_farms;
     RecordList m_herds;
     RecordList m_animals;
+    RecordList m_interventions;
     RecordList m_postings;
     RecordGroups m_breederById;
     RecordGroups m_farmById;
     RecordGroups m_farmByBreeder;
     RecordGroups m_herdById;
     RecordGroups m_herdByFarm;
-    RecordGroups m_animalById;
-    RecordGroups m_animalByFarm;
     RecordGroups m_postingByProduction;
-    WithdrawalIndex m_withdrawals;
-    // Latest withdrawal end (as text) of the present animals of each herd,
-    // made at the first herd asked for.
-    mutable std::optional<QHash<QString, QString>> m_herdEnds;
+    mutable bool m_animalsGrouped = false;
+    mutable RecordGroups m_animalById;
+    mutable RecordGroups m_animalByFarm;
+    mutable RecordGroups m_animalByHerd;
+    mutable std::optional<WithdrawalIndex> m_withdrawals;
+    // Latest withdrawal end (as text, "" for none) of the present animals of
+    // each herd asked for.
+    mutable QHash<QString, QString> m_herdEnds;
 };
 
 } // namespace veldra

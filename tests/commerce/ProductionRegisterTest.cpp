@@ -551,6 +551,17 @@ TEST_F(ProductionRegisterTest, TotalsSumPerUnitInOrderOfFirstAppearanceExactly)
     };
     const ProductionTotals totals = productionTotals(list);
     EXPECT_EQ(totals.records, 5);
+    // Records without a unit sum under one empty unit; many products count exactly.
+    RecordList many;
+    for (int i = 0; i < 40; ++i) {
+        Record r = production(u"x"_s, u"PRD-0001"_s, u"Produit %1"_s.arg(i % 20), 1);
+        r.remove(u"unite");
+        many.append(r);
+    }
+    const ProductionTotals odd = productionTotals(many);
+    EXPECT_EQ(odd.products, 20);
+    ASSERT_EQ(odd.quantities.size(), 1);
+    EXPECT_EQ(odd.quantitiesText(), u"40 "_s);
     EXPECT_EQ(totals.products, 2);
     EXPECT_EQ(totals.quantitiesText(), u"0,3 litres · 180 kg · 1\u202f000 unités"_s);
     EXPECT_EQ(totals.estimatedValue, *Decimal::fromScaled(4500009, 1)); // 0.3 + 450 000 + 0.6
