@@ -190,6 +190,28 @@ void BM_Save(benchmark::State &state)
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 
+// The same without a screen: the rules and the write alone.
+void BM_SaveRulesOnly(benchmark::State &state)
+{
+    Register &r = bigRegister();
+    const Lists before = Lists::now();
+    const ProductionLookups lookups = ProductionLookups::fromShell(*r.shell);
+    Record form = editableFields(r.shell->list(Keys::production).at(100));
+    form.insert(u"dateProduction"_s, r.clock.todayUtc());
+    form.insert(u"quantite"_s, 14.5);
+    for (auto _ : state) {
+        const Outcome outcome = ProductionRegister::saveProduction(*r.shell, lookups, form, {});
+        if (!outcome.isDone()) {
+            state.SkipWithError(outcome.message.toStdString().c_str());
+            break;
+        }
+        state.PauseTiming();
+        before.restore();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveRulesOnly)->Unit(benchmark::kMillisecond);
+
 // An entry into stock with the screen shown: the checks, the journal, the
 // three collections in one write, then the screen shows the posting.
 void BM_EnterInStock(benchmark::State &state)

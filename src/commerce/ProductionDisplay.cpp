@@ -2,6 +2,7 @@
 
 #include "commerce/ProductionLookups.h"
 #include "core/Dates.h"
+#include "core/ListDiff.h"
 #include "core/Numbers.h"
 
 #include <QSet>
@@ -81,6 +82,88 @@ ProductionTotals productionTotals(const RecordList &productions)
     for (const QString &product : std::as_const(products))
         manyProducts.remove(product);
     totals.products = products.size() + manyProducts.size();
+    return totals;
+}
+
+bool ProductionTally::count(const Record &production, bool adding)
+{
+    const auto move = [adding](Decimal &sum, const Decimal &value) {
+        const std::optional<Decimal> next = adding ? sum.plus(value) : sum.minus(value);
+        if (next)
+            sum = *next;
+        return next.has_value();
+    };
+    bool exact = true;
+    UnitSum &unit = m_units[production.text(kUnite)];
+    unit.records += adding ? 1 : -1;
+    const std::optional<Decimal> quantity = Decimal::fromRecord(production, kQuantite);
+    if (quantity) {
+        exact = move(unit.sum, *quantity) && exact;
+        if (!quantity->isZero()) {
+            if (const std::optional<Decimal> price = Decimal::fromRecord(production, kPrix); price && !price->isZero()) {
+                const std::optional<Decimal> value = quantity->times(*price);
+                exact = value && move(m_value, *value) && exact;
+            }
+        }
+    }
+    if (production.isText(kProduit) && !production.textEquals(kProduit, u"")) {
+        qsizetype &n = m_products[production.text(kProduit)];
+        n += adding ? 1 : -1;
+    }
+    m_records += adding ? 1 : -1;
+    return exact;
+}
+
+void ProductionTally::reset(const RecordList &productions)
+{
+    *this = ProductionTally();
+    const ProductionTotals totals = productionTotals(productions);
+    m_records = totals.records;
+    m_value = totals.estimatedValue;
+    for (const auto &[unit, sum] : totals.quantities)
+        m_units[unit].sum = sum;
+    // The counts of records per unit and per product, for the updates.
+    for (const Record &production : productions) {
+        ++m_units[production.text(kUnite)].records;
+        if (production.isText(kProduit) && !production.textEquals(kProduit, u""))
+            ++m_products[production.text(kProduit)];
+    }
+}
+
+void ProductionTally::update(const RecordList &before, const RecordList &after)
+{
+    const ListDiff diff = ListDiff::between(before, after);
+    bool exact = m_exact;
+    for (qsizetype i = diff.prefix; exact && i < diff.prefix + diff.removed; ++i)
+        exact = count(before.at(i), false);
+    for (qsizetype i = diff.prefix; exact && i < diff.prefix + diff.added; ++i)
+        exact = count(after.at(i), true);
+    if (!exact)
+        reset(after);
+}
+
+ProductionTotals ProductionTally::totals(const RecordList &productions) const
+{
+    ProductionTotals totals;
+    totals.records = m_records;
+    totals.estimatedValue = m_value;
+    for (auto it = m_products.constBegin(); it != m_products.constEnd(); ++it)
+        totals.products += it.value() > 0 ? 1 : 0;
+    qsizetype units = 0;
+    for (auto it = m_units.constBegin(); it != m_units.constEnd(); ++it)
+        units += it.value().records > 0 ? 1 : 0;
+    // The units in order of first appearance: read from the top of the list
+    // until each has been met (a few records, most often).
+    QSet<QString> met;
+    for (const Record &production : productions) {
+        if (met.size() == units)
+            break;
+        const QString unit = production.text(kUnite);
+        if (met.contains(unit))
+            continue;
+        met.insert(unit);
+        totals.quantities.append({unit, m_units.value(unit).sum});
+    }
     return totals;
 }
 

@@ -3,6 +3,7 @@
 #include "core/Decimal.h"
 #include "core/Record.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -31,6 +32,35 @@ struct ProductionTotals
     QString estimatedValueText() const;
 };
 ProductionTotals productionTotals(const RecordList &productions);
+
+// The same totals kept up to date while a screen is open: counted once, then
+// moved by the records an operation took out of the list and put into it
+// (ListDiff), so that a save does not read every production again. Exact:
+// the sums are decimals; a sum that would leave the decimal range makes the
+// next update count the whole list again.
+class ProductionTally
+{
+public:
+    void reset(const RecordList &productions);
+    // `before` is the list last counted.
+    void update(const RecordList &before, const RecordList &after);
+    // The totals of the list counted (the same list), units in order of first appearance.
+    ProductionTotals totals(const RecordList &productions) const;
+
+private:
+    bool count(const Record &production, bool adding);
+
+    struct UnitSum
+    {
+        Decimal sum;
+        qsizetype records = 0;
+    };
+    QHash<QString, UnitSum> m_units;
+    QHash<QString, qsizetype> m_products;
+    Decimal m_value;
+    qsizetype m_records = 0;
+    bool m_exact = true;
+};
 
 struct ProductionCard
 {

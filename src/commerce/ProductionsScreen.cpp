@@ -223,7 +223,13 @@ void ProductionsScreen::reload()
     context().noticeUnreadLists({Keys::production, Keys::productionEntrees});
     QStringList values;
     QStringList captions;
-    for (const ProductionCard &card : productionCards(productionTotals(productions))) {
+    // After an operation only the records it changed are counted again.
+    if (m_loaded)
+        m_tally.update(m_counted, productions);
+    else
+        m_tally.reset(productions);
+    m_counted = productions;
+    for (const ProductionCard &card : productionCards(m_tally.totals(productions))) {
         values.append(card.value);
         captions.append(card.caption);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commerce/ProductionDisplay.h"
 #include "commerce/ProductionLookups.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/FormDialog.h"
@@ -43,6 +44,8 @@ private:
 
     std::shared_ptr<ProductionLookups> m_lookups;
     bool m_loaded = false;
+    ProductionTally m_tally; // of the records shown
+    RecordList m_counted; // the list the tally counted
     QPointer<FormDialog> m_dialog;
     QPointer<ConfirmDialog> m_delete;
     QPointer<ConfirmDialog> m_entry;

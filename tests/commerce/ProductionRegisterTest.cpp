@@ -590,3 +590,41 @@ TEST_F(ProductionRegisterTest, TheSearchReadsCodesProductsDatesUnitsAndTheNamesL
         EXPECT_EQ(index.matching().size(), c.matches) << c.query.toStdString();
     }
 }
+
+// Kept up to date by the records an operation changed, the totals are those
+// of the whole list: units in their new order of first appearance, a unit
+// whose last record went is gone.
+TEST(ProductionTally, FollowsTheChangesOfTheListExactly)
+{
+    const auto made = [](const QString &id, const QJsonValue &q, const QString &unit, const QJsonValue &price,
+                         const QString &product = u"Lait"_s) {
+        return production(id, u"PRD-0001"_s, product, q, unit, price);
+    };
+    RecordList list = {made(u"p1"_s, 0.1, u"litres"_s, 3), made(u"p2"_s, 180, u"kg"_s, 2500, u"Viande"_s),
+                       made(u"p3"_s, u"abc"_s, u"litres"_s, 3)};
+    ProductionTally tally;
+    tally.reset(list);
+    const struct
+    {
+        const char *change;
+        std::function<void(RecordList &)> apply;
+    } steps[] = {
+        {"a new unit put first", [&](RecordList &l) { l.prepend(made(u"p4"_s, 12, u"unités"_s, 100, u"Œufs"_s)); }},
+        {"a quantity edited", [&](RecordList &l) { l[1] = made(u"p1"_s, 0.2, u"litres"_s, 3); }},
+        {"the only kg removed", [&](RecordList &l) { l.removeAt(2); }},
+        {"a litre put first", [&](RecordList &l) { l.prepend(made(u"p5"_s, 0.3, u"litres"_s, 0.5)); }},
+        {"everything removed", [&](RecordList &l) { l.clear(); }},
+    };
+    for (const auto &step : steps) {
+        RecordList next = list;
+        step.apply(next);
+        tally.update(list, next);
+        list = next;
+        const ProductionTotals kept = tally.totals(list);
+        const ProductionTotals counted = productionTotals(list);
+        EXPECT_EQ(kept.quantitiesText(), counted.quantitiesText()) << step.change;
+        EXPECT_EQ(kept.estimatedValue, counted.estimatedValue) << step.change;
+        EXPECT_EQ(kept.products, counted.products) << step.change;
+        EXPECT_EQ(kept.records, counted.records) << step.change;
+    }
+}
