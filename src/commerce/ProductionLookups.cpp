@@ -76,37 +76,50 @@ const Record *ProductionLookups::herd(const QString &id) const
     return at(m_herds, m_herdById, id);
 }
 
-const ProductionLookups &ProductionLookups::animalGroups() const
+std::shared_ptr<const ProductionLookups::AnimalSide>
+ProductionLookups::makeAnimalSide(const RecordList &animals, const RecordList &interventions)
 {
-    if (m_animalsGrouped)
-        return *this;
+    auto side = std::make_shared<AnimalSide>();
     // One walk, three groups.
-    m_animalById.reset(m_animals, kId);
-    m_animalByFarm.reset(m_animals, kElevageId);
-    m_animalByHerd.reset(m_animals, kTroupeauId);
-    for (qsizetype i = 0; i < m_animals.size(); ++i) {
-        const Record &animal = m_animals.at(i);
+    side->byId.reset(animals, kId);
+    side->byFarm.reset(animals, kElevageId);
+    side->byHerd.reset(animals, kTroupeauId);
+    for (qsizetype i = 0; i < animals.size(); ++i) {
+        const Record &animal = animals.at(i);
         if (const std::optional<quint64> hash = RecordGroups::hashOf(animal, kId))
-            m_animalById.add(i, *hash);
+            side->byId.add(i, *hash);
         if (const std::optional<quint64> hash = RecordGroups::hashOf(animal, kElevageId))
-            m_animalByFarm.add(i, *hash);
+            side->byFarm.add(i, *hash);
         if (const std::optional<quint64> hash = RecordGroups::hashOf(animal, kTroupeauId))
-            m_animalByHerd.add(i, *hash);
+            side->byHerd.add(i, *hash);
     }
-    m_animalsGrouped = true;
-    return *this;
+    side->withdrawals = WithdrawalIndex(interventions);
+    return side;
 }
 
-const WithdrawalIndex &ProductionLookups::withdrawals() const
+void ProductionLookups::prepareAnimalsInBackground()
 {
-    if (!m_withdrawals)
-        m_withdrawals.emplace(m_interventions);
-    return *m_withdrawals;
+    if (m_animalSide.valid())
+        return;
+    // The lists are copied here: the worker reads its own copies.
+    m_animalSide = std::async(std::launch::async, [animals = m_animals, interventions = m_interventions] {
+                       return makeAnimalSide(animals, interventions);
+                   }).share();
+}
+
+const ProductionLookups::AnimalSide &ProductionLookups::animalSide() const
+{
+    if (!m_animalSide.valid()) {
+        std::promise<std::shared_ptr<const AnimalSide>> made;
+        made.set_value(makeAnimalSide(m_animals, m_interventions));
+        m_animalSide = made.get_future().share();
+    }
+    return *m_animalSide.get();
 }
 
 const Record *ProductionLookups::animal(const QString &id) const
 {
-    return at(m_animals, animalGroups().m_animalById, id);
+    return at(m_animals, animalSide().byId, id);
 }
 
 const Record *ProductionLookups::posting(const QString &productionId) const
@@ -158,7 +171,7 @@ QList<qsizetype> ProductionLookups::animalsOffered(const QString &farmId, const 
                                                    const QString &linkedId) const
 {
     QList<qsizetype> offered;
-    for (const qsizetype position : animalGroups().m_animalByFarm.positionsOf(farmId)) {
+    for (const qsizetype position : animalSide().byFarm.positionsOf(farmId)) {
         const Record &candidate = m_animals.at(position);
         if (!herdId.isEmpty() && !candidate.textEquals(kTroupeauId, herdId))
             continue;
@@ -175,12 +188,12 @@ QString ProductionLookups::herdEnd(const QString &herdId) const
     if (known != m_herdEnds.constEnd())
         return *known;
     QString latest;
-    for (const qsizetype position : animalGroups().m_animalByHerd.positionsOf(herdId)) {
+    for (const qsizetype position : animalSide().byHerd.positionsOf(herdId)) {
         const Record &candidate = m_animals.at(position);
         if (!candidate.textEquals(kStatut, statusPresent))
             continue;
         // With no reference, the latest end of the animal's periods.
-        const QString end = withdrawals().endFor(candidate, QString());
+        const QString end = animalSide().withdrawals.endFor(candidate, QString());
         if (end > latest)
             latest = end;
     }
@@ -195,7 +208,7 @@ QString ProductionLookups::withdrawalDate(const Record &production) const
     const QString reference = production.text(kDate);
     if (const QString animalId = production.text(kAnimalId); !animalId.isEmpty()) {
         const Record *linked = animal(animalId);
-        return linked ? withdrawals().endFor(*linked, reference) : QString();
+        return linked ? animalSide().withdrawals.endFor(*linked, reference) : QString();
     }
     const QString herdId = production.text(kTroupeauId);
     if (herdId.isEmpty())

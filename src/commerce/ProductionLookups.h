@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QString>
 
+#include <future>
+#include <memory>
 #include <optional>
 
 namespace veldra {
@@ -22,8 +24,9 @@ class ShellState;
 // animals the first time that herd is asked for.
 //
 // Once made, the name look-ups only read (the search texts are made from them
-// on a worker thread); the animal look-ups are made on the interface thread
-// only; setPostings replaces the postings alone.
+// on a worker thread); the animal look-ups may be made ahead on a worker
+// thread (prepareAnimalsInBackground), from copies of the lists, and are then
+// waited for at their first need; setPostings replaces the postings alone.
 class ProductionLookups
 {
 public:
@@ -34,6 +37,9 @@ public:
     static ProductionLookups fromShell(const ShellState &shell);
 
     void setPostings(const RecordList &postings);
+    // Starts making the animal groups and the withdrawal periods on a worker
+    // thread, so that a screen builds its page meanwhile.
+    void prepareAnimalsInBackground();
 
     const RecordList &breeders() const { return m_breeders; }
     const RecordList &farms() const { return m_farms; }
@@ -68,9 +74,18 @@ public:
 
 private:
     static const Record *at(const RecordList &list, const RecordGroups &groups, const QString &id);
-    // The animal groups and the withdrawal periods, made at the first need.
-    const ProductionLookups &animalGroups() const;
-    const WithdrawalIndex &withdrawals() const;
+    // The animals grouped by id, farm and herd, and the withdrawal periods.
+    struct AnimalSide
+    {
+        RecordGroups byId;
+        RecordGroups byFarm;
+        RecordGroups byHerd;
+        WithdrawalIndex withdrawals;
+    };
+    static std::shared_ptr<const AnimalSide> makeAnimalSide(const RecordList &animals,
+                                                           const RecordList &interventions);
+    // Made at the first need, or waited for when it is being made.
+    const AnimalSide &animalSide() const;
     QString herdEnd(const QString &herdId) const;
 
     RecordList m_breeders;
@@ -85,11 +100,7 @@ private:
     RecordGroups m_herdById;
     RecordGroups m_herdByFarm;
     RecordGroups m_postingByProduction;
-    mutable bool m_animalsGrouped = false;
-    mutable RecordGroups m_animalById;
-    mutable RecordGroups m_animalByFarm;
-    mutable RecordGroups m_animalByHerd;
-    mutable std::optional<WithdrawalIndex> m_withdrawals;
+    mutable std::shared_future<std::shared_ptr<const AnimalSide>> m_animalSide;
     // Latest withdrawal end (as text, "" for none) of the present animals of
     // each herd asked for.
     mutable QHash<QString, QString> m_herdEnds;

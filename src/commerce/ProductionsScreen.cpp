@@ -183,9 +183,21 @@ FormDeclaration productionForm(const ProductionLookups &lookups, const Record &v
 
 } // namespace
 
+namespace {
+
+// The look-ups of an opening; the animal side is made on a worker thread
+// while the page is built.
+std::shared_ptr<ProductionLookups> openingLookups(const ShellState &shell)
+{
+    auto lookups = std::make_shared<ProductionLookups>(ProductionLookups::fromShell(shell));
+    lookups->prepareAnimalsInBackground();
+    return lookups;
+}
+
+} // namespace
+
 ProductionsScreen::ProductionsScreen(const ScreenContext &context, QWidget *parent)
-    : ProductionsScreen(context, std::make_shared<ProductionLookups>(ProductionLookups::fromShell(*context.shell)),
-                        parent)
+    : ProductionsScreen(context, openingLookups(*context.shell), parent)
 { }
 
 ProductionsScreen::ProductionsScreen(const ScreenContext &context, std::shared_ptr<ProductionLookups> lookups,
