@@ -244,10 +244,10 @@ void BM_Replay(benchmark::State &state)
     const ProductionLookups lookups = ProductionLookups::fromShell(*r.shell);
     if (!ProductionRegister::enterProductionInStock(*r.shell, lookups, enterableProduction(lookups)).isDone())
         qFatal("entry refused");
-    const QString journal = QString::fromUtf8(
-        "{\"posting\":" + r.shell->list(Keys::productionEntrees).first().toJson() + ",\"stock\":"
-        + r.shell->list(Keys::stocks).first().toJson() + ",\"movement\":"
-        + r.shell->list(Keys::mouvements).first().toJson() + "}");
+    const QString journal
+        = QString::fromUtf8("{\"posting\":" + r.shell->list(Keys::productionEntrees).first().toJson()
+                            + ",\"stock\":" + r.shell->list(Keys::stocks).first().toJson()
+                            + ",\"movement\":" + r.shell->list(Keys::mouvements).first().toJson() + "}");
     for (auto _ : state) {
         state.PauseTiming();
         before.restore();

@@ -7,7 +7,6 @@
 
 #include <QSet>
 
-
 using namespace Qt::StringLiterals;
 
 namespace veldra {
@@ -60,7 +59,8 @@ ProductionTotals productionTotals(const RecordList &productions)
         const std::optional<Decimal> quantity = Decimal::fromRecord(production, kQuantite);
         add(totals.quantities[unitAt].second, quantity);
         if (quantity && !quantity->isZero()) {
-            if (const std::optional<Decimal> price = Decimal::fromRecord(production, kPrix); price && !price->isZero())
+            if (const std::optional<Decimal> price = Decimal::fromRecord(production, kPrix);
+                price && !price->isZero())
                 add(totals.estimatedValue, quantity->times(*price));
         }
         if (!production.isText(kProduit) || production.textEquals(kProduit, u""))
@@ -100,7 +100,8 @@ bool ProductionTally::count(const Record &production, bool adding)
     if (quantity) {
         exact = move(unit.sum, *quantity) && exact;
         if (!quantity->isZero()) {
-            if (const std::optional<Decimal> price = Decimal::fromRecord(production, kPrix); price && !price->isZero()) {
+            if (const std::optional<Decimal> price = Decimal::fromRecord(production, kPrix);
+                price && !price->isZero()) {
                 const std::optional<Decimal> value = quantity->times(*price);
                 exact = value && move(m_value, *value) && exact;
             }

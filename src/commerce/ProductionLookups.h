@@ -66,7 +66,8 @@ public:
     QList<qsizetype> herdsOf(const QString &farmId) const;
     // The animals of a farm (and of the herd when one is given) whose status
     // is "Présent", and the one already linked, in stored order.
-    QList<qsizetype> animalsOffered(const QString &farmId, const QString &herdId, const QString &linkedId) const;
+    QList<qsizetype> animalsOffered(const QString &farmId, const QString &herdId,
+                                    const QString &linkedId) const;
 
     // The withdrawal date of a production (or of a production form): the
     // same answer as productionWithdrawalDate over the lists it was made from.
@@ -83,7 +84,7 @@ private:
         WithdrawalIndex withdrawals;
     };
     static std::shared_ptr<const AnimalSide> makeAnimalSide(const RecordList &animals,
-                                                           const RecordList &interventions);
+                                                            const RecordList &interventions);
     // Made at the first need, or waited for when it is being made.
     const AnimalSide &animalSide() const;
     QString herdEnd(const QString &herdId) const;

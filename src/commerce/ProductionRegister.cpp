@@ -88,8 +88,8 @@ std::optional<Record> objectMember(const Record &record, const RecordKey &key)
 
 QByteArray journalText(const Record &posting, const Record &stock, const Record &movement)
 {
-    return "{\"posting\":" + posting.toJson() + ",\"stock\":" + stock.toJson() + ",\"movement\":"
-        + movement.toJson() + '}';
+    return "{\"posting\":" + posting.toJson() + ",\"stock\":" + stock.toJson()
+        + ",\"movement\":" + movement.toJson() + '}';
 }
 
 QList<JournalPart> journalParts(const Record &posting, const Record &stock, const Record &movement)
@@ -103,7 +103,7 @@ QList<JournalPart> journalParts(const Record &posting, const Record &stock, cons
 
 const QStringList &ProductionRegister::products()
 {
-    static const QStringList list = {u"Lait"_s,  u"Viande"_s,         u"Laine"_s,  u"Poils"_s,
+    static const QStringList list = {u"Lait"_s, u"Viande"_s,         u"Laine"_s,  u"Poils"_s,
                                      u"Œufs"_s, u"Peaux et cuirs"_s, u"Fumier"_s, u"Autre"_s};
     return list;
 }
@@ -138,16 +138,11 @@ Record ProductionRegister::newForm(const ProductionLookups &lookups, const QStri
     if (farms.isEmpty())
         farms = lookups.farmsOf(QString());
     const QString farmId = farms.isEmpty() ? QString() : lookups.farms().at(farms.first()).text(kId);
-    return Record{{u"eleveurId"_s, breederId},
-                  {u"elevageId"_s, farmId},
-                  {u"produit"_s, u"Lait"_s},
-                  {u"troupeauId"_s, QString()},
-                  {u"animalId"_s, QString()},
-                  {u"dateProduction"_s, todayUtc},
-                  {u"quantite"_s, 0},
-                  {u"unite"_s, u"litres"_s},
-                  {u"prixUnitaire"_s, 0},
-                  {u"observations"_s, QString()}};
+    return Record{{u"eleveurId"_s, breederId}, {u"elevageId"_s, farmId},
+                  {u"produit"_s, u"Lait"_s},   {u"troupeauId"_s, QString()},
+                  {u"animalId"_s, QString()},  {u"dateProduction"_s, todayUtc},
+                  {u"quantite"_s, 0},          {u"unite"_s, u"litres"_s},
+                  {u"prixUnitaire"_s, 0},      {u"observations"_s, QString()}};
 }
 
 ProductionFormOpening ProductionRegister::editForm(const ShellState &shell, const ProductionLookups &lookups,
@@ -159,12 +154,13 @@ ProductionFormOpening ProductionRegister::editForm(const ShellState &shell, cons
         return {std::nullopt, Outcome::refusal(notFound())};
     if (lookups.posting(productionId))
         return {std::nullopt,
-                Outcome::refusal(u"Production entrée en stock : modification bloquée pour préserver la traçabilité"_s)};
+                Outcome::refusal(
+                    u"Production entrée en stock : modification bloquée pour préserver la traçabilité"_s)};
     return {editableFields(productions.at(at)), {}};
 }
 
-Outcome ProductionRegister::saveProduction(ShellState &shell, const ProductionLookups &lookups, const Record &form,
-                                           const QString &editedId)
+Outcome ProductionRegister::saveProduction(ShellState &shell, const ProductionLookups &lookups,
+                                           const Record &form, const QString &editedId)
 {
     if (const QString unread = shell.listError(Keys::production); !unread.isEmpty())
         return Outcome::refusal(unread);
@@ -180,11 +176,13 @@ Outcome ProductionRegister::saveProduction(ShellState &shell, const ProductionLo
     if (!quantity || quantity->isNegative() || quantity->isZero() || !price || price->isNegative()
         || date.isEmpty() || farmId.isEmpty() || breederId.isEmpty() || product.isEmpty() || !farm
         || !farm->textEquals(kEleveurId, breederId))
-        return Outcome::refusal(u"Production invalide : contrôlez les quantités et le rattachement éleveur/élevage"_s);
+        return Outcome::refusal(
+            u"Production invalide : contrôlez les quantités et le rattachement éleveur/élevage"_s);
 
     // 2. Not after the current UTC date.
     if (date > shell.clock().todayUtc())
-        return Outcome::refusal(u"La date de production ne peut pas être dans le futur"_s, u"dateProduction"_s);
+        return Outcome::refusal(u"La date de production ne peut pas être dans le futur"_s,
+                                u"dateProduction"_s);
 
     // 3. The herd, of the chosen farm.
     const QString herdId = valueText(form, kTroupeauId);
@@ -200,7 +198,8 @@ Outcome ProductionRegister::saveProduction(ShellState &shell, const ProductionLo
         const Record *animal = lookups.animal(animalId);
         if (!animal || !animal->textEquals(kElevageId, farmId)
             || (!herdId.isEmpty() && !animal->textEquals(kTroupeauId, herdId)))
-            return Outcome::refusal(u"Animal incompatible avec l'élevage ou le troupeau choisi"_s, u"animalId"_s);
+            return Outcome::refusal(u"Animal incompatible avec l'élevage ou le troupeau choisi"_s,
+                                    u"animalId"_s);
     }
 
     RecordList productions = shell.list(Keys::production);
@@ -219,7 +218,8 @@ Outcome ProductionRegister::saveProduction(ShellState &shell, const ProductionLo
         record = productions.at(at);
     } else {
         id = newId();
-        record = Record{{u"id"_s, id}, {u"code"_s, nextCode(productions, codePrefix(), CodeReading::AllDigits)}};
+        record
+            = Record{{u"id"_s, id}, {u"code"_s, nextCode(productions, codePrefix(), CodeReading::AllDigits)}};
     }
     for (const QString &key : formKeys()) {
         if (key == u"quantite"_s)
@@ -239,8 +239,8 @@ Outcome ProductionRegister::saveProduction(ShellState &shell, const ProductionLo
         productions.prepend(record);
         const QString withdrawal = lookups.withdrawalDate(record);
         message = withdrawal.isEmpty() ? u"Production enregistrée"_s
-                                       : u"Production enregistrée · délai d'attente jusqu'au "_s + formatDate(withdrawal)
-                + u" : produit à écarter de la vente"_s;
+                                       : u"Production enregistrée · délai d'attente jusqu'au "_s
+                + formatDate(withdrawal) + u" : produit à écarter de la vente"_s;
     }
     return shell.commit(Keys::production, Outcome::success(message, productions, id));
 }
@@ -257,7 +257,8 @@ Outcome ProductionRegister::deleteProduction(ShellState &shell, const Production
     if (lookups.posting(productionId))
         return Outcome::refusal(u"Suppression refusée : production liée à une entrée en stock"_s);
     productions.removeAt(at);
-    return shell.commit(Keys::production, Outcome::success(u"Production supprimée"_s, productions, productionId));
+    return shell.commit(Keys::production,
+                        Outcome::success(u"Production supprimée"_s, productions, productionId));
 }
 
 Outcome ProductionRegister::enterProductionInStock(ShellState &shell, const ProductionLookups &lookups,
@@ -289,7 +290,8 @@ Outcome ProductionRegister::enterProductionInStock(ShellState &shell, const Prod
         return Outcome::refusal(u"Quantité de production invalide"_s);
     // 4. Milk and meat under a withdrawal period.
     if (const QString withdrawal = lookups.withdrawalDate(production); !withdrawal.isEmpty())
-        return Outcome::refusal(u"Entrée refusée : délai d'attente sanitaire jusqu'au "_s + formatDate(withdrawal));
+        return Outcome::refusal(u"Entrée refusée : délai d'attente sanitaire jusqu'au "_s
+                                + formatDate(withdrawal));
     // 5. The postings as stored now.
     const PostingsRead postings = readPostings(store);
     if (!postings.refusal.isEmpty())
@@ -316,8 +318,9 @@ Outcome ProductionRegister::enterProductionInStock(ShellState &shell, const Prod
         StockReference::categories().first(), *quantity, unit,
         product == u"Lait"_s ? StockReference::dairyPlace() : StockReference::defaultPlace(), Decimal(),
         StockReference::productionLotObservations(code, farmName), now);
-    const Record movement = StockRegister::movementRecord(article, StockOperation::Entry, *quantity, Decimal(),
-                                                          *quantity, StockReference::productionMotif(code), now);
+    const Record movement
+        = StockRegister::movementRecord(article, StockOperation::Entry, *quantity, Decimal(), *quantity,
+                                        StockReference::productionMotif(code), now);
     const QString stockCode = article.text(kCode);
     Record posting{{u"productionId"_s, productionId},
                    {u"productionCode"_s, code},
@@ -346,7 +349,8 @@ Outcome ProductionRegister::enterProductionInStock(ShellState &shell, const Prod
         return Outcome::writeFailure(Outcome::saveErrorMessage());
     default:
         // 8. The journal stays; the next start completes the entry.
-        return Outcome::writeFailure(u"Enregistrement incomplet : ne recommencez pas, redémarrez pour reprise"_s);
+        return Outcome::writeFailure(
+            u"Enregistrement incomplet : ne recommencez pas, redémarrez pour reprise"_s);
     }
 }
 
@@ -414,10 +418,9 @@ QString ProductionRegister::productionWithdrawalDate(const Record &production, c
     const QString herdId = production.text(kTroupeauId);
     QString latest;
     for (const Record &animal : animals) {
-        const bool concerned = !animalId.isEmpty()
-            ? animal.textEquals(kId, animalId)
-            : !herdId.isEmpty() && animal.textEquals(kTroupeauId, herdId)
-                && animal.textEquals(kStatut, statusPresent);
+        const bool concerned = !animalId.isEmpty() ? animal.textEquals(kId, animalId)
+                                                   : !herdId.isEmpty()
+                && animal.textEquals(kTroupeauId, herdId) && animal.textEquals(kStatut, statusPresent);
         if (!concerned)
             continue;
         const QString end = withdrawalEndDate(animal, interventions, reference);
@@ -448,8 +451,9 @@ RegisterIndex ProductionRegister::index(const ProductionLookups *lookups)
 
 QString ProductionRegister::entryQuestion(const Record &production)
 {
-    return u"Entrer "_s + formatNumber(production, kQuantite) + u' ' + valueText(production, kUnite) + u" de "_s
-        + valueText(production, kCode) + u" dans un nouveau lot de stock ? Cette opération est irréversible."_s;
+    return u"Entrer "_s + formatNumber(production, kQuantite) + u' ' + valueText(production, kUnite)
+        + u" de "_s + valueText(production, kCode)
+        + u" dans un nouveau lot de stock ? Cette opération est irréversible."_s;
 }
 
 QString ProductionRegister::deleteQuestion(const Record &production)

@@ -138,8 +138,8 @@ QList<FieldChoice> herdChoices(const ProductionLookups &lookups, const QString &
     return choices;
 }
 
-QList<FieldChoice> animalChoices(const ProductionLookups &lookups, const QString &farmId, const QString &herdId,
-                                 const QString &linkedId)
+QList<FieldChoice> animalChoices(const ProductionLookups &lookups, const QString &farmId,
+                                 const QString &herdId, const QString &linkedId)
 {
     QList<FieldChoice> choices{{u"Aucune liaison"_s, QString()}};
     for (const qsizetype at : lookups.animalsOffered(farmId, herdId, linkedId)) {
@@ -267,7 +267,8 @@ void ProductionsScreen::openNewForm()
 
 void ProductionsScreen::openEditForm(const QString &productionId)
 {
-    const ProductionFormOpening opening = ProductionRegister::editForm(*context().shell, *m_lookups, productionId);
+    const ProductionFormOpening opening
+        = ProductionRegister::editForm(*context().shell, *m_lookups, productionId);
     if (!opening.form) {
         report(opening.refusal);
         return;
@@ -283,8 +284,8 @@ void ProductionsScreen::openForm(const Record &values, const QString &editedId)
     const auto save = [shell = context().shell, lookups, editedId](const Record &typed) {
         return ProductionRegister::saveProduction(*shell, *lookups, typed, editedId);
     };
-    FormDialog *dialog = FormFlow::open(this, productionForm(*lookups, values), values, !editedId.isEmpty(), save,
-                                        reporter());
+    FormDialog *dialog = FormFlow::open(this, productionForm(*lookups, values), values, !editedId.isEmpty(),
+                                        save, reporter());
     const bool cannotSave = lookups->breeders().isEmpty() || lookups->farms().isEmpty();
     if (cannotSave)
         dialog->setSubmitEnabled(false);
@@ -301,8 +302,9 @@ void ProductionsScreen::openForm(const Record &values, const QString &editedId)
     // Each choice clears or sets what depends on it.
     const QString linkedAnimal = values.text(kAnimal);
     const auto offerAnimals = [dialog, lookups, linkedAnimal] {
-        dialog->setChoices(kAnimal, animalChoices(*lookups, dialog->value(kFarm).toString(),
-                                                  dialog->value(kHerd).toString(), linkedAnimal));
+        dialog->setChoices(kAnimal,
+                           animalChoices(*lookups, dialog->value(kFarm).toString(),
+                                         dialog->value(kHerd).toString(), linkedAnimal));
         dialog->setValue(kAnimal, QString());
     };
     const auto offerHerds = [dialog, lookups, offerAnimals] {
@@ -317,7 +319,8 @@ void ProductionsScreen::openForm(const Record &values, const QString &editedId)
                     dialog->setChoices(kFarm, farmChoices(*lookups, breederId));
                     const QList<qsizetype> farms
                         = breederId.isEmpty() ? QList<qsizetype>() : lookups->farmsOf(breederId);
-                    dialog->setValue(kFarm, farms.isEmpty() ? QString() : lookups->farms().at(farms.first()).text(u"id"));
+                    dialog->setValue(
+                        kFarm, farms.isEmpty() ? QString() : lookups->farms().at(farms.first()).text(u"id"));
                     offerHerds();
                 } else if (key == kFarm) {
                     offerHerds();

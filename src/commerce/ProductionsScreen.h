@@ -37,7 +37,8 @@ public slots:
     void askEntry(const QString &productionId);
 
 private:
-    ProductionsScreen(const ScreenContext &context, std::shared_ptr<ProductionLookups> lookups, QWidget *parent);
+    ProductionsScreen(const ScreenContext &context, std::shared_ptr<ProductionLookups> lookups,
+                      QWidget *parent);
     void reload();
     void showPostings();
     void openForm(const Record &values, const QString &editedId);

@@ -112,10 +112,10 @@ Outcome StockRegister::createStockArticle(ShellState &shell, const Record &form)
     RecordList articles = shell.list(Keys::stocks);
     const QString id = newId();
     const QString now = shell.clock().nowIso();
-    const Record stored = articleRecord(id, nextCode(articles, codePrefix(), CodeReading::AllDigits), produit,
-                                        valueText(form, u"categorie"), *quantity, valueText(form, kUnite),
-                                        valueText(form, u"emplacement"), *threshold,
-                                        valueText(form, u"observations"), now);
+    const Record stored
+        = articleRecord(id, nextCode(articles, codePrefix(), CodeReading::AllDigits), produit,
+                        valueText(form, u"categorie"), *quantity, valueText(form, kUnite),
+                        valueText(form, u"emplacement"), *threshold, valueText(form, u"observations"), now);
     articles.prepend(stored);
     const Outcome done = Outcome::success(u"Article créé"_s, articles, id);
     if (quantity->isZero())

@@ -68,7 +68,9 @@ void IndicatorCard::fitValue()
     m_value->setWordWrap(wraps);
     const int oneLine = QFontMetrics(Theme::font(Theme::Text::Value)).height();
     const int lines = wraps && available > 0
-        ? QFontMetrics(f).boundingRect(QRect(0, 0, available, 1 << 16), Qt::TextWordWrap, m_value->text()).height()
+        ? QFontMetrics(f)
+              .boundingRect(QRect(0, 0, available, 1 << 16), Qt::TextWordWrap, m_value->text())
+              .height()
         : 0;
     m_value->setFixedHeight(std::max(oneLine, lines));
 }

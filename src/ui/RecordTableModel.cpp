@@ -105,7 +105,8 @@ ActionButtonStates RecordTableModel::columnButtonStates(int column, const Record
     const RowAction &a = *m_columns.at(column).button;
     if (a.shownFor && !a.shownFor(record))
         return {};
-    return {{a.id, a.labelFor ? a.labelFor(record) : a.label, a.enabledFor ? a.enabledFor(record) : true, a.style}};
+    return {{a.id, a.labelFor ? a.labelFor(record) : a.label, a.enabledFor ? a.enabledFor(record) : true,
+             a.style}};
 }
 
 ActionButtonStates RecordTableModel::allButtonStates(const Record &record) const

@@ -255,11 +255,13 @@ TEST(ShellWindowStart, AProductionStockEntryLeftHalfWrittenIsCompleted)
     FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::LocalTime));
     FakePlatform platform;
     HostService host(platform);
-    ASSERT_TRUE(store.set(Keys::production, QStringLiteral(R"([{"id":"p1","code":"PRD-0001","produit":"Laine"}])")));
-    ASSERT_TRUE(store.set(Keys::productionJournal,
-                          QStringLiteral(R"({"posting":{"productionId":"p1","stockId":"s1","stockCode":"STK-0001",)"
-                                         R"("movementId":"m1"},"stock":{"id":"s1","code":"STK-0001"},)"
-                                         R"("movement":{"id":"m1","stockId":"s1"}})")));
+    ASSERT_TRUE(
+        store.set(Keys::production, QStringLiteral(R"([{"id":"p1","code":"PRD-0001","produit":"Laine"}])")));
+    ASSERT_TRUE(
+        store.set(Keys::productionJournal,
+                  QStringLiteral(R"({"posting":{"productionId":"p1","stockId":"s1","stockCode":"STK-0001",)"
+                                 R"("movementId":"m1"},"stock":{"id":"s1","code":"STK-0001"},)"
+                                 R"("movement":{"id":"m1","stockId":"s1"}})")));
     MainWindow window(store, clock, host, ModuleScreens::standard());
     QSignalSpy started(&window, &MainWindow::started);
     window.start(false);

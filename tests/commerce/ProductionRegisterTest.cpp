@@ -1,6 +1,6 @@
+#include "commerce/ProductionRegister.h"
 #include "commerce/ProductionDisplay.h"
 #include "commerce/ProductionLookups.h"
-#include "commerce/ProductionRegister.h"
 #include "core/Collections.h"
 #include "core/Keys.h"
 #include "core/MemoryStore.h"
@@ -15,27 +15,36 @@ namespace {
 
 Record breeder(const QString &id, const QString &prenom, const QString &nom)
 {
-    return Record{{u"id"_s, id}, {u"code"_s, QString(u"ELV-"_s + id)}, {u"prenom"_s, prenom}, {u"nom"_s, nom}};
+    return Record{
+        {u"id"_s, id}, {u"code"_s, QString(u"ELV-"_s + id)}, {u"prenom"_s, prenom}, {u"nom"_s, nom}};
 }
 
 Record farm(const QString &id, const QString &breederId, const QString &nom)
 {
-    return Record{{u"id"_s, id}, {u"code"_s, QString(u"ELG-"_s + id)}, {u"nom"_s, nom}, {u"eleveurId"_s, breederId}};
+    return Record{
+        {u"id"_s, id}, {u"code"_s, QString(u"ELG-"_s + id)}, {u"nom"_s, nom}, {u"eleveurId"_s, breederId}};
 }
 
 Record herd(const QString &id, const QString &farmId, const QString &nom)
 {
-    return Record{{u"id"_s, id}, {u"code"_s, QString(u"TRP-"_s + id)}, {u"nom"_s, nom}, {u"elevageId"_s, farmId}};
+    return Record{
+        {u"id"_s, id}, {u"code"_s, QString(u"TRP-"_s + id)}, {u"nom"_s, nom}, {u"elevageId"_s, farmId}};
 }
 
-Record animal(const QString &id, const QString &farmId, const QString &herdId, const QString &statut = u"Présent"_s)
+Record animal(const QString &id, const QString &farmId, const QString &herdId,
+              const QString &statut = u"Présent"_s)
 {
-    return Record{{u"id"_s, id},           {u"identifiant"_s, QString(u"NE-"_s + id)}, {u"nom"_s, QString()},
-                  {u"elevageId"_s, farmId}, {u"troupeauId"_s, herdId},        {u"statut"_s, statut}};
+    return Record{{u"id"_s, id},
+                  {u"identifiant"_s, QString(u"NE-"_s + id)},
+                  {u"nom"_s, QString()},
+                  {u"elevageId"_s, farmId},
+                  {u"troupeauId"_s, herdId},
+                  {u"statut"_s, statut}};
 }
 
 // A realised treatment with a withdrawal period, on an animal or a herd.
-Record treatment(const QString &id, const QString &cible, const QString &target, const QString &date, int days)
+Record treatment(const QString &id, const QString &cible, const QString &target, const QString &date,
+                 int days)
 {
     const bool onAnimal = cible == u"Animal"_s;
     return Record{{u"id"_s, id},
@@ -51,11 +60,19 @@ Record treatment(const QString &id, const QString &cible, const QString &target,
 Record production(const QString &id, const QString &code, const QString &produit, const QJsonValue &quantite,
                   const QString &unite = u"litres"_s, const QJsonValue &prix = 0)
 {
-    return Record{{u"id"_s, id},          {u"code"_s, code},          {u"eleveurId"_s, u"b1"_s},
-                  {u"elevageId"_s, u"f1"_s}, {u"produit"_s, produit},    {u"troupeauId"_s, QString()},
-                  {u"animalId"_s, QString()}, {u"dateProduction"_s, u"2026-03-14"_s},
-                  {u"quantite"_s, quantite}, {u"unite"_s, unite},        {u"prixUnitaire"_s, prix},
-                  {u"observations"_s, QString()}, {u"createdAt"_s, u"2026-03-14T08:00:00.000Z"_s}};
+    return Record{{u"id"_s, id},
+                  {u"code"_s, code},
+                  {u"eleveurId"_s, u"b1"_s},
+                  {u"elevageId"_s, u"f1"_s},
+                  {u"produit"_s, produit},
+                  {u"troupeauId"_s, QString()},
+                  {u"animalId"_s, QString()},
+                  {u"dateProduction"_s, u"2026-03-14"_s},
+                  {u"quantite"_s, quantite},
+                  {u"unite"_s, unite},
+                  {u"prixUnitaire"_s, prix},
+                  {u"observations"_s, QString()},
+                  {u"createdAt"_s, u"2026-03-14T08:00:00.000Z"_s}};
 }
 
 Record linked(Record record, const QString &herdId, const QString &animalId = {})
@@ -73,19 +90,27 @@ class ProductionRegisterTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        put(Keys::eleveurs, {breeder(u"b1"_s, u"Awa"_s, u"Diallo"_s), breeder(u"b2"_s, u"Moussa"_s, u"Abdou"_s)});
-        put(Keys::elevages, {farm(u"f1"_s, u"b1"_s, u"Campement de Dakoro"_s), farm(u"f2"_s, u"b2"_s, u"Ferme de Say"_s),
-                             farm(u"f3"_s, u"b1"_s, u"Parc de Tahoua"_s)});
-        put(Keys::troupeaux, {herd(u"h1"_s, u"f1"_s, u"Vaches laitières"_s), herd(u"h2"_s, u"f2"_s, u"Béliers"_s),
-                              herd(u"h3"_s, u"f1"_s, u"Chèvres rousses"_s)});
-        put(Keys::animaux, {animal(u"a1"_s, u"f1"_s, u"h1"_s), animal(u"a2"_s, u"f1"_s, u"h1"_s),
-                            animal(u"a3"_s, u"f1"_s, u"h1"_s, u"Vendu"_s), animal(u"a4"_s, u"f2"_s, u"h2"_s),
-                            animal(u"a5"_s, u"f1"_s, u"h3"_s)});
-        put(Keys::sante, {treatment(u"s1"_s, u"Troupeau"_s, u"h1"_s, u"2026-03-12"_s, 7),
-                          treatment(u"s2"_s, u"Animal"_s, u"a5"_s, u"2026-03-01"_s, 5)});
+        put(Keys::eleveurs,
+            {breeder(u"b1"_s, u"Awa"_s, u"Diallo"_s), breeder(u"b2"_s, u"Moussa"_s, u"Abdou"_s)});
+        put(Keys::elevages,
+            {farm(u"f1"_s, u"b1"_s, u"Campement de Dakoro"_s), farm(u"f2"_s, u"b2"_s, u"Ferme de Say"_s),
+             farm(u"f3"_s, u"b1"_s, u"Parc de Tahoua"_s)});
+        put(Keys::troupeaux,
+            {herd(u"h1"_s, u"f1"_s, u"Vaches laitières"_s), herd(u"h2"_s, u"f2"_s, u"Béliers"_s),
+             herd(u"h3"_s, u"f1"_s, u"Chèvres rousses"_s)});
+        put(Keys::animaux,
+            {animal(u"a1"_s, u"f1"_s, u"h1"_s), animal(u"a2"_s, u"f1"_s, u"h1"_s),
+             animal(u"a3"_s, u"f1"_s, u"h1"_s, u"Vendu"_s), animal(u"a4"_s, u"f2"_s, u"h2"_s),
+             animal(u"a5"_s, u"f1"_s, u"h3"_s)});
+        put(Keys::sante,
+            {treatment(u"s1"_s, u"Troupeau"_s, u"h1"_s, u"2026-03-12"_s, 7),
+             treatment(u"s2"_s, u"Animal"_s, u"a5"_s, u"2026-03-01"_s, 5)});
     }
 
-    void put(const QString &key, const RecordList &records) { ASSERT_TRUE(writeCollection(m_store, key, records)); }
+    void put(const QString &key, const RecordList &records)
+    {
+        ASSERT_TRUE(writeCollection(m_store, key, records));
+    }
 
     void start()
     {
@@ -96,10 +121,10 @@ protected:
     static Record form(const QJsonValue &quantite = 12, const QString &produit = u"Lait"_s)
     {
         return Record{{u"eleveurId"_s, u"b1"_s},  {u"elevageId"_s, u"f1"_s},
-                      {u"produit"_s, produit},     {u"troupeauId"_s, QString()},
-                      {u"animalId"_s, QString()},  {u"dateProduction"_s, u"2026-03-14"_s},
-                      {u"quantite"_s, quantite},   {u"unite"_s, ProductionRegister::unitFor(produit)},
-                      {u"prixUnitaire"_s, 350},    {u"observations"_s, u"Traite du matin"_s}};
+                      {u"produit"_s, produit},    {u"troupeauId"_s, QString()},
+                      {u"animalId"_s, QString()}, {u"dateProduction"_s, u"2026-03-14"_s},
+                      {u"quantite"_s, quantite},  {u"unite"_s, ProductionRegister::unitFor(produit)},
+                      {u"prixUnitaire"_s, 350},   {u"observations"_s, u"Traite du matin"_s}};
     }
 
     Outcome save(const Record &f, const QString &editedId = {})
@@ -143,8 +168,12 @@ TEST_F(ProductionRegisterTest, TheNewFormTakesTheFirstBreederItsFirstFarmAndTheU
     EXPECT_EQ(other.text(u"eleveurId"), u"b9"_s);
     EXPECT_EQ(other.text(u"elevageId"), u"f1"_s);
 
-    for (const auto &[product, unit] : {std::pair{u"Lait"_s, u"litres"_s}, {u"Viande"_s, u"kg"_s}, {u"Œufs"_s, u"unités"_s},
-                                        {u"Peaux et cuirs"_s, u"unités"_s}, {u"Fumier"_s, u"kg"_s}, {u"Poils"_s, u"kg"_s}})
+    for (const auto &[product, unit] : {std::pair{u"Lait"_s, u"litres"_s},
+                                        {u"Viande"_s, u"kg"_s},
+                                        {u"Œufs"_s, u"unités"_s},
+                                        {u"Peaux et cuirs"_s, u"unités"_s},
+                                        {u"Fumier"_s, u"kg"_s},
+                                        {u"Poils"_s, u"kg"_s}})
         EXPECT_EQ(ProductionRegister::unitFor(product), unit) << product.toStdString();
 }
 
@@ -154,7 +183,8 @@ TEST_F(ProductionRegisterTest, SavingChecksInOrderAndChangesNothingWhenRefused)
     put(Keys::productionEntrees,
         {Record{{u"productionId"_s, u"p1"_s}, {u"stockCode"_s, u"STK-0001"_s}, {u"movementId"_s, u"m1"_s}}});
     start();
-    const QString invalid = u"Production invalide : contrôlez les quantités et le rattachement éleveur/élevage"_s;
+    const QString invalid
+        = u"Production invalide : contrôlez les quantités et le rattachement éleveur/élevage"_s;
     const auto with = [](Record f, const QString &key, const QJsonValue &value) {
         f.insert(key, value);
         return f;
@@ -176,12 +206,18 @@ TEST_F(ProductionRegisterTest, SavingChecksInOrderAndChangesNothingWhenRefused)
         {with(form(), u"elevageId"_s, u"f2"_s), {}, invalid}, // a farm of another breeder
         {with(form(), u"elevageId"_s, u"f9"_s), {}, invalid},
         // The UTC date is the 14th although it is already the 15th east of Greenwich.
-        {with(form(), u"dateProduction"_s, u"2026-03-15"_s), {}, u"La date de production ne peut pas être dans le futur"_s},
+        {with(form(), u"dateProduction"_s, u"2026-03-15"_s),
+         {},
+         u"La date de production ne peut pas être dans le futur"_s},
         {with(form(0), u"dateProduction"_s, u"2026-03-15"_s), {}, invalid}, // the first check first
         {with(form(), u"troupeauId"_s, u"h2"_s), {}, u"Troupeau absent ou rattaché à un autre élevage"_s},
         {with(form(), u"troupeauId"_s, u"h9"_s), {}, u"Troupeau absent ou rattaché à un autre élevage"_s},
-        {with(form(), u"animalId"_s, u"a4"_s), {}, u"Animal incompatible avec l'élevage ou le troupeau choisi"_s},
-        {with(form(), u"animalId"_s, u"a9"_s), {}, u"Animal incompatible avec l'élevage ou le troupeau choisi"_s},
+        {with(form(), u"animalId"_s, u"a4"_s),
+         {},
+         u"Animal incompatible avec l'élevage ou le troupeau choisi"_s},
+        {with(form(), u"animalId"_s, u"a9"_s),
+         {},
+         u"Animal incompatible avec l'élevage ou le troupeau choisi"_s},
         {linked(form(), u"h3"_s, u"a1"_s), {}, u"Animal incompatible avec l'élevage ou le troupeau choisi"_s},
         {form(), u"p1"_s, u"Modification refusée : production déjà entrée en stock"_s},
     };
@@ -211,7 +247,9 @@ TEST_F(ProductionRegisterTest, ANewProductionIsPutFirstWithExactNumbersAndTheNex
     EXPECT_EQ(made.rawValue(u"quantite"), "12.5");
     EXPECT_EQ(made.rawValue(u"prixUnitaire"), "0.1");
     EXPECT_EQ(made.text(u"createdAt"), u"2026-03-14T23:30:00.000Z"_s);
-    EXPECT_EQ(made.keys(), (QStringList{u"id"_s, u"code"_s} + ProductionRegister::formKeys() + QStringList{u"createdAt"_s}));
+    EXPECT_EQ(
+        made.keys(),
+        (QStringList{u"id"_s, u"code"_s} + ProductionRegister::formKeys() + QStringList{u"createdAt"_s}));
     EXPECT_EQ(readCollection(m_store, Keys::production).first().text(u"id"), outcome.recordId);
 
     // Edited: the form laid over it, its id, code and creation kept.
@@ -232,8 +270,9 @@ TEST_F(ProductionRegisterTest, MilkAndMeatOfAnimalsUnderWithdrawalAreFlagged)
     // 12 litres of the herd whose present animals were treated two days before.
     const Outcome milk = save(linked(form(12), u"h1"_s));
     ASSERT_TRUE(milk.isDone());
-    EXPECT_EQ(milk.message,
-              u"Production enregistrée · délai d'attente jusqu'au 19/03/2026 : produit à écarter de la vente"_s);
+    EXPECT_EQ(
+        milk.message,
+        u"Production enregistrée · délai d'attente jusqu'au 19/03/2026 : produit à écarter de la vente"_s);
     const Outcome wool = save(linked(form(3, u"Laine"_s), u"h1"_s));
     EXPECT_EQ(wool.message, u"Production enregistrée"_s);
 
@@ -273,7 +312,8 @@ TEST_F(ProductionRegisterTest, MilkAndMeatOfAnimalsUnderWithdrawalAreFlagged)
 
 TEST_F(ProductionRegisterTest, APostedProductionCanNeitherBeEditedNorDeleted)
 {
-    put(Keys::production, {production(u"p1"_s, u"PRD-0001"_s, u"Lait"_s, 5), production(u"p2"_s, u"PRD-0002"_s, u"Lait"_s, 5)});
+    put(Keys::production,
+        {production(u"p1"_s, u"PRD-0001"_s, u"Lait"_s, 5), production(u"p2"_s, u"PRD-0002"_s, u"Lait"_s, 5)});
     put(Keys::productionEntrees, {Record{{u"productionId"_s, u"p1"_s}, {u"stockCode"_s, u"STK-0001"_s}}});
     start();
     EXPECT_EQ(ProductionRegister::editForm(m_shell, m_lookups, u"p1"_s).refusal.message,
@@ -311,14 +351,16 @@ TEST_F(ProductionRegisterTest, AFailedWriteLeavesTheKeyAndTheListAsTheyWere)
 
 TEST_F(ProductionRegisterTest, TheEntryCreatesTheLotItsMovementAndThePostingAtOneInstant)
 {
-    put(Keys::production, {production(u"p1"_s, u"PRD-0001"_s, u"Lait"_s, 12.5),
-                           linked(production(u"p2"_s, u"PRD-0002"_s, u"Laine"_s, 3, u"kg"_s), u"h1"_s)});
+    put(Keys::production,
+        {production(u"p1"_s, u"PRD-0001"_s, u"Lait"_s, 12.5),
+         linked(production(u"p2"_s, u"PRD-0002"_s, u"Laine"_s, 3, u"kg"_s), u"h1"_s)});
     put(Keys::stocks, {Record{{u"id"_s, u"s1"_s}, {u"code"_s, u"STK-0041"_s}, {u"produit"_s, u"Foin"_s}}});
     // A posting of another production, and an element of no kind, stay.
     ASSERT_TRUE(m_store.set(Keys::productionEntrees, uR"([{"productionId":"p0","stockCode":"STK-0040"}])"_s));
     start();
-    EXPECT_EQ(ProductionRegister::entryQuestion(productions().first()),
-              u"Entrer 12,5 litres de PRD-0001 dans un nouveau lot de stock ? Cette opération est irréversible."_s);
+    EXPECT_EQ(
+        ProductionRegister::entryQuestion(productions().first()),
+        u"Entrer 12,5 litres de PRD-0001 dans un nouveau lot de stock ? Cette opération est irréversible."_s);
     const Outcome outcome = enter(u"p1"_s);
     ASSERT_TRUE(outcome.isDone()) << outcome.message.toStdString();
     EXPECT_EQ(outcome.message, u"Entrée en stock STK-0042 enregistrée"_s);
@@ -349,8 +391,9 @@ TEST_F(ProductionRegisterTest, TheEntryCreatesTheLotItsMovementAndThePostingAtOn
     const RecordList postings = loose(Keys::productionEntrees);
     ASSERT_EQ(postings.size(), 2);
     const Record &posting = postings.first();
-    EXPECT_EQ(posting.keys(), (QStringList{u"productionId"_s, u"productionCode"_s, u"stockId"_s, u"stockCode"_s,
-                                           u"movementId"_s, u"quantity"_s, u"unite"_s, u"createdAt"_s}));
+    EXPECT_EQ(posting.keys(),
+              (QStringList{u"productionId"_s, u"productionCode"_s, u"stockId"_s, u"stockCode"_s,
+                           u"movementId"_s, u"quantity"_s, u"unite"_s, u"createdAt"_s}));
     EXPECT_EQ(posting.text(u"productionId"), u"p1"_s);
     EXPECT_EQ(posting.text(u"stockCode"), u"STK-0042"_s);
     EXPECT_EQ(posting.text(u"movementId"), movement.text(u"id"));
@@ -363,7 +406,8 @@ TEST_F(ProductionRegisterTest, TheEntryCreatesTheLotItsMovementAndThePostingAtOn
 
     // Wool goes to the main store.
     ASSERT_TRUE(enter(u"p2"_s).isDone());
-    EXPECT_EQ(readWholeCollection(m_store, Keys::stocks).records.first().text(u"emplacement"), u"Magasin principal"_s);
+    EXPECT_EQ(readWholeCollection(m_store, Keys::stocks).records.first().text(u"emplacement"),
+              u"Magasin principal"_s);
     EXPECT_EQ(loose(Keys::productionEntrees).size(), 3);
     EXPECT_EQ(enter(u"p1"_s).message, u"Entrée en stock déjà enregistrée"_s);
 }
@@ -371,11 +415,11 @@ TEST_F(ProductionRegisterTest, TheEntryCreatesTheLotItsMovementAndThePostingAtOn
 TEST_F(ProductionRegisterTest, TheEntryChecksInOrderAndWritesNothingWhenRefused)
 {
     const QString foreignPosting = uR"([{"productionId":"p2","stockCode":"STK-0009","movementId":"m9"}])"_s;
-    put(Keys::production, {production(u"p1"_s, u"PRD-0001"_s, u"Lait"_s, 5),
-                           production(u"p2"_s, u"PRD-0002"_s, u"Lait"_s, 5),
-                           production(u"p3"_s, u"PRD-0003"_s, u"Lait"_s, 0),
-                           production(u"p4"_s, u"PRD-0004"_s, u"Lait"_s, u"beaucoup"_s),
-                           linked(production(u"p5"_s, u"PRD-0005"_s, u"Lait"_s, 5), u"h1"_s)});
+    put(Keys::production,
+        {production(u"p1"_s, u"PRD-0001"_s, u"Lait"_s, 5), production(u"p2"_s, u"PRD-0002"_s, u"Lait"_s, 5),
+         production(u"p3"_s, u"PRD-0003"_s, u"Lait"_s, 0),
+         production(u"p4"_s, u"PRD-0004"_s, u"Lait"_s, u"beaucoup"_s),
+         linked(production(u"p5"_s, u"PRD-0005"_s, u"Lait"_s, 5), u"h1"_s)});
     const QString pending = u"Opération précédente en attente : redémarrez VELDRA Élevage"_s;
     const struct
     {
@@ -391,10 +435,22 @@ TEST_F(ProductionRegisterTest, TheEntryChecksInOrderAndWritesNothingWhenRefused)
         {u"p5"_s, {}, {}, {}, u"Entrée refusée : délai d'attente sanitaire jusqu'au 19/03/2026"_s},
         {u"p2"_s, {}, foreignPosting, {}, u"Production déjà entrée en stock"_s},
         // Not an array: refused rather than taken for an empty register.
-        {u"p1"_s, {}, uR"({"productionId":"p1"})"_s, {}, u"Registre des entrées de production illisible : ne pas poursuivre"_s},
-        {u"p1"_s, {}, u"[{\"productionId\":"_s, {}, u"Registre des entrées de production illisible : ne pas poursuivre"_s},
+        {u"p1"_s,
+         {},
+         uR"({"productionId":"p1"})"_s,
+         {},
+         u"Registre des entrées de production illisible : ne pas poursuivre"_s},
+        {u"p1"_s,
+         {},
+         u"[{\"productionId\":"_s,
+         {},
+         u"Registre des entrées de production illisible : ne pas poursuivre"_s},
         // Articles that do not parse are not written over with one article.
-        {u"p1"_s, {}, {}, u"[{\"id\":\"s1\""_s, u"Lecture des données impossible : la liste enregistrée est illisible."_s},
+        {u"p1"_s,
+         {},
+         {},
+         u"[{\"id\":\"s1\""_s,
+         u"Lecture des données impossible : la liste enregistrée est illisible."_s},
         {u"p9"_s, {}, {}, {}, u"Production introuvable"_s},
     };
     for (const auto &c : cases) {
@@ -502,14 +558,17 @@ TEST_F(ProductionRegisterTest, AJournalThatCannotBeCompletedSafelyIsKeptAndStops
     } cases[] = {
         {u"not json"_s, u"[]"_s, invalid},
         {u"[]"_s, u"[]"_s, invalid},
-        {uR"({"posting":{"productionId":"p1","stockId":"s1","movementId":"m1"},"stock":{"id":"s1"}})"_s, u"[]"_s, invalid},
-        {uR"({"posting":{"stockId":"s1","movementId":"m1"},"stock":{"id":"s1"},"movement":{"id":"m1"}})"_s, u"[]"_s, invalid},
+        {uR"({"posting":{"productionId":"p1","stockId":"s1","movementId":"m1"},"stock":{"id":"s1"}})"_s,
+         u"[]"_s, invalid},
+        {uR"({"posting":{"stockId":"s1","movementId":"m1"},"stock":{"id":"s1"},"movement":{"id":"m1"}})"_s,
+         u"[]"_s, invalid},
         {uR"({"posting":{"productionId":"p1","stockId":"s1","movementId":"m2"},"stock":{"id":"s1"},"movement":{"id":"m1"}})"_s,
          u"[]"_s, invalid},
         {uR"({"posting":{"productionId":"p1","stockId":"s2","movementId":"m1"},"stock":{"id":"s1"},"movement":{"id":"m1"}})"_s,
          u"[]"_s, invalid},
         {good, uR"([{"productionId":"p1","movementId":"m7"}])"_s, u"Conflit d'entrée en stock"_s},
-        {good, uR"({"productionId":"p1"})"_s, u"Registre des entrées de production illisible : ne pas poursuivre"_s},
+        {good, uR"({"productionId":"p1"})"_s,
+         u"Registre des entrées de production illisible : ne pas poursuivre"_s},
     };
     put(Keys::production, {production(u"p1"_s, u"PRD-0001"_s, u"Lait"_s, 5)});
     for (const auto &c : cases) {
@@ -527,7 +586,8 @@ TEST_F(ProductionRegisterTest, AJournalThatCannotBeCompletedSafelyIsKeptAndStops
         EXPECT_EQ(stored(Keys::production), production);
         EXPECT_EQ(stored(Keys::stocks), u"[]"_s); // written back as read, nothing added
         // Nothing is saved from the list that is not shown.
-        EXPECT_TRUE(ProductionRegister::saveProduction(shell, ProductionLookups::fromShell(shell), form(), {}).isRefused());
+        EXPECT_TRUE(ProductionRegister::saveProduction(shell, ProductionLookups::fromShell(shell), form(), {})
+                        .isRefused());
     }
     // Movements that do not parse are not written over either.
     m_store.set(Keys::productionJournal, good);
@@ -573,8 +633,9 @@ TEST_F(ProductionRegisterTest, TotalsSumPerUnitInOrderOfFirstAppearanceExactly)
 
 TEST_F(ProductionRegisterTest, TheSearchReadsCodesProductsDatesUnitsAndTheNamesLinked)
 {
-    put(Keys::production, {linked(production(u"p1"_s, u"PRD-0001"_s, u"Lait"_s, 5), u"h1"_s),
-                           production(u"p2"_s, u"PRD-0002"_s, u"Œufs"_s, 30, u"unités"_s)});
+    put(Keys::production,
+        {linked(production(u"p1"_s, u"PRD-0001"_s, u"Lait"_s, 5), u"h1"_s),
+         production(u"p2"_s, u"PRD-0002"_s, u"Œufs"_s, 30, u"unités"_s)});
     start();
     RegisterIndex index = ProductionRegister::index(&m_lookups);
     index.setRecords(productions());
@@ -582,9 +643,8 @@ TEST_F(ProductionRegisterTest, TheSearchReadsCodesProductsDatesUnitsAndTheNamesL
     {
         QString query;
         int matches;
-    } cases[] = {{u"prd-0002"_s, 1}, {u"œufs"_s, 1}, {u"2026-03-14"_s, 2}, {u"unités"_s, 1},
-                 {u"awa"_s, 2},      {u"DIALLO"_s, 2}, {u"dakoro"_s, 2},    {u"laitières"_s, 1},
-                 {u"say"_s, 0},      {u"  "_s, 2}};
+    } cases[] = {{u"prd-0002"_s, 1}, {u"œufs"_s, 1},   {u"2026-03-14"_s, 2}, {u"unités"_s, 1}, {u"awa"_s, 2},
+                 {u"DIALLO"_s, 2},   {u"dakoro"_s, 2}, {u"laitières"_s, 1},  {u"say"_s, 0},    {u"  "_s, 2}};
     for (const auto &c : cases) {
         index.setSearch(c.query);
         EXPECT_EQ(index.matching().size(), c.matches) << c.query.toStdString();
@@ -609,11 +669,26 @@ TEST(ProductionTally, FollowsTheChangesOfTheListExactly)
         const char *change;
         std::function<void(RecordList &)> apply;
     } steps[] = {
-        {"a new unit put first", [&](RecordList &l) { l.prepend(made(u"p4"_s, 12, u"unités"_s, 100, u"Œufs"_s)); }},
-        {"a quantity edited", [&](RecordList &l) { l[1] = made(u"p1"_s, 0.2, u"litres"_s, 3); }},
-        {"the only kg removed", [&](RecordList &l) { l.removeAt(2); }},
-        {"a litre put first", [&](RecordList &l) { l.prepend(made(u"p5"_s, 0.3, u"litres"_s, 0.5)); }},
-        {"everything removed", [&](RecordList &l) { l.clear(); }},
+        {"a new unit put first",
+         [&](RecordList &l) {
+             l.prepend(made(u"p4"_s, 12, u"unités"_s, 100, u"Œufs"_s));
+         }},
+        {"a quantity edited",
+         [&](RecordList &l) {
+             l[1] = made(u"p1"_s, 0.2, u"litres"_s, 3);
+         }},
+        {"the only kg removed",
+         [&](RecordList &l) {
+             l.removeAt(2);
+         }},
+        {"a litre put first",
+         [&](RecordList &l) {
+             l.prepend(made(u"p5"_s, 0.3, u"litres"_s, 0.5));
+         }},
+        {"everything removed",
+         [&](RecordList &l) {
+             l.clear();
+         }},
     };
     for (const auto &step : steps) {
         RecordList next = list;

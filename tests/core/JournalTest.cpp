@@ -75,8 +75,8 @@ TEST(Journal, RecordsWithoutIdAreKeptAndMatchedByTheirOwnKey)
 {
     MemoryStore store;
     ASSERT_TRUE(store.set(kB, QStringLiteral(R"([{"productionId":"p0"},{"productionId":"p1","n":1}])")));
-    const QList<JournalPart> posting
-        = {{kB, Record{{QStringLiteral("productionId"), QStringLiteral("p2")}}, QStringLiteral("productionId")}};
+    const QList<JournalPart> posting = {
+        {kB, Record{{QStringLiteral("productionId"), QStringLiteral("p2")}}, QStringLiteral("productionId")}};
     for (int run = 0; run < 2; ++run) {
         ASSERT_TRUE(store.set(kJournal, QStringLiteral("{}")));
         ASSERT_TRUE(Journal::complete(store, kJournal, posting));
@@ -89,8 +89,8 @@ TEST(Journal, RecordsWithoutIdAreKeptAndMatchedByTheirOwnKey)
     EXPECT_FALSE(store.contains(kJournal));
 
     // One that is already there, matched by productionId, is not added again.
-    const QList<JournalPart> known
-        = {{kB, Record{{QStringLiteral("productionId"), QStringLiteral("p1")}}, QStringLiteral("productionId")}};
+    const QList<JournalPart> known = {
+        {kB, Record{{QStringLiteral("productionId"), QStringLiteral("p1")}}, QStringLiteral("productionId")}};
     ASSERT_TRUE(store.set(kJournal, QStringLiteral("{}")));
     ASSERT_TRUE(Journal::complete(store, kJournal, known));
     EXPECT_EQ(readLooseCollection(store, kB).records.size(), 3);
@@ -109,7 +109,8 @@ TEST(Journal, AValueThatDoesNotParseIsNotWrittenOver)
         QString why;
         EXPECT_EQ(Journal::writeTogether(store, kJournal, QStringLiteral("{}"), parts(), {}, &why),
                   Journal::Step::PartNotRead);
-        EXPECT_EQ(why, QStringLiteral("Lecture des données impossible : la liste enregistrée est illisible."));
+        EXPECT_EQ(why,
+                  QStringLiteral("Lecture des données impossible : la liste enregistrée est illisible."));
         EXPECT_EQ(store.get(kA), value);
         EXPECT_FALSE(store.contains(kB));
     }
@@ -135,7 +136,8 @@ TEST(Journal, PartsWrittenTogetherAreAllWrittenOrNone)
         const bool applied = step == Journal::Step::Done;
         EXPECT_EQ(readCollection(store, kA).size(), applied ? 2 : 1) << allowed;
         EXPECT_EQ(store.contains(kB), applied) << allowed;
-        EXPECT_EQ(store.get(kJournal).value_or(QString()), applied || allowed == 0 ? QString() : text) << allowed;
+        EXPECT_EQ(store.get(kJournal).value_or(QString()), applied || allowed == 0 ? QString() : text)
+            << allowed;
         if (!applied && allowed > 0) {
             ASSERT_TRUE(Journal::complete(store, kJournal, parts()));
             EXPECT_EQ(readCollection(store, kA).size(), 2);

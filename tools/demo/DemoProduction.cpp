@@ -46,18 +46,17 @@ const Kind kKinds[] = {
 // The products a herd of each species gives, as indices of kKinds, the most
 // usual first and repeated.
 const QHash<QString, QList<int>> kBySpecies = {
-    {QStringLiteral("Bovin"), {0, 0, 0, 0, 1, 5, 6, 7}},
-    {QStringLiteral("Ovin"), {2, 2, 1, 1, 5, 6}},
-    {QStringLiteral("Caprin"), {0, 0, 3, 1, 5, 6}},
-    {QStringLiteral("Camelin"), {0, 0, 0, 1, 6}},
-    {QStringLiteral("Volaille"), {4, 4, 4, 1, 6}},
-    {QStringLiteral("Équin"), {6}},
+    {QStringLiteral("Bovin"), {0, 0, 0, 0, 1, 5, 6, 7}}, {QStringLiteral("Ovin"), {2, 2, 1, 1, 5, 6}},
+    {QStringLiteral("Caprin"), {0, 0, 3, 1, 5, 6}},      {QStringLiteral("Camelin"), {0, 0, 0, 1, 6}},
+    {QStringLiteral("Volaille"), {4, 4, 4, 1, 6}},       {QStringLiteral("Équin"), {6}},
 };
 
 // The words of the stock articles that a product enters as.
 const QHash<QString, QString> kArticleWord = {
-    {QStringLiteral("Lait"), QStringLiteral("Lait")},     {QStringLiteral("Viande"), QStringLiteral("Viande")},
-    {QStringLiteral("Œufs"), QStringLiteral("Œufs")},     {QStringLiteral("Peaux et cuirs"), QStringLiteral("Peaux")},
+    {QStringLiteral("Lait"), QStringLiteral("Lait")},
+    {QStringLiteral("Viande"), QStringLiteral("Viande")},
+    {QStringLiteral("Œufs"), QStringLiteral("Œufs")},
+    {QStringLiteral("Peaux et cuirs"), QStringLiteral("Peaux")},
     {QStringLiteral("Autre"), QStringLiteral("Beurre")},
 };
 
@@ -74,9 +73,9 @@ public:
         quint32 p[4];
         for (quint32 &v : p)
             v = m_rng.generate();
-        return QUuid(p[0], quint16(p[1]), quint16((p[1] >> 16 & 0x0fff) | 0x4000), uchar((p[2] & 0x3f) | 0x80),
-                     uchar(p[2] >> 8), uchar(p[2] >> 16), uchar(p[2] >> 24), uchar(p[3]), uchar(p[3] >> 8),
-                     uchar(p[3] >> 16), uchar(p[3] >> 24))
+        return QUuid(p[0], quint16(p[1]), quint16((p[1] >> 16 & 0x0fff) | 0x4000),
+                     uchar((p[2] & 0x3f) | 0x80), uchar(p[2] >> 8), uchar(p[2] >> 16), uchar(p[2] >> 24),
+                     uchar(p[3]), uchar(p[3] >> 8), uchar(p[3] >> 16), uchar(p[3] >> 24))
             .toString(QUuid::WithoutBraces);
     }
     Decimal quantity(const Kind &kind)
@@ -84,7 +83,8 @@ public:
         qint64 scale = 1;
         for (int i = 0; i < kind.decimals; ++i)
             scale *= 10;
-        const qint64 mantissa = qint64(kind.low) * scale + below(int(qint64(kind.high - kind.low) * scale) + 1);
+        const qint64 mantissa
+            = qint64(kind.low) * scale + below(int(qint64(kind.high - kind.low) * scale) + 1);
         return *Decimal::fromScaled(std::max<qint64>(1, mantissa), kind.decimals);
     }
 
@@ -166,7 +166,8 @@ void addProduction(const Scale &scale, Collections &data)
             herd = nullptr;
             farm = &farms.at(d.below(int(farms.size())));
         }
-        const QList<int> &kinds = kBySpecies.value(herd ? herd->text(u"espece") : QString(), {0, 1, 2, 4, 5, 6, 7});
+        const QList<int> &kinds
+            = kBySpecies.value(herd ? herd->text(u"espece") : QString(), {0, 1, 2, 4, 5, 6, 7});
         const Kind &kind = kKinds[kinds.at(d.below(int(kinds.size())))];
         QString animalId;
         if (herd && d.chance(25)) {
@@ -199,7 +200,8 @@ void addProduction(const Scale &scale, Collections &data)
         // Posted productions are spread over the list.
         if (postingsLeft > 0 && d.below(count - i + 1) < postingsLeft) {
             --postingsLeft;
-            const QList<int> &matching = articlesByWord.value(kArticleWord.value(production.text(u"produit")));
+            const QList<int> &matching
+                = articlesByWord.value(kArticleWord.value(production.text(u"produit")));
             const QList<int> &pool = matching.isEmpty() ? productionArticles : matching;
             const Record &article = articles.at(pool.at(d.below(int(pool.size()))));
             Record posting{{QStringLiteral("productionId"), production.text(u"id")},

@@ -175,8 +175,9 @@ TEST_F(ProductionsScreenTest, RecordsMilkUnderWithdrawalAndEntersWoolIntoStock)
     // The herd under withdrawal: the warning shows at once.
     choose(dialog, u"troupeauId"_s, u"TRP-0001 · Vaches laitières"_s);
     EXPECT_EQ(entries(dialog, u"animalId"_s), (QStringList{u"Aucune liaison"_s, u"NE-001 · Tchilla"_s}));
-    EXPECT_EQ(dialog->warning(), u"Délai d’attente sanitaire en cours jusqu’au 19/03/2026 : ce produit devra "
-                                 u"être écarté de la vente."_s);
+    EXPECT_EQ(dialog->warning(),
+              u"Délai d’attente sanitaire en cours jusqu’au 19/03/2026 : ce produit devra "
+              u"être écarté de la vente."_s);
     // Another breeder: his first farm, no herd, no animal, no warning.
     choose(dialog, u"eleveurId"_s, u"ELV-0002 · Moussa Abdou"_s);
     EXPECT_EQ(dialog->value(u"elevageId"_s).toString(), u"f2"_s);
@@ -187,12 +188,14 @@ TEST_F(ProductionsScreenTest, RecordsMilkUnderWithdrawalAndEntersWoolIntoStock)
 
     // Quantity 0 is refused; the dialog stays with what was typed.
     submit(dialog);
-    EXPECT_EQ(lastNotice(), u"Production invalide : contrôlez les quantités et le rattachement éleveur/élevage"_s);
+    EXPECT_EQ(lastNotice(),
+              u"Production invalide : contrôlez les quantités et le rattachement éleveur/élevage"_s);
     ASSERT_EQ(m_screen->productionDialog(), dialog);
     type(dialog, u"quantite"_s, u"12"_s);
     submit(dialog);
-    EXPECT_EQ(lastNotice(),
-              u"Production enregistrée · délai d'attente jusqu'au 19/03/2026 : produit à écarter de la vente"_s);
+    EXPECT_EQ(
+        lastNotice(),
+        u"Production enregistrée · délai d'attente jusqu'au 19/03/2026 : produit à écarter de la vente"_s);
     EXPECT_EQ(m_screen->productionDialog(), nullptr);
     ASSERT_EQ(table()->recordCount(), 1);
     EXPECT_EQ(cell(0, 0).primary, u"PRD-0001"_s);
@@ -221,22 +224,25 @@ TEST_F(ProductionsScreenTest, RecordsMilkUnderWithdrawalAndEntersWoolIntoStock)
     clickAction(wool, u"enter"_s);
     ConfirmDialog *confirm = m_screen->entryDialog();
     ASSERT_NE(confirm, nullptr);
-    EXPECT_EQ(confirm->text(),
-              u"Entrer 3,5 kg de PRD-0002 dans un nouveau lot de stock ? Cette opération est irréversible."_s);
+    EXPECT_EQ(
+        confirm->text(),
+        u"Entrer 3,5 kg de PRD-0002 dans un nouveau lot de stock ? Cette opération est irréversible."_s);
     QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(lastNotice(), u"Entrée en stock STK-0001 enregistrée"_s);
     EXPECT_EQ(cell(0, 7).primary, u"✓ STK-0001"_s);
     EXPECT_TRUE(table()->actionButtonRect(wool, u"enter"_s).isEmpty());
     ASSERT_EQ(m_shell.list(Keys::stocks).size(), 1);
-    EXPECT_EQ(m_shell.list(Keys::stocks).first().text(u"observations"), u"Lot issu de PRD-0002 — Campement de Dakoro"_s);
+    EXPECT_EQ(m_shell.list(Keys::stocks).first().text(u"observations"),
+              u"Lot issu de PRD-0002 — Campement de Dakoro"_s);
     // Frozen: its buttons are disabled and the edit is refused.
     const ActionButtonStates buttons = table()->recordModel()->actionStates(table()->records().first());
     ASSERT_EQ(buttons.size(), 2);
     EXPECT_FALSE(buttons.at(0).enabled);
     EXPECT_FALSE(buttons.at(1).enabled);
     m_screen->openEditForm(wool);
-    EXPECT_EQ(lastNotice(), u"Production entrée en stock : modification bloquée pour préserver la traçabilité"_s);
+    EXPECT_EQ(lastNotice(),
+              u"Production entrée en stock : modification bloquée pour préserver la traçabilité"_s);
 
     // The search reads the names linked.
     page()->filterBar()->searchEdit()->setText(u"chèvres"_s);
@@ -269,6 +275,7 @@ TEST_F(ProductionsScreenTest, WithoutBreederOrFarmTheFormCannotBeSaved)
     open(false);
     FormDialog *dialog = openForm();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->warning(), u"Créez au moins un éleveur et un élevage avant d’enregistrer une production."_s);
+    EXPECT_EQ(dialog->warning(),
+              u"Créez au moins un éleveur et un élevage avant d’enregistrer une production."_s);
     EXPECT_FALSE(dialog->submitButton()->isEnabled());
 }
