@@ -33,6 +33,7 @@ MainWindow::MainWindow(RecordStore &store, const Clock &clock, HostService &host
     , m_screens(std::move(screens))
     , m_shell(new ShellState(store, clock, this))
 {
+    m_screens.setUpShell(*m_shell);
     setWindowTitle(QStringLiteral("VELDRA Élevage Pro"));
     setObjectName(QStringLiteral("mainWindow"));
     resize(1440, 900);

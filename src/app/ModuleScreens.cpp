@@ -2,6 +2,8 @@
 
 #include "app/SettingsScreen.h"
 #include "commerce/FinancesScreen.h"
+#include "commerce/ProductionRegister.h"
+#include "commerce/ProductionsScreen.h"
 #include "commerce/StocksScreen.h"
 #include "core/ShellState.h"
 #include "followup/HealthScreen.h"
@@ -20,6 +22,12 @@ QWidget *ModuleScreens::create(const QString &moduleId, const ScreenContext &con
 {
     const auto it = m_factories.constFind(moduleId);
     return it == m_factories.constEnd() ? nullptr : (*it)(context, parent);
+}
+
+void ModuleScreens::setUpShell(ShellState &shell) const
+{
+    for (const ShellSetup &setup : m_shellSetups)
+        setup(shell);
 }
 
 void ModuleScreens::prepare(const RecordStore &store) const
@@ -55,6 +63,9 @@ ModuleScreens ModuleScreens::standard()
     screens.add(QStringLiteral("reproduction"), createReproductionScreen);
     screens.add(QStringLiteral("pesees"), createWeighingsScreen);
     screens.add(QStringLiteral("finances"), createFinancesScreen);
+    screens.add(QStringLiteral("production"), createProductionsScreen);
+    // A stock entry left half-written is completed before production is read.
+    screens.addShellSetup(ProductionRegister::installJournalReplay);
     screens.add(QStringLiteral("stocks"), createStocksScreen);
     screens.add(QStringLiteral("equipements"), createEquipmentScreen);
     return screens;

@@ -12,6 +12,7 @@ namespace veldra {
 
 class BackupRunner;
 class RecordStore;
+class ShellState;
 
 // Which screen shows each module. A module without a screen shows the
 // placeholder panel.
@@ -27,6 +28,11 @@ public:
     // worker thread while the splash screen shows.
     void addPreparation(Preparation preparation) { m_preparations.append(std::move(preparation)); }
     void prepare(const RecordStore &store) const;
+    // What a module sets up in the shell before it reads its lists (the
+    // completion of a journal left by an interrupted operation).
+    using ShellSetup = std::function<void(ShellState &)>;
+    void addShellSetup(ShellSetup setup) { m_shellSetups.append(std::move(setup)); }
+    void setUpShell(ShellState &shell) const;
     bool has(const QString &moduleId) const { return m_factories.contains(moduleId); }
     // A new screen for the module, or null when it has none.
     QWidget *create(const QString &moduleId, const ScreenContext &context, QWidget *parent) const;
@@ -40,6 +46,7 @@ public:
 private:
     QHash<QString, Factory> m_factories;
     QList<Preparation> m_preparations;
+    QList<ShellSetup> m_shellSetups;
 };
 
 } // namespace veldra

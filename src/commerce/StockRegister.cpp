@@ -112,19 +112,10 @@ Outcome StockRegister::createStockArticle(ShellState &shell, const Record &form)
     RecordList articles = shell.list(Keys::stocks);
     const QString id = newId();
     const QString now = shell.clock().nowIso();
-    const Record article{{u"id"_s, id},
-                         {u"code"_s, nextCode(articles, codePrefix(), CodeReading::AllDigits)},
-                         {u"produit"_s, produit},
-                         {u"categorie"_s, valueText(form, u"categorie")},
-                         {u"quantite"_s, 0},
-                         {u"unite"_s, valueText(form, kUnite)},
-                         {u"emplacement"_s, valueText(form, u"emplacement")},
-                         {u"seuilAlerte"_s, 0},
-                         {u"observations"_s, valueText(form, u"observations")},
-                         {u"createdAt"_s, now}};
-    Record stored = article;
-    stored.insert(kQuantite, *quantity);
-    stored.insert(kSeuil, *threshold);
+    const Record stored
+        = articleRecord(id, nextCode(articles, codePrefix(), CodeReading::AllDigits), produit,
+                        valueText(form, u"categorie"), *quantity, valueText(form, kUnite),
+                        valueText(form, u"emplacement"), *threshold, valueText(form, u"observations"), now);
     articles.prepend(stored);
     const Outcome done = Outcome::success(u"Article créé"_s, articles, id);
     if (quantity->isZero())
@@ -234,6 +225,26 @@ bool StockRegister::isAtThreshold(const Record &article)
     const std::optional<double> threshold = readNumber(article, kSeuil);
     const std::optional<double> quantity = readNumber(article, kQuantite);
     return threshold && *threshold > 0 && quantity && *quantity <= *threshold;
+}
+
+Record StockRegister::articleRecord(const QString &id, const QString &code, const QString &produit,
+                                    const QString &categorie, const Decimal &quantity, const QString &unite,
+                                    const QString &emplacement, const Decimal &threshold,
+                                    const QString &observations, const QString &createdAt)
+{
+    Record article{{u"id"_s, id},
+                   {u"code"_s, code},
+                   {u"produit"_s, produit},
+                   {u"categorie"_s, categorie},
+                   {u"quantite"_s, 0},
+                   {u"unite"_s, unite},
+                   {u"emplacement"_s, emplacement},
+                   {u"seuilAlerte"_s, 0},
+                   {u"observations"_s, observations},
+                   {u"createdAt"_s, createdAt}};
+    article.insert(kQuantite, quantity);
+    article.insert(kSeuil, threshold);
+    return article;
 }
 
 Record StockRegister::movementRecord(const Record &article, StockOperation operation, const Decimal &quantity,

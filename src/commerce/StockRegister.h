@@ -71,6 +71,11 @@ public:
     // (both read as numbers; an unreadable value never raises an alert).
     static bool isAtThreshold(const Record &article);
 
+    // An article record as every module writes it, in stored member order.
+    static Record articleRecord(const QString &id, const QString &code, const QString &produit,
+                                const QString &categorie, const Decimal &quantity, const QString &unite,
+                                const QString &emplacement, const Decimal &threshold,
+                                const QString &observations, const QString &createdAt);
     // A movement record as every module writes it, in stored member order.
     static Record movementRecord(const Record &article, StockOperation operation, const Decimal &quantity,
                                  const Decimal &before, const Decimal &after, const QString &motif,

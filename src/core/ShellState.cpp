@@ -36,7 +36,7 @@ const QStringList &ShellState::writtenKeys()
 
 const QStringList &ShellState::wholeKeys()
 {
-    static const QStringList keys = {Keys::stocks, Keys::mouvements};
+    static const QStringList keys = {Keys::productionEntrees, Keys::stocks, Keys::mouvements};
     return keys;
 }
 

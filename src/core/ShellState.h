@@ -39,9 +39,10 @@ public:
     static const QStringList &heldKeys();
     static const QStringList &switchKeys();
     static const QStringList &writtenKeys();
-    // Keys read with no filtering (readWholeCollection): the stock articles
-    // and movements. Every object is kept, with or without an id, and a
-    // value that does not parse is never written back.
+    // Keys read with no filtering (readWholeCollection): the production
+    // postings (which have no id), the stock articles and movements. Every
+    // object is kept, with or without an id, and a value that does not
+    // parse is never written back.
     static const QStringList &wholeKeys();
 
     // Work to do before a key is read (completing a journal left by an

@@ -90,8 +90,12 @@ QRect ActionDelegate::moreRect(const QRect &cell, const ActionButtonStates &butt
 void ActionDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                            const QModelIndex &index) const
 {
-    CellDelegate::paintRowBackground(painter, option, index);
     const auto buttons = index.data(RecordTableModel::ActionsRole).value<ActionButtonStates>();
+    if (buttons.isEmpty() && m_cells) {
+        m_cells->paint(painter, option, index);
+        return;
+    }
+    CellDelegate::paintRowBackground(painter, option, index);
     const QList<QRect> rects = buttonRects(option.rect, buttons);
     const QVariant hover = option.widget ? option.widget->property("hoverPos") : QVariant();
 
@@ -145,9 +149,11 @@ void ActionDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     painter->restore();
 }
 
-QSize ActionDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
+QSize ActionDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const auto buttons = index.data(RecordTableModel::ActionsRole).value<ActionButtonStates>();
+    if (buttons.isEmpty() && m_cells)
+        return m_cells->sizeHint(option, index);
     return {fullWidth(buttons), Theme::RowHeight};
 }
 

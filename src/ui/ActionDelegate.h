@@ -17,6 +17,10 @@ class ActionDelegate : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // For a data column holding a button: the delegate that draws the cell
+    // on the rows where the button is not shown.
+    void setCellDelegate(QStyledItemDelegate *cells) { m_cells = cells; }
+
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -45,6 +49,9 @@ signals:
 protected:
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
+
+private:
+    QStyledItemDelegate *m_cells = nullptr;
 };
 
 } // namespace veldra

@@ -1,5 +1,7 @@
 #include "ui/IndicatorCard.h"
 
+#include <algorithm>
+
 #include "ui/Theme.h"
 
 #include <QFontMetrics>
@@ -50,7 +52,7 @@ void IndicatorCard::setValue(const QString &value)
 }
 
 // Large amounts ("1 250 000 FCFA") step down in size, to 12 px, rather than being cut
-// when four cards share a narrow window.
+// when four cards share a narrow window; beyond that the value breaks at its spaces.
 void IndicatorCard::fitValue()
 {
     QFont f = Theme::font(Theme::Text::Value);
@@ -59,6 +61,18 @@ void IndicatorCard::fitValue()
     while (f.pixelSize() > 12 && QFontMetrics(f).horizontalAdvance(m_value->text()) > available)
         f.setPixelSize(f.pixelSize() - 1);
     m_value->setFont(f);
+    // A value still too long (totals of several units) breaks at its spaces
+    // in the smallest size: two lines fit in the height of one line of the
+    // largest, more make the card taller.
+    const bool wraps = QFontMetrics(f).horizontalAdvance(m_value->text()) > available;
+    m_value->setWordWrap(wraps);
+    const int oneLine = QFontMetrics(Theme::font(Theme::Text::Value)).height();
+    const int lines = wraps && available > 0
+        ? QFontMetrics(f)
+              .boundingRect(QRect(0, 0, available, 1 << 16), Qt::TextWordWrap, m_value->text())
+              .height()
+        : 0;
+    m_value->setFixedHeight(std::max(oneLine, lines));
 }
 
 void IndicatorCard::resizeEvent(QResizeEvent *event)

@@ -20,7 +20,9 @@ RecordTable::RecordTable(QWidget *parent)
     , m_model(new RecordTableModel(this))
     , m_cellDelegate(new CellDelegate(this))
     , m_actionDelegate(new ActionDelegate(this))
+    , m_buttonDelegate(new ActionDelegate(this))
 {
+    m_buttonDelegate->setCellDelegate(m_cellDelegate);
     setModel(m_model);
     setItemDelegate(m_cellDelegate);
     setAccessibleName(QStringLiteral("Tableau"));
@@ -55,19 +57,30 @@ RecordTable::RecordTable(QWidget *parent)
             [this](const QModelIndex &index, const QString &actionId) {
                 emit actionTriggered(actionId, m_model->idAt(index.row()));
             });
+    connect(m_buttonDelegate, &ActionDelegate::actionClicked, this,
+            [this](const QModelIndex &index, const QString &actionId) {
+                emit actionTriggered(actionId, m_model->idAt(index.row()));
+            });
     connect(m_actionDelegate, &ActionDelegate::moreClicked, this,
             [this](const QModelIndex &index, const QRect &button) {
                 showActionMenu(index.row(), viewport()->mapToGlobal(button.bottomLeft()), true);
             });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.column() != m_model->actionColumn())
+        if (index.column() != m_model->actionColumn()
+            && m_model->columnButtonStates(index.column(), m_model->recordAt(index.row())).isEmpty())
             emit recordActivated(m_model->idAt(index.row()));
     });
 }
 
 void RecordTable::setColumns(const QList<TableColumn> &columns)
 {
+    for (int i = 0; i < int(m_model->columns().size()); ++i)
+        setItemDelegateForColumn(i, nullptr);
     m_model->setColumns(columns);
+    for (int i = 0; i < int(columns.size()); ++i) {
+        if (columns.at(i).button)
+            setItemDelegateForColumn(i, m_buttonDelegate);
+    }
     updateColumnWidths();
 }
 
@@ -145,8 +158,20 @@ void RecordTable::scrollToId(const QString &id)
 QRect RecordTable::actionButtonRect(const QString &recordId, const QString &actionId) const
 {
     const int row = m_model->rowOfId(recordId);
+    if (row < 0)
+        return {};
+    // A button of a data column.
+    for (int i = 0; i < int(m_model->columns().size()); ++i) {
+        const ActionButtonStates button = m_model->columnButtonStates(i, m_model->recordAt(row));
+        if (button.isEmpty() || button.first().id != actionId)
+            continue;
+        const QRect cell = visualRect(m_model->index(row, i));
+        if (!cell.isValid() || !viewport()->rect().intersects(cell))
+            return {};
+        return ActionDelegate::buttonRects(cell, button).value(0);
+    }
     const int column = m_model->actionColumn();
-    if (row < 0 || column < 0)
+    if (column < 0)
         return {};
     const QModelIndex index = m_model->index(row, column);
     const QRect cell = visualRect(index);
@@ -188,10 +213,23 @@ int RecordTable::actionColumnWidth() const
 // down to MinimumShare; only then does the table scroll sideways.
 namespace {
 
-// Narrow columns (codes, badges) and right-aligned figures must stay whole.
+// Narrow columns (codes, badges), right-aligned figures and columns holding
+// a button must stay whole.
 bool shrinks(const TableColumn &column)
 {
-    return column.width > RecordTable::KeptWidth && !(column.alignment & Qt::AlignRight);
+    return column.width > RecordTable::KeptWidth && !(column.alignment & Qt::AlignRight) && !column.button;
+}
+
+// The width hint of a column, wide enough for its button.
+int widthHint(const TableColumn &column)
+{
+    if (!column.button)
+        return column.width;
+    const RowAction &a = *column.button;
+    int widest = ActionDelegate::fullWidth({{a.id, a.label, true, a.style}});
+    for (const QString &other : a.otherLabels)
+        widest = std::max(widest, ActionDelegate::fullWidth({{a.id, other, true, a.style}}));
+    return std::max(column.width, widest);
 }
 
 } // namespace
@@ -204,7 +242,7 @@ void RecordTable::updateColumnWidths()
     int stretchHints = 0;
     int shrinkable = 0; // hints of the columns that may give width
     for (const TableColumn &c : columns) {
-        hints += c.width;
+        hints += widthHint(c);
         if (c.stretch)
             stretchHints += c.width;
         if (shrinks(c))
@@ -227,7 +265,7 @@ void RecordTable::updateColumnWidths()
     if (room >= hints) {
         const int spare = room - hints;
         for (const TableColumn &c : columns)
-            widths.append(c.width + (c.stretch ? spare * c.width / stretchHints : 0));
+            widths.append(widthHint(c) + (c.stretch ? spare * c.width / stretchHints : 0));
         // Without a stretching column the spare width goes to the last data column.
         if (stretchHints == 0 && !widths.isEmpty())
             widths.last() += spare;
@@ -236,7 +274,7 @@ void RecordTable::updateColumnWidths()
         const double share
             = std::max(MinimumShare, double(room - (hints - shrinkable)) / std::max(1, shrinkable));
         for (const TableColumn &c : columns)
-            widths.append(shrinks(c) ? int(c.width * share) : c.width);
+            widths.append(shrinks(c) ? int(c.width * share) : widthHint(c));
     }
     // Rounding leftovers go to the widest column, so that a table that fits
     // never shows a sideways scroll bar for a pixel or two.
@@ -269,7 +307,7 @@ void RecordTable::contextMenuEvent(QContextMenuEvent *event)
 {
     const QModelIndex index
         = event->reason() == QContextMenuEvent::Mouse ? indexAt(event->pos()) : currentIndex();
-    if (!index.isValid() || m_model->actions().isEmpty())
+    if (!index.isValid() || m_model->allButtonStates(m_model->recordAt(index.row())).isEmpty())
         return;
     const QPoint at = event->reason() == QContextMenuEvent::Mouse
         ? event->globalPos()
@@ -280,7 +318,8 @@ void RecordTable::contextMenuEvent(QContextMenuEvent *event)
 void RecordTable::showActionMenu(int row, const QPoint &globalPos, bool hiddenOnly)
 {
     const QString id = m_model->idAt(row);
-    const ActionButtonStates buttons = m_model->actionStates(m_model->recordAt(row));
+    const ActionButtonStates buttons = hiddenOnly ? m_model->actionStates(m_model->recordAt(row))
+                                                  : m_model->allButtonStates(m_model->recordAt(row));
     QList<QRect> rects;
     if (hiddenOnly) {
         const int column = m_model->actionColumn();

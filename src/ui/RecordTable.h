@@ -87,6 +87,7 @@ private:
     RecordTableModel *m_model;
     CellDelegate *m_cellDelegate;
     ActionDelegate *m_actionDelegate;
+    ActionDelegate *m_buttonDelegate; // data columns holding a button
     int m_hoverRow = -1;
 };
 

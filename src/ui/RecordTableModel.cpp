@@ -129,6 +129,25 @@ ActionButtonStates RecordTableModel::actionStates(const Record &record) const
     return states;
 }
 
+ActionButtonStates RecordTableModel::columnButtonStates(int column, const Record &record) const
+{
+    if (column < 0 || column >= m_columns.size() || !m_columns.at(column).button)
+        return {};
+    const RowAction &a = *m_columns.at(column).button;
+    if (a.shownFor && !a.shownFor(record))
+        return {};
+    return {{a.id, a.labelFor ? a.labelFor(record) : a.label, a.enabledFor ? a.enabledFor(record) : true,
+             a.style}};
+}
+
+ActionButtonStates RecordTableModel::allButtonStates(const Record &record) const
+{
+    ActionButtonStates states;
+    for (int column = 0; column < int(m_columns.size()); ++column)
+        states += columnButtonStates(column, record);
+    return states + actionStates(record);
+}
+
 int RecordTableModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
@@ -168,6 +187,15 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
     }
 
     const TableColumn &column = m_columns.at(index.column());
+    if (column.button) {
+        const ActionButtonStates button = columnButtonStates(index.column(), record);
+        if (role == ActionsRole)
+            return QVariant::fromValue(button);
+        if (!button.isEmpty() && (role == Qt::DisplayRole || role == Qt::AccessibleTextRole))
+            return button.first().label;
+        if (!button.isEmpty() && role == Qt::ToolTipRole)
+            return column.button->hint.isEmpty() ? QVariant() : QVariant(column.button->hint);
+    }
     switch (role) {
     case CellRole:
         return QVariant::fromValue(column.cell ? column.cell(record) : CellContent());

@@ -53,8 +53,13 @@ public:
     // Row of the record with that key, or -1 (also for "").
     int rowOfId(const QString &id) const;
     Record recordById(const QString &id) const;
-    // The buttons of one row.
+    // The buttons of one row's action column.
     ActionButtonStates actionStates(const Record &record) const;
+    // The button a data column draws on that row, when the column has one
+    // and its action is shown there; else none.
+    ActionButtonStates columnButtonStates(int column, const Record &record) const;
+    // Every button of the row, those of the data columns first (the row's menu).
+    ActionButtonStates allButtonStates(const Record &record) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -51,8 +51,17 @@ struct RowAction
         return a;
     }
 
+    // The tooltip of the button ("Créer un lot de stock traçable").
+    RowAction withHint(const QString &text) const
+    {
+        RowAction a = *this;
+        a.hint = text;
+        return a;
+    }
+
     QString id;
     QString label; // default label, also used to size the column
+    QString hint; // tooltip, none when empty
     Style style = Normal;
     std::function<QString(const Record &)> labelFor; // per-row label (optional)
     std::function<bool(const Record &)> enabledFor; // per-row enabled state (optional)

@@ -7,6 +7,7 @@
 #include "app/SplashOverlay.h"
 #include "app/TopBar.h"
 #include "core/Clock.h"
+#include "core/Collections.h"
 #include "core/Keys.h"
 #include "core/MemoryStore.h"
 #include "core/ShellState.h"
@@ -244,6 +245,32 @@ TEST(ShellWindowPreparations, RunOnAWorkerBehindTheSplashOnly)
             EXPECT_TRUE(onWorker);
         }
     }
+}
+
+// A stock entry left half-written by an interrupted run is completed before
+// the production records are read, and the screen then shows its posting.
+TEST(ShellWindowStart, AProductionStockEntryLeftHalfWrittenIsCompleted)
+{
+    MemoryStore store;
+    FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(10, 0), Qt::LocalTime));
+    FakePlatform platform;
+    HostService host(platform);
+    ASSERT_TRUE(
+        store.set(Keys::production, QStringLiteral(R"([{"id":"p1","code":"PRD-0001","produit":"Laine"}])")));
+    ASSERT_TRUE(
+        store.set(Keys::productionJournal,
+                  QStringLiteral(R"({"posting":{"productionId":"p1","stockId":"s1","stockCode":"STK-0001",)"
+                                 R"("movementId":"m1"},"stock":{"id":"s1","code":"STK-0001"},)"
+                                 R"("movement":{"id":"m1","stockId":"s1"}})")));
+    MainWindow window(store, clock, host, ModuleScreens::standard());
+    QSignalSpy started(&window, &MainWindow::started);
+    window.start(false);
+    EXPECT_TRUE(started.count() == 1 || started.wait(3000));
+    EXPECT_FALSE(store.contains(Keys::productionJournal));
+    EXPECT_EQ(readWholeCollection(store, Keys::stocks).records.size(), 1);
+    EXPECT_EQ(readWholeCollection(store, Keys::mouvements).records.size(), 1);
+    EXPECT_EQ(readLooseCollection(store, Keys::productionEntrees).records.size(), 1);
+    EXPECT_EQ(window.shell().list(Keys::production).size(), 1);
 }
 
 namespace {

@@ -708,6 +708,7 @@ Collections generate(const Scale &scale)
     out.insert(Keys::finances, finances);
     addStocks(scale, out);
     addEquipment(scale, out);
+    addProduction(scale, out);
     return out;
 }
 

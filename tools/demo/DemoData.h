@@ -27,6 +27,8 @@ struct Scale
     int stockMovements() const { return animals * 3 / 2; }
     int equipment() const { return std::max(4, animals / 50); }
     int maintenances() const { return animals / 10; }
+    int productions() const { return animals * 3 / 5; }
+    int productionPostings() const { return animals / 5; }
 };
 
 // Collection key → records, newest first as the application stores them.
@@ -41,6 +43,10 @@ void addStocks(const Scale &scale, Collections &data);
 // The farm equipment and its maintenance log, assigned to the generated
 // farms and herds.
 void addEquipment(const Scale &scale, Collections &data);
+
+// The production records and their stock postings, added to generated
+// collections that hold the stocks (postings name production articles).
+void addProduction(const Scale &scale, Collections &data);
 
 // One more animal of the kind the generator makes, for "add one record" measurements.
 Record extraAnimal(const Collections &data, int serial);
