@@ -115,41 +115,17 @@ BENCHMARK_CAPTURE(BM_OpenAfterWrite, interventions, Keys::sante)
     ->Iterations(8);
 BENCHMARK_CAPTURE(BM_OpenAfterWrite, animals, Keys::animaux)->Unit(benchmark::kMillisecond)->Iterations(8);
 
-// The first letter typed after opening makes the search texts.
+// The first letter typed the moment the screen shows: it makes the search texts.
 void BM_FirstSearchKeystroke(benchmark::State &state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto screen = shownScreen();
-        QLineEdit *search = screen->page()->filterBar()->searchEdit();
-        state.ResumeTiming();
-        search->setText(u"p"_s);
-        settle();
-        state.PauseTiming();
-        screen.reset();
-        settle();
-        state.ResumeTiming();
-    }
+    bench::timeFirstLetter<HealthScreen>(state, shownScreen, u"p"_s, bench::Typed::AtOnce);
 }
 BENCHMARK(BM_FirstSearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(8);
 
-// The same once the screen has made its search texts behind the scenes (a
-// person reads the screen for a moment before typing): waits up to 3 s.
+// The same once the screen has made its search texts behind the scenes.
 void BM_FirstSearchKeystrokeAfterAMoment(benchmark::State &state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto screen = shownScreen();
-        state.counters["made_in_ms"] = double(bench::waitForSearchTexts(*screen));
-        QLineEdit *search = screen->page()->filterBar()->searchEdit();
-        state.ResumeTiming();
-        search->setText(u"p"_s);
-        settle();
-        state.PauseTiming();
-        screen.reset();
-        settle();
-        state.ResumeTiming();
-    }
+    bench::timeFirstLetter<HealthScreen>(state, shownScreen, u"p"_s, bench::Typed::AfterAMoment);
 }
 BENCHMARK(BM_FirstSearchKeystrokeAfterAMoment)->Unit(benchmark::kMillisecond)->Iterations(4);
 

@@ -130,23 +130,19 @@ void BM_SearchKeystroke(benchmark::State &state)
 }
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 
-// The first letter typed the moment the screen shows, before the texts are ready.
+// The first letter typed the moment the screen shows: it makes the search texts.
 void BM_FirstSearchKeystroke(benchmark::State &state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto screen = shownScreen();
-        QLineEdit *search = screen->page()->filterBar()->searchEdit();
-        state.ResumeTiming();
-        search->setText(u"l"_s);
-        settle();
-        state.PauseTiming();
-        screen.reset();
-        settle();
-        state.ResumeTiming();
-    }
+    bench::timeFirstLetter<ProductionsScreen>(state, shownScreen, u"l"_s, bench::Typed::AtOnce);
 }
 BENCHMARK(BM_FirstSearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same once the screen has made its search texts behind the scenes.
+void BM_FirstSearchKeystrokeAfterAMoment(benchmark::State &state)
+{
+    bench::timeFirstLetter<ProductionsScreen>(state, shownScreen, u"l"_s, bench::Typed::AfterAMoment);
+}
+BENCHMARK(BM_FirstSearchKeystrokeAfterAMoment)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // "+ Nouvelle production": the form with its choices, shown.
 void BM_OpenForm(benchmark::State &state)

@@ -9,12 +9,15 @@
 #include "core/Collections.h"
 #include "core/ShellState.h"
 #include "core/SqliteStore.h"
+#include "ui/FilterBar.h"
+#include "ui/RegisterPage.h"
 #include "ui/RegisterScreen.h"
 #include "ui/ScreenContext.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QThread>
 #include <QTemporaryDir>
 
@@ -110,6 +113,31 @@ inline qint64 waitForSearchTexts(const RegisterScreen &screen)
         settle();
     }
     return waited.elapsed();
+}
+
+// The first letter typed in the search of a screen just shown: at once
+// (the letter makes the search texts), or once the screen has made them
+// behind the scenes (a person reads the screen for a moment before typing;
+// counter "made_in_ms"). Only the letter and what it shows are timed.
+enum class Typed { AtOnce, AfterAMoment };
+template <typename Screen>
+void timeFirstLetter(benchmark::State &state, const std::function<std::unique_ptr<Screen>()> &show,
+                     const QString &letter, Typed when)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Screen> screen = show();
+        if (when == Typed::AfterAMoment)
+            state.counters["made_in_ms"] = double(waitForSearchTexts(*screen));
+        QLineEdit *search = screen->page()->filterBar()->searchEdit();
+        state.ResumeTiming();
+        search->setText(letter);
+        settle();
+        state.PauseTiming();
+        screen.reset();
+        settle();
+        state.ResumeTiming();
+    }
 }
 
 // A benchmark program's main: an offscreen application with the theme,

@@ -179,40 +179,17 @@ void BM_OpenAfterWrite(benchmark::State &state, const QString &key)
 BENCHMARK_CAPTURE(BM_OpenAfterWrite, weighings, Keys::pesees)->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK_CAPTURE(BM_OpenAfterWrite, animals, Keys::animaux)->Unit(benchmark::kMillisecond)->Iterations(8);
 
-// The first letter typed after opening makes the search texts.
+// The first letter typed the moment the screen shows: it makes the search texts.
 void BM_FirstSearchKeystroke(benchmark::State &state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto screen = shownScreen();
-        QLineEdit *search = screen->page()->filterBar()->searchEdit();
-        state.ResumeTiming();
-        search->setText(u"a"_s);
-        settle();
-        state.PauseTiming();
-        screen.reset();
-        settle();
-        state.ResumeTiming();
-    }
+    bench::timeFirstLetter<WeighingsScreen>(state, shownScreen, u"a"_s, bench::Typed::AtOnce);
 }
 BENCHMARK(BM_FirstSearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 // The same once the screen has made its search texts behind the scenes.
 void BM_FirstSearchKeystrokeAfterAMoment(benchmark::State &state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto screen = shownScreen();
-        state.counters["made_in_ms"] = double(bench::waitForSearchTexts(*screen));
-        QLineEdit *search = screen->page()->filterBar()->searchEdit();
-        state.ResumeTiming();
-        search->setText(u"a"_s);
-        settle();
-        state.PauseTiming();
-        screen.reset();
-        settle();
-        state.ResumeTiming();
-    }
+    bench::timeFirstLetter<WeighingsScreen>(state, shownScreen, u"a"_s, bench::Typed::AfterAMoment);
 }
 BENCHMARK(BM_FirstSearchKeystrokeAfterAMoment)->Unit(benchmark::kMillisecond)->Iterations(4);
 
