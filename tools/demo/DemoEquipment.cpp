@@ -4,6 +4,7 @@
 // and those after it planned, and a broken piece has one in progress.
 // Both lists are in creation order (new records go last).
 #include "DemoData.h"
+#include "DemoDice.h"
 
 #include "core/Keys.h"
 
@@ -48,18 +49,6 @@ const char *const kPeople[] = {"Moussa Issa (berger)", "Aïssa Garba (responsabl
                                "Hamidou Souley (gardien du forage)", "Mariama Bello (vétérinaire)",
                                "Boubacar Maïga (chef de campement)", "Magasin de la coopérative"};
 
-class Dice
-{
-public:
-    explicit Dice(quint32 seed)
-        : m_rng(seed)
-    { }
-    int below(int n) { return n <= 0 ? 0 : int(m_rng.bounded(quint32(n))); }
-    bool chance(int percent) { return below(100) < percent; }
-
-private:
-    QRandomGenerator m_rng;
-};
 
 QString code(const char *prefix, int n)
 {

@@ -5,6 +5,7 @@
 // the stock: its posting names a "Production" article of the stocks and one
 // of that article's entries.
 #include "DemoData.h"
+#include "DemoDice.h"
 
 #include "core/Decimal.h"
 #include "core/Keys.h"
@@ -60,37 +61,15 @@ const QHash<QString, QString> kArticleWord = {
     {QStringLiteral("Autre"), QStringLiteral("Beurre")},
 };
 
-class Dice
+Decimal drawQuantity(Dice &d, const Kind &kind)
 {
-public:
-    explicit Dice(quint32 seed)
-        : m_rng(seed)
-    { }
-    int below(int n) { return n <= 0 ? 0 : int(m_rng.bounded(quint32(n))); }
-    bool chance(int percent) { return below(100) < percent; }
-    QString id()
-    {
-        quint32 p[4];
-        for (quint32 &v : p)
-            v = m_rng.generate();
-        return QUuid(p[0], quint16(p[1]), quint16((p[1] >> 16 & 0x0fff) | 0x4000),
-                     uchar((p[2] & 0x3f) | 0x80), uchar(p[2] >> 8), uchar(p[2] >> 16), uchar(p[2] >> 24),
-                     uchar(p[3]), uchar(p[3] >> 8), uchar(p[3] >> 16), uchar(p[3] >> 24))
-            .toString(QUuid::WithoutBraces);
-    }
-    Decimal quantity(const Kind &kind)
-    {
-        qint64 scale = 1;
-        for (int i = 0; i < kind.decimals; ++i)
-            scale *= 10;
-        const qint64 mantissa
-            = qint64(kind.low) * scale + below(int(qint64(kind.high - kind.low) * scale) + 1);
-        return *Decimal::fromScaled(std::max<qint64>(1, mantissa), kind.decimals);
-    }
-
-private:
-    QRandomGenerator m_rng;
-};
+    qint64 scale = 1;
+    for (int i = 0; i < kind.decimals; ++i)
+        scale *= 10;
+    const qint64 mantissa
+        = qint64(kind.low) * scale + d.below(int(qint64(kind.high - kind.low) * scale) + 1);
+    return *Decimal::fromScaled(std::max<qint64>(1, mantissa), kind.decimals);
+}
 
 QString stamp(const QDate &day, Dice &d)
 {
@@ -177,7 +156,7 @@ void addProduction(const Scale &scale, Collections &data)
         }
         // The oldest first, a few a day over two years.
         const QDate day = base.addDays(-qint64(730) * (count - i) / count - d.below(3));
-        const Decimal quantity = d.quantity(kind);
+        const Decimal quantity = drawQuantity(d, kind);
         const int price = kind.priceLow + d.below(kind.priceHigh - kind.priceLow + 1);
         const QString note = d.chance(60) ? QString::fromUtf8(kind.notes[d.below(3)]) : QString();
         const QString code = QStringLiteral("PRD-%1").arg(i, 4, 10, QLatin1Char('0'));

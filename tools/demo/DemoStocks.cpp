@@ -3,6 +3,7 @@
 // quantity, an adjustment sets the balance), its quantity is the balance
 // after its newest movement, and feed goes out as rations to existing herds.
 #include "DemoData.h"
+#include "DemoDice.h"
 
 #include "commerce/StockReference.h"
 #include "core/Decimal.h"
@@ -67,38 +68,16 @@ const char *const kExitReasons[4][3]
        {"Consommation du campement", "Perte (casse)", "Prêt à un éleveur voisin"}};
 const char *const kAdjustReasons[] = {"Inventaire mensuel", "Inventaire de fin de saison", "Recomptage"};
 
-class Dice
+// A quantity around the product's usual one, on its grid, above 0.
+Decimal drawQuantity(Dice &d, const Product &product)
 {
-public:
-    explicit Dice(quint32 seed)
-        : m_rng(seed)
-    { }
-    int below(int n) { return n <= 0 ? 0 : int(m_rng.bounded(quint32(n))); }
-    bool chance(int percent) { return below(100) < percent; }
-    QString id()
-    {
-        quint32 p[4];
-        for (quint32 &v : p)
-            v = m_rng.generate();
-        return QUuid(p[0], quint16(p[1]), quint16((p[1] >> 16 & 0x0fff) | 0x4000),
-                     uchar((p[2] & 0x3f) | 0x80), uchar(p[2] >> 8), uchar(p[2] >> 16), uchar(p[2] >> 24),
-                     uchar(p[3]), uchar(p[3] >> 8), uchar(p[3] >> 16), uchar(p[3] >> 24))
-            .toString(QUuid::WithoutBraces);
-    }
-    // A quantity around the product's usual one, on its grid, above 0.
-    Decimal quantity(const Product &product)
-    {
-        qint64 scale = 1;
-        for (int i = 0; i < product.decimals; ++i)
-            scale *= 10;
-        const qint64 usual = qint64(product.typical) * scale;
-        const qint64 mantissa = std::max<qint64>(1, usual / 3 + below(int(usual * 3 / 2) + 1));
-        return *Decimal::fromScaled(mantissa, product.decimals);
-    }
-
-private:
-    QRandomGenerator m_rng;
-};
+    qint64 scale = 1;
+    for (int i = 0; i < product.decimals; ++i)
+        scale *= 10;
+    const qint64 usual = qint64(product.typical) * scale;
+    const qint64 mantissa = std::max<qint64>(1, usual / 3 + d.below(int(usual * 3 / 2) + 1));
+    return *Decimal::fromScaled(mantissa, product.decimals);
+}
 
 QString instant(qint64 msSinceEpoch)
 {
@@ -175,7 +154,7 @@ void addStocks(const Scale &scale, Collections &data)
             at = instants.at(k);
             QString type;
             QString motif;
-            Decimal q = d.quantity(product);
+            Decimal q = drawQuantity(d, product);
             Decimal after;
             if (k == 0) {
                 type = QStringLiteral("Entrée");
