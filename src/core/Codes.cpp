@@ -1,5 +1,7 @@
 #include "core/Codes.h"
 
+#include <algorithm>
+
 namespace veldra {
 
 namespace {
@@ -102,15 +104,20 @@ QString nextCode(const RecordList &records, const QString &prefix, CodeReading r
     // register is read without a text per record. Codes written with
     // escapes take the text path.
     QByteArrayView highestStored("0");
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     for (const Record &record : records) {
-        if (reading == CodeReading::TrailingDigits) {
+        if (reading == CodeReading::TrailingDigits || reading == CodeReading::AllDigits) {
             const std::optional<QByteArrayView> raw = record.rawText(codeKey);
             if (!raw)
                 continue; // a missing or non-text code reads 0
-            if (!raw->contains('\\')) {
-                qsizetype start = raw->size();
-                while (start > 0 && raw->at(start - 1) >= '0' && raw->at(start - 1) <= '9')
-                    --start;
+            // Every digit of the code is the trailing run when the digits
+            // stand together ("PRD-0012"); others take the text path.
+            qsizetype start = raw->size();
+            while (start > 0 && isDigit(raw->at(start - 1)))
+                --start;
+            const bool oneRun = reading == CodeReading::TrailingDigits
+                || std::none_of(raw->begin(), raw->begin() + start, isDigit);
+            if (oneRun && !raw->contains('\\')) {
                 while (start < raw->size() && raw->at(start) == '0')
                     ++start;
                 const QByteArrayView digits = raw->sliced(start);

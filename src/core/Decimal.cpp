@@ -180,12 +180,49 @@ std::optional<Decimal> fromStoredText(const QString &text)
 
 } // namespace
 
+namespace {
+
+// The usual stored number, [-] digits [. digits] with 18 digits at most and
+// no exponent, read in place as scan() reads it; false for any other form.
+bool readPlainNumber(QByteArrayView raw, std::optional<Decimal> &read)
+{
+    qsizetype i = 0;
+    const bool negative = !raw.isEmpty() && raw.front() == '-';
+    if (negative)
+        ++i;
+    qint64 mantissa = 0;
+    int digits = 0;
+    int decimals = -1;
+    for (; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > 18)
+                return false;
+            mantissa = mantissa * 10 + (c - '0');
+            if (decimals >= 0)
+                ++decimals;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || decimals == 0)
+        return false;
+    read = Decimal::fromScaled(negative ? -mantissa : mantissa, std::max(decimals, 0));
+    return true;
+}
+
+} // namespace
+
 std::optional<Decimal> Decimal::fromRecord(const Record &record, const RecordKey &key)
 {
     const QByteArrayView raw = record.rawValue(key);
     if (!startsNumber(raw))
         return fromJson(record.value(key));
     // A number the record's reader has checked: its digits as stored.
+    if (std::optional<Decimal> read; readPlainNumber(raw, read))
+        return read;
     return scanNumber(QString::fromLatin1(raw));
 }
 

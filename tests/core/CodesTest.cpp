@@ -93,6 +93,11 @@ TEST(NextCode, EveryWayOfReadingACode)
     const RecordList odd = withCodes({u"VTE-2024-0031"_s, u"VTE-0007"_s, u"VTE-99x"_s});
     EXPECT_EQ(nextCode(odd, u"VTE"_s, CodeReading::LastPart), u"VTE-0032"_s);
     EXPECT_EQ(nextCode(odd, u"VTE"_s, CodeReading::AllDigits), u"VTE-20240032"_s);
+    // Digits standing together are read in place, the others from the text:
+    // the highest wins whichever way it was read.
+    EXPECT_EQ(nextCode(withCodes({u"PRD-1200"_s, u"P1-5"_s, u"PRD-0999"_s}), u"PRD"_s, CodeReading::AllDigits),
+              u"PRD-1201"_s);
+    EXPECT_EQ(nextCode(withCodes({u"PRD-0012"_s, u"A9-9"_s}), u"PRD"_s, CodeReading::AllDigits), u"PRD-0100"_s);
     EXPECT_EQ(nextCode({}, u"EQP"_s, CodeReading::WithoutPrefix), u"EQP-0001"_s);
     EXPECT_EQ(
         nextCode(withCodes({u"TRP-123456789012345678901234"_s}), u"TRP"_s, CodeReading::DigitsAfterPrefix),

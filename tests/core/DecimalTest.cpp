@@ -141,6 +141,14 @@ TEST(Decimal, ReadsJsonTypedAndStoredTextsExactlyOrNotAtAll)
     };
     for (const auto &[in, expected] : json)
         EXPECT_EQ(text(Decimal::fromJsonNumber(in)), QByteArray(expected)) << in;
+    // A number stored in a record reads as the same number text does, the
+    // plain forms included (read in place).
+    for (const char *number : {"0", "-0", "12.50", "0.000", "-0.25", "100", "123456789012345678",
+                               "1234567890123456789", "0.123456789012345678", "1e3", "-2.5E-1", "7"}) {
+        const QByteArray json = QByteArray(R"({"q":)") + number + '}';
+        const Record stored = *Record::fromJson(json);
+        EXPECT_EQ(text(Decimal::fromRecord(stored, u"q")), text(Decimal::fromJsonNumber(number))) << number;
+    }
 
     const Record record = *Record::fromJson(
         R"({"n":12345678901234567,"t":" 1e3 ","c":"12,5","e":"","b":true,"z":null,"a":[1],"x":0.1})");
