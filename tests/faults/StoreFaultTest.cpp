@@ -372,8 +372,9 @@ TEST_F(StoreFaults, EveryOperationCompletesOrChangesNothingAndSaysWhich)
                     break;
                 }
             }
-            if (fault.stops && n > 1) // the fault was met
+            if (fault.stops && n > 1) { // the fault was met
                 EXPECT_GT(refused, 0) << operation.name << ", " << fault.name;
+            }
         }
     }
 }

@@ -490,8 +490,9 @@ TEST_F(Weighings, FiguresAgreeWithTheSharedGrowthSummary)
                 const WeighingData::Growth growth = loaded.growthOf(id);
                 EXPECT_EQ(ids(growth.weighings), ids(own)) << withEscape;
                 EXPECT_EQ(growth.summary.last.has_value(), expected.last.has_value());
-                if (expected.last)
+                if (expected.last) {
                     EXPECT_EQ(growth.summary.last->text(u"id"), expected.last->text(u"id")) << withEscape;
+                }
                 EXPECT_EQ(growth.summary.recentGainGPerDay, expected.recentGainGPerDay) << withEscape;
                 EXPECT_EQ(growth.summary.overallGainGPerDay, expected.overallGainGPerDay) << withEscape;
             }
