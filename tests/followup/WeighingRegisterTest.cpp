@@ -477,10 +477,11 @@ TEST_F(Weighings, FiguresAgreeWithTheSharedGrowthSummary)
         // The same list with the animal's id written with an escape.
         const QString escaped = store.get(Keys::pesees).value_or(QString()).replace(u"\"b1\""_s, u"\"\\u00621\""_s);
         for (const bool withEscape : {false, true}) {
-            if (withEscape)
+            if (withEscape) {
                 ASSERT_TRUE(store.set(Keys::pesees, escaped));
+            }
             const WeighingData loaded = data();
-            for (const QString id : {u"b1"_s, u"g1"_s}) {
+            for (const QString &id : {u"b1"_s, u"g1"_s}) {
                 RecordList own;
                 for (const Record &w : readCollection(store, Keys::pesees)) {
                     if (w.textEquals(u"animalId", id))
