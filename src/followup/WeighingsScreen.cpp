@@ -11,6 +11,7 @@
 #include "ui/FilterBar.h"
 #include "ui/PageHeader.h"
 #include "ui/RecordTable.h"
+#include "ui/RecordTableModel.h"
 #include "ui/RegisterPage.h"
 #include "ui/ScreenMessage.h"
 
@@ -151,13 +152,15 @@ WeighingsScreen::WeighingsScreen(const ScreenContext &context, QWidget *parent)
 void WeighingsScreen::showTotals()
 {
     m_totals = WeighingTotals::of(m_data, m_today);
+    m_allPresent = ListedGrowth::ofAllPresent(m_data);
 }
 
 void WeighingsScreen::showListed()
 {
-    // Over the positions the search keeps, without looking each animal up.
-    m_listed = index().keepsEverything() ? ListedGrowth::ofAllPresent(m_data)
-                                         : ListedGrowth::ofPresent(m_data, index().matchingPositions());
+    // Over the positions of the rows the search keeps (the table's own),
+    // without looking each animal up.
+    const RecordTableModel *rows = page()->table()->recordModel();
+    m_listed = rows->showsEveryRecord() ? m_allPresent : ListedGrowth::ofPresent(m_data, rows->rowPositions());
     const QString mean
         = m_listed.meanRecentGain ? formatNumber(double(*m_listed.meanRecentGain), 0) + u" g/j"_s : u"—"_s;
     setCardValues({formatNumber(double(m_totals.weighings), 0), mean,

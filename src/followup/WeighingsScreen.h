@@ -57,6 +57,7 @@ private:
     WeighingData m_data;
     WeighingTotals m_totals;
     ListedGrowth m_listed;
+    ListedGrowth m_allPresent; // of every present animal, made again when the weighings change
     Banner *m_warning;
     QPointer<FormDialog> m_form;
     QPointer<FormDialog> m_herdForm;

@@ -47,6 +47,10 @@ public:
     // The records of the rows, in row order (made when first asked for
     // rows given by positions).
     const RecordList &records() const;
+    // Whether the rows are every record of the list given, in its order;
+    // else the positions of the rows in that list.
+    bool showsEveryRecord() const { return m_everyRecord; }
+    const QList<qsizetype> &rowPositions() const { return m_rows; }
     Record recordAt(int row) const;
     // The row's key ("" when it has none).
     QString idAt(int row) const;
