@@ -108,15 +108,23 @@ RegisterScreen::~RegisterScreen()
 
 void RegisterScreen::prepareSearchInBackground()
 {
-    // Below this size the first search makes the texts at once, in a few
-    // milliseconds.
-    constexpr qsizetype kLargeRegister = 1000;
+    // Below the first size the first search makes the texts, in a few
+    // milliseconds; up to the second they are made now, in at most 15 ms or
+    // so; above it, on a worker.
+    constexpr qsizetype kMidSizeRegister = 1000;
+    constexpr qsizetype kLargeRegister = 5000;
     // The work starts once the screen is shown and painted: the worker shares
     // the machine with the interface thread.
     constexpr int kDelayMs = 300;
     stopSearchPreparation();
-    if (m_index.records().size() < kLargeRegister || m_index.hasSearchTexts())
+    const qsizetype size = m_index.records().size();
+    if (size < kMidSizeRegister || m_index.hasSearchTexts())
         return;
+    if (size < kLargeRegister) {
+        const std::atomic_bool never(false);
+        m_index.adoptSearchTexts(m_index.records(), m_index.searchTextsMaker()(never));
+        return;
+    }
     auto stop = std::make_shared<std::atomic_bool>(false);
     std::promise<void> nothingYet;
     nothingYet.set_value();

@@ -163,8 +163,9 @@ protected:
     void refresh();
     RegisterIndex &editableIndex() { return m_index; }
 
-    // Makes the search texts of a large register on a worker thread now,
-    // so that the first letter typed does not make them all. The index's
+    // Makes the search texts ahead, so that the first letter typed does not
+    // make them all: at once for a register of a few thousand records, on a
+    // worker thread from a moment later for a larger one. The index's
     // searched function then runs on that thread: it must only read, and
     // what it reads must outlive the work: a screen whose searched function
     // reads its own members calls stopSearchPreparation() in its destructor.
