@@ -15,6 +15,7 @@
 #include "ui/RecordTableModel.h"
 #include "ui/RegisterPage.h"
 #include "ui/Theme.h"
+#include "FormTyping.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,6 +29,7 @@
 #include <memory>
 
 using namespace veldra;
+using namespace veldra::testing;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -90,21 +92,6 @@ protected:
         QTest::mouseClick(page()->header()->actionButton(), Qt::LeftButton);
         settle();
         return m_screen->entryDialog();
-    }
-
-    static void type(FormDialog *dialog, const QString &key, const QString &text)
-    {
-        auto *edit = dialog->findChild<QLineEdit *>(key + u"Edit"_s);
-        ASSERT_NE(edit, nullptr) << key.toStdString();
-        edit->clear();
-        QTest::keyClicks(edit, text);
-    }
-
-    static void choose(FormDialog *dialog, const QString &key, const QString &entry)
-    {
-        auto *combo = dialog->findChild<QComboBox *>(key + u"Combo"_s);
-        ASSERT_NE(combo, nullptr) << key.toStdString();
-        combo->setCurrentIndex(combo->findText(entry));
     }
 
     void clickAction(const QString &id, const QString &action)

@@ -14,6 +14,7 @@
 #include "ui/RecordTableModel.h"
 #include "ui/RegisterPage.h"
 #include "ui/Theme.h"
+#include "FormTyping.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include <memory>
 
 using namespace veldra;
+using namespace veldra::testing;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -99,26 +101,6 @@ protected:
         QTest::mouseClick(page()->header()->actionButton(), Qt::LeftButton);
         settle();
         return m_screen->productionDialog();
-    }
-
-    static void type(FormDialog *dialog, const QString &key, const QString &text)
-    {
-        auto *edit = dialog->findChild<QLineEdit *>(key + u"Edit"_s);
-        ASSERT_NE(edit, nullptr) << key.toStdString();
-        edit->clear();
-        QTest::keyClicks(edit, text);
-    }
-
-    // As the keyboard does: the dialog hears of the change.
-    static void choose(FormDialog *dialog, const QString &key, const QString &entry)
-    {
-        auto *combo = dialog->findChild<QComboBox *>(key + u"Combo"_s);
-        ASSERT_NE(combo, nullptr) << key.toStdString();
-        combo->setFocus();
-        QTest::keyClick(combo, Qt::Key_Home);
-        while (combo->currentText() != entry && combo->currentIndex() < combo->count() - 1)
-            QTest::keyClick(combo, Qt::Key_Down);
-        ASSERT_EQ(combo->currentText(), entry);
     }
 
     static QStringList entries(FormDialog *dialog, const QString &key)

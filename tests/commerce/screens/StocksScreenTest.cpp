@@ -16,6 +16,7 @@
 #include "ui/RegisterPage.h"
 #include "ui/Section.h"
 #include "ui/Theme.h"
+#include "FormTyping.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,6 +31,7 @@
 #include <memory>
 
 using namespace veldra;
+using namespace veldra::testing;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -89,26 +91,6 @@ protected:
     QString cell(RecordTable *t, int row, int column) const
     {
         return t->model()->index(row, column).data(RecordTableModel::CellRole).value<CellContent>().primary;
-    }
-
-    static void type(FormDialog *dialog, const QString &key, const QString &text)
-    {
-        auto *edit = dialog->findChild<QLineEdit *>(key + u"Edit"_s);
-        ASSERT_NE(edit, nullptr) << key.toStdString();
-        edit->clear();
-        QTest::keyClicks(edit, text);
-    }
-
-    static void choose(FormDialog *dialog, const QString &key, const QString &entry)
-    {
-        auto *combo = dialog->findChild<QComboBox *>(key + u"Combo"_s);
-        ASSERT_NE(combo, nullptr) << key.toStdString();
-        combo->setFocus();
-        // As the keyboard does: the dialog hears of the change.
-        QTest::keyClick(combo, Qt::Key_Home);
-        while (combo->currentText() != entry && combo->currentIndex() < combo->count() - 1)
-            QTest::keyClick(combo, Qt::Key_Down);
-        ASSERT_EQ(combo->currentText(), entry);
     }
 
     // Enter in a text field submits the dialog.
