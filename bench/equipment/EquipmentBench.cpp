@@ -63,16 +63,7 @@ BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
 void BM_SearchKeystroke(benchmark::State &state)
 {
     auto screen = shownScreen();
-    QLineEdit *search = screen->page()->filterBar()->searchEdit();
-    search->setText(u"pomp"_s);
-    settle();
-    const QString queries[] = {u"pompe"_s, u"pomp"_s};
-    int i = 0;
-    for (auto _ : state) {
-        search->setText(queries[i++ % 2]);
-        settle();
-    }
-    state.counters["rows"] = screen->page()->table()->recordCount();
+    bench::timeKeystrokes(state, *screen, u"pomp"_s, u"pompe"_s);
 }
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 

@@ -132,16 +132,7 @@ BENCHMARK(BM_FirstSearchKeystrokeAfterAMoment)->Unit(benchmark::kMillisecond)->I
 void BM_SearchKeystroke(benchmark::State &state)
 {
     auto screen = shownScreen();
-    QLineEdit *search = screen->page()->filterBar()->searchEdit();
-    search->setText(u"pasteur"_s);
-    settle();
-    const QString queries[] = {u"pasteure"_s, u"pasteur"_s};
-    int i = 0;
-    for (auto _ : state) {
-        search->setText(queries[i++ % 2]);
-        settle();
-    }
-    state.counters["rows"] = screen->page()->table()->recordCount();
+    bench::timeKeystrokes(state, *screen, u"pasteur"_s, u"pasteure"_s);
 }
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 

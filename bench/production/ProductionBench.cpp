@@ -117,16 +117,7 @@ void BM_SearchKeystroke(benchmark::State &state)
 {
     auto screen = shownScreen();
     state.counters["waited_ms"] = double(bench::waitForSearchTexts(*screen));
-    QLineEdit *search = screen->page()->filterBar()->searchEdit();
-    search->setText(u"troupeau bovi"_s);
-    settle();
-    const QString queries[] = {u"troupeau bovin"_s, u"troupeau bovi"_s};
-    int i = 0;
-    for (auto _ : state) {
-        search->setText(queries[i++ % 2]);
-        settle();
-    }
-    state.counters["rows"] = screen->page()->table()->recordCount();
+    bench::timeKeystrokes(state, *screen, u"troupeau bovi"_s, u"troupeau bovin"_s);
 }
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 

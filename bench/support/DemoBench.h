@@ -10,6 +10,7 @@
 #include "core/ShellState.h"
 #include "core/SqliteStore.h"
 #include "ui/FilterBar.h"
+#include "ui/RecordTable.h"
 #include "ui/RegisterPage.h"
 #include "ui/RegisterScreen.h"
 #include "ui/ScreenContext.h"
@@ -138,6 +139,24 @@ void timeFirstLetter(benchmark::State &state, const std::function<std::unique_pt
         settle();
         state.ResumeTiming();
     }
+}
+
+// Keystrokes in the search of a shown screen: the text goes from `shorter`
+// to `shorter` with one more letter and back, each step timed with what it
+// shows; counter "rows" is what the last one shows.
+template <typename Screen>
+void timeKeystrokes(benchmark::State &state, Screen &screen, const QString &shorter, const QString &longer)
+{
+    QLineEdit *search = screen.page()->filterBar()->searchEdit();
+    search->setText(shorter);
+    settle();
+    const QString queries[] = {longer, shorter};
+    int i = 0;
+    for (auto _ : state) {
+        search->setText(queries[i++ % 2]);
+        settle();
+    }
+    state.counters["rows"] = screen.page()->table()->recordCount();
 }
 
 // A benchmark program's main: an offscreen application with the theme,
