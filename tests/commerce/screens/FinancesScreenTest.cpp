@@ -15,7 +15,7 @@
 #include "ui/RecordTableModel.h"
 #include "ui/RegisterPage.h"
 #include "ui/Theme.h"
-#include "FormTyping.h"
+#include "ScreenTesting.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,30 +33,6 @@ using namespace veldra::testing;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
-
-// Writes PNGs of the widget at the two reference window sizes when
-// VELDRA_SCREENSHOT_DIR names a folder.
-void screenshots(QWidget *widget, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("VELDRA_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    for (const QSize size : {QSize(1440, 900), QSize(1000, 700)}) {
-        widget->resize(size);
-        for (int i = 0; i < 3; ++i)
-            settle();
-        widget->grab().save(
-            QDir(dir).filePath(u"finances-%1-%2x%3.png"_s.arg(name).arg(size.width()).arg(size.height())));
-    }
-    widget->resize(1440, 900);
-}
 
 class FinancesScreenTest : public ::testing::Test
 {
@@ -134,7 +110,7 @@ TEST_F(FinancesScreenTest, RecordsAnExpenseFromTheEmptyRegisterThenRefusesABlank
     EXPECT_EQ(dialog->value(u"dateOperation"_s).toString(), u"2026-03-14"_s);
     EXPECT_EQ(dialog->value(u"type"_s).toString(), u"Dépense"_s);
     EXPECT_EQ(dialog->value(u"categorie"_s).toString(), u"Alimentation"_s);
-    screenshots(m_screen.get(), u"formulaire"_s);
+    screenshots(m_screen.get(), u"finances"_s, u"formulaire"_s);
 
     type(dialog, u"libelle"_s, u"Location de camion"_s);
     type(dialog, u"montant"_s, u"35000"_s);
@@ -301,7 +277,7 @@ TEST_F(FinancesScreenTest, SearchAndTypeFilterThenEditAndDeleteTheLastEntry)
     EXPECT_EQ(page()->emptyState()->title(), u"Aucune opération enregistrée"_s);
     ASSERT_TRUE(page()->emptyState()->button()->isVisible());
     EXPECT_EQ(page()->emptyState()->button()->text(), u"Nouvelle opération"_s);
-    screenshots(m_screen.get(), u"vide"_s);
+    screenshots(m_screen.get(), u"finances"_s, u"vide"_s);
 
     QTest::mouseClick(page()->emptyState()->button(), Qt::LeftButton);
     settle();
@@ -317,5 +293,5 @@ TEST_F(FinancesScreenTest, OpensOnTheDemoData)
     open(finances);
     EXPECT_EQ(table()->recordCount(), scale.finances());
     EXPECT_EQ(card(3), u"1\u202F000"_s);
-    screenshots(m_screen.get(), u"demo"_s);
+    screenshots(m_screen.get(), u"finances"_s, u"demo"_s);
 }

@@ -14,7 +14,7 @@
 #include "ui/RecordTableModel.h"
 #include "ui/RegisterPage.h"
 #include "ui/Theme.h"
-#include "FormTyping.h"
+#include "ScreenTesting.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,12 +31,6 @@ using namespace veldra::testing;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
 
 // Two breeders: Awa Diallo (farm Dakoro with the herd "Vaches laitières",
 // treated two days ago with a 7-day withdrawal, and the herd "Chèvres") and

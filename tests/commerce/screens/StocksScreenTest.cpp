@@ -16,7 +16,7 @@
 #include "ui/RegisterPage.h"
 #include "ui/Section.h"
 #include "ui/Theme.h"
-#include "FormTyping.h"
+#include "ScreenTesting.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,30 +35,6 @@ using namespace veldra::testing;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
-
-// Writes PNGs of the widget at the two reference window sizes when
-// VELDRA_SCREENSHOT_DIR names a folder.
-void screenshots(QWidget *widget, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("VELDRA_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    for (const QSize size : {QSize(1440, 900), QSize(1000, 700)}) {
-        widget->resize(size);
-        for (int i = 0; i < 3; ++i)
-            settle();
-        widget->grab().save(
-            QDir(dir).filePath(u"stocks-%1-%2x%3.png"_s.arg(name).arg(size.width()).arg(size.height())));
-    }
-    widget->resize(1440, 900);
-}
 
 class StocksScreenTest : public ::testing::Test
 {
@@ -127,7 +103,7 @@ TEST_F(StocksScreenTest, CreatesAnArticleMovesItAndIsRefusedAnExitBeyondTheStock
     EXPECT_EQ(m_screen->movementsSection()->title(), u"Historique des mouvements (0)"_s);
     EXPECT_TRUE(m_screen->movementsEmptyLabel()->isVisible());
     EXPECT_EQ(m_screen->movementsEmptyLabel()->text(), u"Aucun mouvement enregistré."_s);
-    screenshots(m_screen.get(), u"vide"_s);
+    screenshots(m_screen.get(), u"stocks"_s, u"vide"_s);
 
     QTest::mouseClick(page()->header()->actionButton(), Qt::LeftButton);
     settle();
@@ -142,7 +118,7 @@ TEST_F(StocksScreenTest, CreatesAnArticleMovesItAndIsRefusedAnExitBeyondTheStock
     choose(dialog, u"categorie"_s, u"Aliment"_s);
     choose(dialog, u"unite"_s, u"tonnes"_s);
     type(dialog, u"seuilAlerte"_s, u"0,2"_s);
-    screenshots(m_screen.get(), u"formulaire"_s);
+    screenshots(m_screen.get(), u"stocks"_s, u"formulaire"_s);
     submit(dialog, u"produit"_s);
 
     EXPECT_EQ(lastNotice(), u"Article créé"_s);
@@ -201,7 +177,7 @@ TEST_F(StocksScreenTest, CreatesAnArticleMovesItAndIsRefusedAnExitBeyondTheStock
     EXPECT_TRUE(movement->isFieldVisible(u"nouveauSolde"_s));
     type(movement, u"nouveauSolde"_s, u"1,5"_s);
     type(movement, u"motif"_s, u"Inventaire"_s);
-    screenshots(m_screen.get(), u"mouvement"_s);
+    screenshots(m_screen.get(), u"stocks"_s, u"mouvement"_s);
     submit(movement, u"motif"_s);
     EXPECT_EQ(lastNotice(), u"Mouvement enregistré"_s);
     EXPECT_EQ(cell(table(), 0, 3), u"1,5 tonnes"_s);
@@ -302,7 +278,7 @@ TEST_F(StocksScreenTest, TheSearchFiltersArticlesButNeverTheHistory)
     open(m_store.get(Keys::stocks).value(), m_store.get(Keys::mouvements).value());
     EXPECT_EQ(table()->recordCount(), scale.stockArticles());
     EXPECT_EQ(m_screen->movementsTable()->recordCount(), scale.stockMovements());
-    screenshots(m_screen.get(), u"demo"_s);
+    screenshots(m_screen.get(), u"stocks"_s, u"demo"_s);
 
     FilterBar *bar = page()->filterBar();
     QTest::keyClicks(bar->searchEdit(), u"MAGASIN"_s);
