@@ -10,14 +10,18 @@
 #include "core/ShellState.h"
 #include "monitoring/AlertEngine.h"
 #include "ui/OverlayDialog.h"
+#include "ui/RegisterScreen.h"
 #include "ui/ShellNotice.h"
 #include "ui/Theme.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QResizeEvent>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -64,6 +68,27 @@ MainWindow::MainWindow(RecordStore &store, const Clock &clock, HostService &host
     m_notice = new ShellNotice(this);
 
     connect(m_sidebar, &Sidebar::moduleChosen, this, &MainWindow::openModule);
+
+    // F6 moves the keyboard between the menu and the screen; Ctrl+F from the
+    // menu goes to the screen's search (the screen has its own while in it).
+    auto *switchArea = new QShortcut(Qt::Key_F6, this, this, [this] {
+        if (m_sidebar->isAncestorOf(QApplication::focusWidget()))
+            focusScreen();
+        else
+            m_sidebar->focusMenu();
+    });
+    switchArea->setContext(Qt::WindowShortcut);
+    auto *find = new QShortcut(QKeySequence::Find, m_sidebar, this, [this] {
+        if (auto *screen = qobject_cast<RegisterScreen *>(m_screen)) {
+            QWidget *field = screen->firstControl();
+            if (!field)
+                return;
+            field->setFocus(Qt::ShortcutFocusReason);
+            if (auto *edit = qobject_cast<QLineEdit *>(field))
+                edit->selectAll();
+        }
+    });
+    find->setContext(Qt::WidgetWithChildrenShortcut);
     connect(m_topBar, &TopBar::helpRequested, this, &MainWindow::showHelp);
     connect(m_shell, &ShellState::profileChanged, this, &MainWindow::showProfile);
     connect(m_shell, &ShellState::listChanged, this, [this](const QString &key) {
@@ -200,6 +225,33 @@ void MainWindow::showScreen(const QString &id)
         m_screen = new PlaceholderPanel(id, m_screenArea);
     m_screenArea->layout()->addWidget(m_screen);
     m_screen->show();
+    focusScreen();
+}
+
+// Opening a module puts the keyboard in its search field, or on its first
+// control when it has none.
+void MainWindow::focusScreen()
+{
+    if (!m_screen)
+        return;
+    QWidget *target = nullptr;
+    if (auto *screen = qobject_cast<RegisterScreen *>(m_screen)) {
+        target = screen->firstControl();
+    } else {
+        for (QWidget *w = m_screen->nextInFocusChain(); w && w != m_screen; w = w->nextInFocusChain()) {
+            if (m_screen->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
+                && w->isVisibleTo(m_screen)) {
+                target = w;
+                break;
+            }
+        }
+    }
+    // A screen without a control (a module still to come) leaves the
+    // keyboard on its menu entry.
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
+    else
+        m_sidebar->focusMenu();
 }
 
 void MainWindow::refreshAlerts()
@@ -244,6 +296,10 @@ void MainWindow::showHelp()
         QStringLiteral(
             "Dans Paramètres, renseignez votre structure et protégez vos données par des sauvegardes "
             "régulières, copiées sur une clé USB."),
+        QStringLiteral("Au clavier : Ctrl+F place le curseur dans la recherche, Ctrl+N crée une nouvelle fiche, "
+                       "Entrée ouvre la ligne choisie du tableau et Suppr propose de la supprimer."),
+        QStringLiteral("F6 passe du menu à l’écran et de l’écran au menu ; dans le menu, les flèches haut et bas "
+                       "choisissent un module et Entrée l’ouvre. Échap ferme une fenêtre sans enregistrer."),
     };
     for (const QString &line : lines)
         dialog->bodyLayout()->addWidget(Theme::label(QStringLiteral("• ") + line, Theme::Text::Body));

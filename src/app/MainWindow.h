@@ -71,6 +71,7 @@ private:
     void readAhead();
     void finishStart();
     void showScreen(const QString &id);
+    void focusScreen();
     void refreshAlerts();
     void showProfile();
 

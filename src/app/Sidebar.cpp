@@ -5,6 +5,7 @@
 #include "core/ModuleCatalogue.h"
 #include "ui/Theme.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -96,8 +97,10 @@ Sidebar::Sidebar(QWidget *parent)
         auto *button = new MenuButton(entry, menu);
         button->setFixedHeight(48);
         connect(button, &MenuButton::clicked, this, [this, id = entry.id] { Q_EMIT moduleChosen(id); });
+        button->installEventFilter(this);
         menuLayout->addWidget(button);
         m_buttons.insert(entry.id, button);
+        m_order.append(button);
     }
     menuLayout->addStretch();
     m_scroll = new QScrollArea;
@@ -105,6 +108,7 @@ Sidebar::Sidebar(QWidget *parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus); // the keyboard walks the entries themselves
     layout->addWidget(m_scroll, 1);
 
     auto *version = new QLabel(QStringLiteral("v1.0.5"));
@@ -132,6 +136,49 @@ void Sidebar::setActiveModule(const QString &id)
         it.value()->setActive(it.key() == id);
     if (MenuButton *active = m_buttons.value(id))
         m_scroll->ensureWidgetVisible(active, 0, 8);
+}
+
+void Sidebar::focusMenu()
+{
+    MenuButton *button = m_buttons.value(m_active);
+    if (!button && !m_order.isEmpty())
+        button = m_order.constFirst();
+    if (button)
+        button->setFocus(Qt::ShortcutFocusReason);
+}
+
+// The menu from the keyboard: the arrows move from entry to entry (kept in
+// view), Enter opens the module.
+bool Sidebar::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *button = qobject_cast<MenuButton *>(watched);
+    if (!button)
+        return QFrame::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn)
+        m_scroll->ensureWidgetVisible(button, 0, 8);
+    if (event->type() != QEvent::KeyPress)
+        return QFrame::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const qsizetype at = m_order.indexOf(button);
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const qsizetype next = at + (key->key() == Qt::Key_Up ? -1 : 1);
+        if (next >= 0 && next < m_order.size())
+            m_order.at(next)->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        m_order.at(key->key() == Qt::Key_Home ? 0 : m_order.size() - 1)->setFocus(Qt::TabFocusReason);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        button->click();
+        return true;
+    default:
+        return QFrame::eventFilter(watched, event);
+    }
 }
 
 void Sidebar::setAlertCount(int count)

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QHash>
+#include <QList>
 
 class QLabel;
 class QScrollArea;
@@ -29,14 +30,20 @@ public:
     // Number of alerts to follow on the "alertes" entry; 0 hides the badge.
     void setAlertCount(int count);
     MenuButton *button(const QString &id) const { return m_buttons.value(id); }
+    // Puts the keyboard on the active module's entry (the first without one).
+    void focusMenu();
 
 Q_SIGNALS:
     void moduleChosen(const QString &id);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLabel *m_structure;
     QScrollArea *m_scroll;
     QHash<QString, MenuButton *> m_buttons;
+    QList<MenuButton *> m_order; // catalogue order
     QString m_active;
 };
 

@@ -48,14 +48,16 @@ RegisterDeclaration declaration(const FinanceProtection &protection)
         .filters = {{u"type"_s, u"Filtrer par type"_s}},
         .table = {u"financesTable"_s, u"Opérations financières"_s},
         .columns = {
-            {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code")); }, 100},
+            TableColumn{u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code")); }, 100}
+                .showingWhole(WholeCell::code(u"FIN")),
             {u"Type"_s,
              [](const Record &r) {
                  return CellContent::badge(text(r, "type"), isReceipt(r) ? Tone::Success : Tone::Neutral);
              },
              100},
-            {u"Date"_s, [](const Record &r) { return CellContent::text(formatDate(text(r, "dateOperation"))); },
-             106},
+            TableColumn{u"Date"_s,
+                        [](const Record &r) { return CellContent::text(formatDate(text(r, "dateOperation"))); }, 106}
+                .showingWhole(WholeCell::date()),
             {u"Libellé"_s,
              [](const Record &r) {
                  const bool receipt = isReceipt(r);
@@ -64,8 +66,9 @@ RegisterDeclaration declaration(const FinanceProtection &protection)
              },
              270, true},
             {u"Catégorie"_s, [](const Record &r) { return CellContent::text(text(r, "categorie")); }, 140},
-            {u"Montant"_s, [](const Record &r) { return CellContent::strong(financeAmountText(r)); }, 136, false,
-             Qt::AlignRight | Qt::AlignVCenter},
+            TableColumn{u"Montant"_s, [](const Record &r) { return CellContent::strong(financeAmountText(r)); }, 136,
+                        false, Qt::AlignRight | Qt::AlignVCenter}
+                .showingWhole(WholeCell::amount(10)),
             {u"Paiement"_s, [](const Record &r) { return CellContent::text(text(r, "modePaiement")); }, 120},
         },
         .actions = {RowAction(u"edit"_s, u"Modifier"_s).enabledWhen(editable),

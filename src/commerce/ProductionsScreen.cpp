@@ -57,7 +57,8 @@ RegisterDeclaration declaration(const std::shared_ptr<ProductionLookups> &lookup
         .search = {u"Rechercher par code, produit, éleveur, élevage, troupeau…"_s},
         .table = {u"productionTable"_s, u"Relevés de production"_s},
         .columns = {
-            {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code")); }, RecordTable::KeptWidth},
+            TableColumn{u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code")); }, RecordTable::KeptWidth}
+                .showingWhole(WholeCell::code(u"PRD")),
             {u"Produit"_s,
              [lookups](const Record &r) {
                  const QString product = text(r, "produit");
@@ -72,8 +73,9 @@ RegisterDeclaration declaration(const std::shared_ptr<ProductionLookups> &lookup
                  return CellContent::lines(orNotAttached(lookups->farmName(r)), lookups->herdName(r));
              },
              200},
-            {u"Date"_s, [](const Record &r) { return CellContent::text(formatDate(text(r, "dateProduction"))); },
-             104},
+            TableColumn{u"Date"_s,
+                        [](const Record &r) { return CellContent::text(formatDate(text(r, "dateProduction"))); }, 104}
+                .showingWhole(WholeCell::date()),
             {u"Quantité"_s, [](const Record &r) { return CellContent::strong(productionQuantityText(r)); },
              106, false, Qt::AlignRight | Qt::AlignVCenter},
             {u"Prix unitaire"_s, [](const Record &r) { return CellContent::text(productionPriceText(r)); },

@@ -55,8 +55,9 @@ RegisterDeclaration declaration()
         .search = {u"Rechercher par produit, code, catégorie ou emplacement…"_s},
         .table = {u"stocksTable"_s, u"Articles en stock"_s},
         .columns = {
-            {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code")); },
-             RecordTable::KeptWidth},
+            TableColumn{u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code")); },
+             RecordTable::KeptWidth}
+                .showingWhole(WholeCell::code(u"STK")),
             {u"Produit"_s, [](const Record &r) { return CellContent::lines(text(r, "produit"), stockNote(r), true); },
              220, true},
             {u"Catégorie"_s, [](const Record &r) { return CellContent::text(text(r, "categorie")); },

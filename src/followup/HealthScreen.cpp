@@ -92,7 +92,8 @@ RegisterDeclaration declaration(const HealthData &data)
         .filters = {{u"type"_s, u"Filtrer par type d’intervention"_s}},
         .table = {u"healthTable"_s, u"Registre des interventions sanitaires"_s},
         .columns = {
-            {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, u"code"_s)); }, 96},
+            TableColumn{u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, u"code"_s)); }, 96}
+                .showingWhole(WholeCell::code(u"SAN")),
             {u"Date"_s,
              [](const Record &r) {
                  const CellContent date = CellContent::text(formatDate(text(r, u"date"_s)));
@@ -118,18 +119,20 @@ RegisterDeclaration declaration(const HealthData &data)
              170, true},
             {u"Vétérinaire"_s, [](const Record &r) { return CellContent::text(orDash(text(r, u"veterinaire"_s))); },
              130, true},
-            {u"Attente"_s, [](const Record &r) { return CellContent::text(withdrawalCell(r)); }, 128},
+            TableColumn{u"Attente"_s, [](const Record &r) { return CellContent::text(withdrawalCell(r)); }, 128}
+                .showingWhole(CellContent::text(u"00 j → "_s + WholeCell::date().primary)),
             {u"Rappel"_s,
              [](const Record &r) { return CellContent::text(orDash(formatDate(text(r, u"prochainRappel"_s)))); },
              RecordTable::KeptWidth},
-            {u"Coût"_s,
+            TableColumn{u"Coût"_s,
              [](const Record &r) {
                  const double cost = numberOr0(r, u"cout");
                  const CellContent cell = CellContent::strong(
                      cost == 0 ? u"—"_s : formatNumber(r, u"cout", 0) + u" FCFA"_s);
                  return r.hasText(u"financeId") ? cell.withSecondary(u"✓ comptabilisé"_s) : cell;
              },
-             132, false, Qt::AlignRight | Qt::AlignVCenter},
+             132, false, Qt::AlignRight | Qt::AlignVCenter}
+                .showingWhole(WholeCell::amount(7)),
         },
         .actions = {RowAction(u"done"_s, u"Réalisée"_s, RowAction::Primary).shownWhen(isPlanned),
                     RowAction(u"edit"_s, u"Modifier"_s),

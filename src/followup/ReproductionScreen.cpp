@@ -82,23 +82,27 @@ RegisterDeclaration declaration(const ReproductionData &data, const QString &tod
         .filterNote = gestationNote(),
         .table = {u"reproductionTable"_s, u"Registre des événements de reproduction"_s},
         .columns = {
-            {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, u"code"_s)); }, 108},
-            {u"Femelle"_s,
-             [shown](const Record &r) {
-                 const Record *female = shown->animal(r.text(u"femelleId"));
-                 return CellContent::lines(animalLabel(female), orDash(female ? text(*female, u"espece"_s) : QString()),
-                                           true);
-             },
-             170, true},
-            {u"Reproducteur"_s,
-             [shown](const Record &r) {
-                 const QString maleId = r.text(u"maleId");
-                 return CellContent::lines(maleId.isEmpty() ? u"—"_s : animalLabel(shown->animal(maleId)),
-                                           text(r, u"methode"_s));
-             },
-             160, true},
-            {u"Saillie"_s, [](const Record &r) { return CellContent::text(formatDate(text(r, u"dateSaillie"_s))); },
-             104},
+            TableColumn{u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, u"code"_s)); }, 108}
+                .showingWhole(WholeCell::code(u"REP")),
+            TableColumn{u"Femelle"_s,
+                        [shown](const Record &r) {
+                            const Record *female = shown->animal(r.text(u"femelleId"));
+                            return CellContent::lines(animalLabel(female),
+                                                      orDash(female ? text(*female, u"espece"_s) : QString()), true);
+                        },
+                        170, true}
+                .showingWhole(WholeCell::identifier()),
+            TableColumn{u"Reproducteur"_s,
+                        [shown](const Record &r) {
+                            const QString maleId = r.text(u"maleId");
+                            return CellContent::lines(maleId.isEmpty() ? u"—"_s : animalLabel(shown->animal(maleId)),
+                                                      text(r, u"methode"_s));
+                        },
+                        160, true}
+                .showingWhole(CellContent::text(WholeCell::identifier().primary)),
+            TableColumn{u"Saillie"_s,
+                        [](const Record &r) { return CellContent::text(formatDate(text(r, u"dateSaillie"_s))); }, 104}
+                .showingWhole(WholeCell::date()),
             {u"Diagnostic"_s,
              [](const Record &r) {
                  const QString diagnosis = text(r, u"diagnostic"_s);

@@ -188,7 +188,8 @@ GrowthCurveDialog::GrowthCurveDialog(QWidget *host)
     m_table->setObjectName(u"curveTable"_s);
     m_table->setAccessibleName(u"Pesées de l’animal"_s);
     m_table->setColumns({
-        {u"Code"_s, [](const Record &r) { return CellContent::strong(r.text(u"code")); }, 100},
+        TableColumn{u"Code"_s, [](const Record &r) { return CellContent::strong(r.text(u"code")); }, 100}
+            .showingWhole(WholeCell::code(u"PES")),
         {u"Date"_s, [](const Record &r) { return CellContent::text(formatDate(r.text(u"date"))); }, 100},
         {u"Poids"_s,
          [](const Record &r) { return CellContent::strong(formatNumber(r, u"poids", 1) + u" kg"_s); }, 100},

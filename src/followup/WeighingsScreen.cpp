@@ -52,12 +52,13 @@ RegisterDeclaration declaration(const WeighingData &data, const QString &today)
         .search = {u"Rechercher un animal, une race, un troupeau…"_s, u"Rechercher un animal"_s},
         .table = {u"weighingsTable"_s, u"Croissance des animaux présents"_s},
         .columns = {
-            {u"Animal"_s,
-             [growth](const Record &r) {
-                 return CellContent::lines(animalLabel(r), u"%1 pesée(s)"_s.arg(growth(r).count),
-                                           true);
-             },
-             180, true},
+            TableColumn{u"Animal"_s,
+                        [growth](const Record &r) {
+                            return CellContent::lines(animalLabel(r), u"%1 pesée(s)"_s.arg(growth(r).count),
+                                                      true);
+                        },
+                        180, true}
+                .showingWhole(WholeCell::identifier()),
             {u"Espèce / âge"_s,
              [today](const Record &r) {
                  return CellContent::lines(r.text(u"espece"), r.text(u"sexe") + u" · "_s

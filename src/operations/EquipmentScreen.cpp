@@ -69,8 +69,9 @@ RegisterDeclaration declaration()
         .filters = {{u"etat"_s, u"Filtrer par état"_s}},
         .table = {u"equipmentTable"_s, u"Registre du matériel"_s},
         .columns = {
-            {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, u"code")); },
-             RecordTable::KeptWidth},
+            TableColumn{u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, u"code")); },
+             RecordTable::KeptWidth}
+                .showingWhole(WholeCell::code(u"EQP")),
             {u"Équipement"_s, [](const Record &r) { return CellContent::text(text(r, u"nom")); }, 200, true},
             {u"Catégorie"_s, [](const Record &r) { return CellContent::text(text(r, u"categorie")); }, 150, true},
             {u"État"_s,

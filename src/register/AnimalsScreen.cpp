@@ -59,13 +59,15 @@ RegisterDeclaration declaration(const AnimalRegisterData &data, const QString &t
         .filters = {{u"espece"_s, u"Filtrer par espèce"_s}, {u"statut"_s, u"Filtrer par statut"_s}},
         .table = {{}, u"Registre des animaux"_s},
         .columns = {
-            {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, u"code"_s)); }, 96},
-            {u"Animal"_s,
-             [](const Record &r) {
-                 return CellContent::lines(text(r, u"identifiant"_s), AnimalDisplay::subtitle(r), true)
-                     .withLeading(AnimalDisplay::speciesBadge(text(r, u"espece"_s)));
-             },
-             172},
+            TableColumn{u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, u"code"_s)); }, 96}
+                .showingWhole(WholeCell::code(u"ANI")),
+            TableColumn{u"Animal"_s,
+                        [](const Record &r) {
+                            return CellContent::lines(text(r, u"identifiant"_s), AnimalDisplay::subtitle(r), true)
+                                .withLeading(AnimalDisplay::speciesBadge(text(r, u"espece"_s)));
+                        },
+                        172}
+                .showingWhole(WholeCell::identifier().withLeading(u"🐄"_s)),
             {u"Espèce / race"_s,
              [](const Record &r) {
                  const QString race = text(r, u"race"_s);
@@ -76,27 +78,30 @@ RegisterDeclaration declaration(const AnimalRegisterData &data, const QString &t
              [today](const Record &r) {
                  return CellContent::lines(text(r, u"sexe"_s), formatAge(text(r, u"dateNaissance"_s), today));
              },
-             110},
-            {u"Parents"_s,
-             [shown](const Record &r) {
-                 return CellContent::lines(AnimalDisplay::motherLine(*shown, r),
-                                           AnimalDisplay::fatherLine(*shown, r));
-             },
-             136},
+             100},
+            // The parents' identifiers give way before the animal's own.
+            TableColumn{u"Parents"_s,
+                        [shown](const Record &r) {
+                            return CellContent::lines(AnimalDisplay::motherLine(*shown, r),
+                                                      AnimalDisplay::fatherLine(*shown, r));
+                        },
+                        176},
             {u"Troupeau"_s,
              [shown](const Record &r) { return CellContent::text(AnimalDisplay::herdName(*shown, r)); }, 140,
              true},
             {u"Poids"_s,
              [shown](const Record &r) { return CellContent::strong(AnimalDisplay::lastWeight(*shown, r)); }, 88,
              false, Qt::AlignRight | Qt::AlignVCenter},
-            {u"Statut"_s,
-             [shown, today](const Record &r) {
-                 const CellContent badge
-                     = CellContent::badge(text(r, u"statut"_s), isPresent(r) ? Tone::Success : Tone::Neutral);
-                 const QString withdrawal = AnimalDisplay::withdrawalLine(*shown, r, today);
-                 return withdrawal.isEmpty() ? badge : badge.withExtra(withdrawal, Tone::Warning);
-             },
-             176},
+            TableColumn{u"Statut"_s,
+                        [shown, today](const Record &r) {
+                            const CellContent badge = CellContent::badge(
+                                text(r, u"statut"_s), isPresent(r) ? Tone::Success : Tone::Neutral);
+                            const QString withdrawal = AnimalDisplay::withdrawalLine(*shown, r, today);
+                            return withdrawal.isEmpty() ? badge : badge.withExtra(withdrawal, Tone::Warning);
+                        },
+                        110}
+                .showingWhole(CellContent::badge(u"Présent"_s, Tone::Success)
+                                  .withExtra(u"Attente → "_s + WholeCell::date().primary, Tone::Warning)),
         },
         .actions = {RowAction(u"file"_s, u"Fiche"_s, RowAction::Primary),
                     RowAction(u"edit"_s, u"Modifier"_s),

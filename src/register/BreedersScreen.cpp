@@ -33,7 +33,8 @@ RegisterDeclaration declaration()
         .filters = {{u"statut"_s, u"Filtrer par statut"_s}},
         .table = {u"breedersTable"_s, u"Registre des éleveurs"_s},
         .columns = {
-            {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code")); }, 100},
+            TableColumn{u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code")); }, 100}
+                .showingWhole(WholeCell::code(u"ELV")),
             {u"Éleveur"_s,
              [](const Record &r) {
                  return CellContent::lines(RegistryNames::fullName(r), text(r, "sexe"), true)

@@ -38,7 +38,8 @@ RegisterDeclaration declaration(const RegistryNames &names, const QHash<QString,
         .filters = {{u"statut"_s, u"Filtrer par statut"_s}},
         .table = {u"farmsTable"_s, u"Registre des élevages"_s},
         .columns = {
-            {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code")); }, 104},
+            TableColumn{u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code")); }, 104}
+                .showingWhole(WholeCell::code(u"ELG")),
             {u"Élevage"_s,
              [](const Record &r) {
                  return CellContent::lines(text(r, "nom"), FarmRegister::placeLine(r), true).withLeading(u"🏡"_s);

@@ -62,7 +62,8 @@ RegisterDeclaration declaration(const QHash<QString, QString> &farmNames,
         .filters = {{u"statut"_s, u"Filtrer par statut"_s}},
         .table = {u"herdTable"_s, u"Troupeaux et lots"_s},
         .columns = {
-            {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code"_L1)); }, 100},
+            TableColumn{u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code"_L1)); }, 100}
+                .showingWhole(WholeCell::code(u"TRP")),
             {u"Troupeau / lot"_s,
              [](const Record &r) {
                  return CellContent::lines(text(r, "nom"_L1), HerdDisplay::typeAndSpecies(r), true)

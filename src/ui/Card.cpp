@@ -17,8 +17,6 @@ Card::Card(const QString &kicker, const QString &title, QWidget *parent)
     , m_body(new QVBoxLayout)
 {
     setProperty("surface", QStringLiteral("card"));
-    m_kicker->setVisible(!kicker.isEmpty());
-    m_title->setVisible(!title.isEmpty());
     m_title->setWordWrap(true);
 
     auto *titles = new QVBoxLayout;
@@ -37,6 +35,10 @@ Card::Card(const QString &kicker, const QString &title, QWidget *parent)
     layout->setSpacing(16);
     layout->addLayout(header);
     layout->addLayout(m_body);
+    // Shown or hidden once they are the card's: a label without a parent
+    // made visible would open as a window of its own.
+    m_kicker->setVisible(!kicker.isEmpty());
+    m_title->setVisible(!title.isEmpty());
 }
 
 void Card::setKicker(const QString &kicker)

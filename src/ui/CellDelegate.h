@@ -24,7 +24,7 @@ public:
                                    const QModelIndex &index);
     // Natural width of a cell's content.
     static int contentWidth(const CellContent &cell);
-    static constexpr int PadX = 12;
+    static constexpr int PadX = 10;
     static constexpr int LeadingSize = 34;
 };
 

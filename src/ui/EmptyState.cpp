@@ -2,6 +2,8 @@
 
 #include "ui/Theme.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -58,7 +60,7 @@ void EmptyState::setContent(const QString &icon, const QString &title, const QSt
     m_text->setFixedWidth(qMin(460, m_text->fontMetrics().horizontalAdvance(text) + 8));
     // An aligned item gets its size hint, whose height is guessed for
     // another width: a text wrapped on two lines would lose its second one.
-    m_text->setFixedHeight(m_text->heightForWidth(m_text->width()));
+    m_text->setFixedHeight(std::max(0, m_text->heightForWidth(m_text->width())));
     m_button->setText(buttonText);
     m_button->setAccessibleName(buttonText);
     m_button->setVisible(!buttonText.isEmpty());

@@ -67,6 +67,7 @@ OverlayDialog::OverlayDialog(QWidget *host)
     m_scroll->setWidget(m_body);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_body->installEventFilter(this);
 
@@ -192,6 +193,7 @@ void OverlayDialog::open()
     QWidget *focused = QApplication::focusWidget();
     if (focused && !isAncestorOf(focused))
         m_previousFocus = focused;
+    m_closing = false;
     setGeometry(parentWidget()->rect());
     show();
     raise();
@@ -240,7 +242,7 @@ void OverlayDialog::focusFirstField()
 // Keyboard focus may not wander to the screen under the backdrop.
 void OverlayDialog::keepFocusInside(QWidget *now)
 {
-    if (!now || !isVisible() || now == this || isAncestorOf(now) || now->window() != window())
+    if (!now || !isVisible() || m_closing || now == this || isAncestorOf(now) || now->window() != window())
         return;
     // Another overlay opened above this one handles its own focus.
     if (qobject_cast<OverlayDialog *>(now) || now->parentWidget() == nullptr)
@@ -281,12 +283,22 @@ void OverlayDialog::keyPressEvent(QKeyEvent *event)
         cancel();
         return;
     }
+    // Enter presses the button that has the keyboard, as on the desktop.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto *button = qobject_cast<QPushButton *>(QApplication::focusWidget());
+        if (button && isAncestorOf(button) && button->isEnabled()) {
+            button->click();
+            return;
+        }
+    }
     event->accept(); // keys must not reach the screen underneath
 }
 
 void OverlayDialog::closeEvent(QCloseEvent *event)
 {
     QWidget::closeEvent(event);
+    // The keyboard goes back where it was before the dialog opened.
+    m_closing = true;
     if (m_previousFocus)
         m_previousFocus->setFocus();
     emit closed();

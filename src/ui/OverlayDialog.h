@@ -97,6 +97,7 @@ private:
     QLabel *m_error;
     QHBoxLayout *m_buttons;
     QPointer<QWidget> m_previousFocus;
+    bool m_closing = false;
     QMetaObject::Connection m_focusWatch;
     int m_maxWidth = NormalWidth;
     bool m_closeOnBackdrop = true;

@@ -1,6 +1,7 @@
 #include "ui/RecordTable.h"
 
 #include "ui/ActionDelegate.h"
+#include "ui/CellContent.h"
 #include "ui/CellDelegate.h"
 #include "ui/RecordTableModel.h"
 #include "ui/Theme.h"
@@ -8,6 +9,9 @@
 #include <algorithm>
 
 #include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QToolTip>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
@@ -213,16 +217,31 @@ int RecordTable::actionColumnWidth() const
 // down to MinimumShare; only then does the table scroll sideways.
 namespace {
 
-// Narrow columns (codes, badges), right-aligned figures and columns holding
-// a button must stay whole.
+// Narrow columns (codes, badges), right-aligned figures, columns holding a
+// button and those declared whole must stay whole.
 bool shrinks(const TableColumn &column)
 {
-    return column.width > RecordTable::KeptWidth && !(column.alignment & Qt::AlignRight) && !column.button;
+    return column.width > RecordTable::KeptWidth && !(column.alignment & Qt::AlignRight) && !column.button
+        && !column.widest;
 }
 
-// The width hint of a column, wide enough for its button.
+// Width of a column's header text with its padding.
+int headerWidth(const TableColumn &column)
+{
+    static const QFont font = [] {
+        QFont f = Theme::font(Theme::Text::Body);
+        f.setPixelSize(12);
+        f.setWeight(QFont::DemiBold);
+        return f;
+    }();
+    return QFontMetrics(font).horizontalAdvance(column.header) + 2 * CellDelegate::PadX + 2;
+}
+
+// The width hint of a column, wide enough for its widest cell or its button.
 int widthHint(const TableColumn &column)
 {
+    if (column.widest)
+        return std::max({column.width, CellDelegate::contentWidth(*column.widest) + 2, headerWidth(column)});
     if (!column.button)
         return column.width;
     const RowAction &a = *column.button;
@@ -273,8 +292,10 @@ void RecordTable::updateColumnWidths()
         // Narrow columns (codes, badges) and figures keep their width; the others shrink alike.
         const double share
             = std::max(MinimumShare, double(room - (hints - shrinkable)) / std::max(1, shrinkable));
+        // A shrinking column keeps its header readable.
         for (const TableColumn &c : columns)
-            widths.append(shrinks(c) ? int(c.width * share) : widthHint(c));
+            widths.append(shrinks(c) ? std::max(int(c.width * share), std::min(c.width, headerWidth(c)))
+                                     : widthHint(c));
     }
     // Rounding leftovers go to the widest column, so that a table that fits
     // never shows a sideways scroll bar for a pixel or two.
@@ -285,6 +306,11 @@ void RecordTable::updateColumnWidths()
         *std::max_element(widths.begin(), widths.end()) += available - used;
     } else if (!widths.isEmpty() && used > available && used - available < int(widths.size())) {
         *std::max_element(widths.begin(), widths.end()) -= used - available;
+    } else if (actions >= 0 && used > available) {
+        // Still too wide: the row's buttons go behind "⋯" too, rather than
+        // out of sight at the end of a table that scrolls sideways.
+        const int moreOnly = 2 * CellDelegate::PadX + ActionDelegate::MoreWidth;
+        actionWidth = std::max(moreOnly, actionWidth - (used - available));
     }
     for (int i = 0; i < int(widths.size()); ++i)
         horizontalHeader()->resizeSection(i, widths.at(i));
@@ -298,7 +324,55 @@ bool RecordTable::viewportEvent(QEvent *event)
     // goes, without a resize of the table itself.
     if (event->type() == QEvent::Resize)
         updateColumnWidths();
+    if (event->type() == QEvent::ToolTip) {
+        showCellToolTip(static_cast<QHelpEvent *>(event));
+        return true;
+    }
     return QTableView::viewportEvent(event);
+}
+
+// A cell cut to its column shows its whole text in a tooltip.
+void RecordTable::showCellToolTip(QHelpEvent *event)
+{
+    const QModelIndex index = indexAt(event->pos());
+    const QVariant data = index.isValid() ? index.data(RecordTableModel::CellRole) : QVariant();
+    if (!data.isValid()) {
+        QToolTip::hideText();
+        return;
+    }
+    const auto cell = data.value<CellContent>();
+    if (CellDelegate::contentWidth(cell) <= columnWidth(index.column())) {
+        QToolTip::hideText();
+        return;
+    }
+    QStringList lines;
+    for (const QString &line : {cell.primary, cell.secondary, cell.extra})
+        if (!line.isEmpty())
+            lines.append(line);
+    QToolTip::showText(event->globalPos(), lines.join(QLatin1Char('\n')), viewport(), visualRect(index));
+}
+
+// Enter opens the current row, Delete asks to delete it where it may be
+// deleted (the row's "delete" action, when shown and enabled).
+void RecordTable::keyPressEvent(QKeyEvent *event)
+{
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            emit recordActivated(m_model->idAt(current.row()));
+            return;
+        }
+        if (event->key() == Qt::Key_Delete) {
+            const ActionButtonStates states = m_model->allButtonStates(m_model->recordAt(current.row()));
+            const auto deletion = std::find_if(states.cbegin(), states.cend(), [](const ActionButtonState &s) {
+                return s.id == QLatin1String("delete");
+            });
+            if (deletion != states.cend() && deletion->enabled)
+                emit actionTriggered(deletion->id, m_model->idAt(current.row()));
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
 }
 
 // The painted buttons cannot take keyboard focus; the context menu (right

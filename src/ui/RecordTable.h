@@ -7,6 +7,8 @@
 
 #include <QTableView>
 
+class QHelpEvent;
+
 namespace veldra {
 
 class ActionDelegate;
@@ -34,9 +36,9 @@ class RecordTable : public QTableView
 {
     Q_OBJECT
 public:
-    // Below this share of their width hints, columns stop shrinking and the
-    // table scrolls sideways instead.
-    static constexpr double MinimumShare = 0.6;
+    // Below this share of their width hints, free-text columns stop
+    // shrinking and the table scrolls sideways instead.
+    static constexpr double MinimumShare = 0.45;
     // Columns shrink this far before row actions go behind "⋯".
     static constexpr double ComfortableShare = 0.85;
     // Columns this narrow (codes, badges) never shrink, nor do right-aligned figures.
@@ -69,13 +71,14 @@ public:
 
 signals:
     void actionTriggered(const QString &actionId, const QString &recordId);
-    void recordActivated(const QString &recordId); // double click
+    void recordActivated(const QString &recordId); // double click, or Enter on the current row
 
 protected:
     bool viewportEvent(QEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void updateColumnWidths();
@@ -83,6 +86,7 @@ private:
     ActionButtonStates widestActions() const;
     void showActionMenu(int row, const QPoint &globalPos, bool hiddenOnly);
     void setHover(int row, QPoint pos);
+    void showCellToolTip(QHelpEvent *event);
 
     RecordTableModel *m_model;
     CellDelegate *m_cellDelegate;

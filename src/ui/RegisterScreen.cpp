@@ -4,12 +4,17 @@
 #include "ui/FilterBar.h"
 #include "ui/IndicatorCard.h"
 #include "ui/IndicatorRow.h"
+#include "ui/PageHeader.h"
 #include "ui/RecordTable.h"
 #include "ui/RecordTableModel.h"
 #include "ui/RegisterPage.h"
 #include "ui/ScreenMessage.h"
 
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
 #include <QThreadPool>
 #include <QTimer>
 #include <QScrollArea>
@@ -35,6 +40,7 @@ RegisterScreen::RegisterScreen(const ScreenContext &context, const RegisterDecla
     scroll->setObjectName(QStringLiteral("registerScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus); // the keyboard goes to the page's controls
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(
         QStringLiteral("QScrollArea#registerScroll, QScrollArea#registerScroll > QWidget > QWidget "
@@ -85,10 +91,52 @@ RegisterScreen::RegisterScreen(const ScreenContext &context, const RegisterDecla
     });
     connect(m_page, &RegisterPage::actionTriggered, this, &RegisterScreen::dispatch);
     connect(table, &RecordTable::recordActivated, this, [this](const QString &id) {
-        if (m_activate)
+        if (m_activate) {
             m_activate(id);
+            return;
+        }
+        // Without its own activation a row opens its file, else its edit form.
+        const RecordTableModel *model = m_page->table()->recordModel();
+        const ActionButtonStates states = model->allButtonStates(model->recordById(id));
+        for (const QString &opening : {QStringLiteral("file"), QStringLiteral("edit")}) {
+            for (const ActionButtonState &state : states) {
+                if (state.id == opening && state.enabled) {
+                    dispatch(opening, id);
+                    return;
+                }
+            }
+        }
     });
     connect(bar, &FilterBar::changed, this, &RegisterScreen::refresh);
+
+    // Keys of every register: Ctrl+F to the search, Ctrl+N for a new record.
+    auto *find = new QShortcut(QKeySequence::Find, this, this, [this] {
+        QWidget *field = firstControl();
+        if (!field)
+            return;
+        field->setFocus(Qt::ShortcutFocusReason);
+        if (auto *edit = qobject_cast<QLineEdit *>(field))
+            edit->selectAll();
+    });
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    auto *create = new QShortcut(QKeySequence::New, this, this, [this] {
+        QPushButton *button = m_page->header()->actionButton();
+        if (m_create && button && button->isVisibleTo(this) && button->isEnabled())
+            m_create();
+    });
+    create->setContext(Qt::WidgetWithChildrenShortcut);
+}
+
+QWidget *RegisterScreen::firstControl() const
+{
+    QLineEdit *search = m_page->filterBar()->searchEdit();
+    if (search->isVisibleTo(this))
+        return search;
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this))
+            return w;
+    }
+    return m_page->table()->isVisibleTo(this) ? m_page->table() : nullptr;
 }
 
 void RegisterScreen::onCreate(std::function<void()> create)

@@ -11,12 +11,12 @@
 #include <QStringList>
 #include <QWidget>
 
-class QScrollArea;
-
 #include <atomic>
 #include <functional>
 #include <future>
 #include <memory>
+
+class QScrollArea;
 
 namespace veldra {
 
@@ -138,6 +138,9 @@ public:
     // Scrolls a page taller than the window back to its top (a form on the
     // page filled from a row).
     void scrollToTop();
+    // Where the keyboard starts on this screen: the search field, else the
+    // first control (Ctrl+F goes there too); none when nothing takes keys.
+    QWidget *firstControl() const;
 
 protected:
     // Operations of the module.

@@ -88,7 +88,7 @@ QTableView {
 QTableView QHeaderView { background: transparent; border: none; }
 QHeaderView::section {
     background: #f5faf6; color: #66736a; font-size: 12px; font-weight: 600;
-    border: none; border-bottom: 1px solid #dce7df; padding: 0 12px; min-height: 40px;
+    border: none; border-bottom: 1px solid #dce7df; padding: 0 10px; min-height: 40px;
 }
 QHeaderView::section:first { border-top-left-radius: 11px; }
 QHeaderView::section:last { border-top-right-radius: 11px; }

@@ -43,7 +43,7 @@ protected:
     HealthScreen *openScreen()
     {
         screen = std::make_unique<HealthScreen>(context);
-        screen->resize(1440, 900);
+        screen->resize(1600, 900); // wide enough for every row button
         screen->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
         return screen.get();

@@ -55,7 +55,7 @@ protected:
     AnimalsScreen *openScreen()
     {
         screen = std::make_unique<AnimalsScreen>(context);
-        screen->resize(1440, 900);
+        screen->resize(1600, 900); // wide enough for every row button
         screen->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
         return screen.get();

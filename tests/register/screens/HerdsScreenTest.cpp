@@ -62,7 +62,7 @@ protected:
     void SetUp() override { Theme::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
     void TearDown() override { delete window; }
 
-    void open(QSize size = {1440, 900})
+    void open(QSize size = {1600, 900}) // wide enough for every row button
     {
         shell = std::make_unique<ShellState>(store, clock);
         shell->start();

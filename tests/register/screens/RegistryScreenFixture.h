@@ -68,6 +68,9 @@ protected:
     {
         window.layout()->addWidget(screen);
         window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        // The page takes the window's width once its scroll area is laid out.
+        settle();
         settle();
     }
 
