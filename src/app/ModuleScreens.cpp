@@ -15,6 +15,7 @@
 #include "register/FarmsScreen.h"
 #include "register/HerdsScreen.h"
 #include "reports/BackupPanel.h"
+#include "territory/PasturesScreen.h"
 
 namespace veldra {
 
@@ -68,6 +69,7 @@ ModuleScreens ModuleScreens::standard()
     screens.addShellSetup(ProductionRegister::installJournalReplay);
     screens.add(QStringLiteral("stocks"), createStocksScreen);
     screens.add(QStringLiteral("equipements"), createEquipmentScreen);
+    screens.add(QStringLiteral("paturages"), createPasturesScreen);
     return screens;
 }
 
