@@ -104,23 +104,23 @@ RegisterDeclaration declaration(const PastureData &data, const QString &today)
         .search = {u"Rechercher un pâturage, enclos, commune, élevage…"_s, u"Rechercher un pâturage"_s},
         .table = {u"pasturesTable"_s, u"Registre des pâturages"_s},
         .columns = {
-            {u"Code"_s, [](const Record &r) { return CellContent::strong(r.text(kCode)); },
-             RecordTable::KeptWidth},
-            {u"Pâturage"_s, pastureCell, 200, true},
+            {u"Code"_s, [](const Record &r) { return CellContent::strong(r.text(kCode)); }, 90},
+            {u"Pâturage"_s, pastureCell, 190, true},
             {u"Élevage"_s, [shown](const Record &r) { return CellContent::text(orDash(shown->farmName(r))); },
-             130, true},
+             120, true},
             {u"Surface"_s, [](const Record &r) { return CellContent::text(formatNumber(r, kSuperficie) + u" ha"_s); },
+             90},
+            {u"Charge / capacité"_s, [shown](const Record &r) { return loadCell(shown->occupancy(), r); },
              RecordTable::KeptWidth},
-            {u"Charge / capacité"_s, [shown](const Record &r) { return loadCell(shown->occupancy(), r); }, 150},
-            {u"Localisation"_s, placeCell, 150, true},
-            {u"GPS"_s, gpsCell, RecordTable::KeptWidth},
+            {u"Localisation"_s, placeCell, 130, true},
+            {u"GPS"_s, gpsCell, 100},
             {u"Occupation"_s,
              [shown, today](const Record &r) {
                  const PastureAvailability state = shown->occupancy().availability(r, today);
                  return CellContent::badge(state.libelle, state.actif ? Tone::Success : Tone::Warning)
                      .withSecondary(state.detail);
              },
-             150},
+             RecordTable::KeptWidth, true},
         },
         .actions = {RowAction(u"edit"_s, u"Modifier"_s), RowAction(u"delete"_s, u"Supprimer"_s, RowAction::Danger)},
         .emptyCollection = none,
