@@ -16,6 +16,7 @@
 #include "register/HerdsScreen.h"
 #include "reports/BackupPanel.h"
 #include "territory/PasturesScreen.h"
+#include "territory/RotationScreen.h"
 
 namespace veldra {
 
@@ -70,6 +71,7 @@ ModuleScreens ModuleScreens::standard()
     screens.add(QStringLiteral("stocks"), createStocksScreen);
     screens.add(QStringLiteral("equipements"), createEquipmentScreen);
     screens.add(QStringLiteral("paturages"), createPasturesScreen);
+    screens.add(QStringLiteral("rotation"), createRotationScreen);
     return screens;
 }
 
