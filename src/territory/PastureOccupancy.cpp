@@ -22,28 +22,27 @@ const RecordKey kCapacite(u"capaciteUBT");
 
 bool isOpen(const Record &rotation)
 {
-    return rotation.text(kDateSortie).isEmpty();
+    return !rotation.hasText(kDateSortie);
 }
 
-// Steps 2 to 5 over the pasture's rotations, given in list order.
+// Steps 2 to 5 over the pasture's rotations, given in list order. Dates are
+// compared as stored (ISO texts), without making a text of each.
 template <typename Rotations>
 PastureAvailability availabilityOver(const Record &pasture, const Rotations &rotations, const QString &date)
 {
     if (!pasture.textEquals(kStatut, u"Actif"))
         return {u"Inactif"_s, false, u"Hors rotation"_s};
-    const Record *latest = nullptr;
-    QString latestExit;
+    std::optional<QByteArrayView> latest;
     for (const Record &rotation : rotations) {
-        const QString exit = rotation.text(kDateSortie);
-        if (exit.isEmpty())
+        const std::optional<QByteArrayView> exit = rotation.rawText(kDateSortie);
+        if (!exit || exit->isEmpty())
             return {u"Occupé"_s, false, u"depuis le "_s + formatDate(rotation.text(kDateEntree))};
-        if (!latest || exit > latestExit) {
-            latest = &rotation;
-            latestExit = exit;
-        }
+        if (!latest || *exit > *latest)
+            latest = exit;
     }
     if (!latest)
         return {u"Disponible"_s, true, u"Jamais occupé"_s};
+    const QString latestExit = QString::fromUtf8(*latest);
     const int rested = daysBetween(latestExit, date).value_or(0);
     const double minimum = readNumber(pasture, kReposMinJours).value_or(0);
     if (rested >= minimum)

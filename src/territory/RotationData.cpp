@@ -56,7 +56,7 @@ void RotationData::index()
     m_openByHerd.clear();
     for (qsizetype i = 0; i < list.size(); ++i) {
         const Record &rotation = list.at(i);
-        if (!rotation.text(kDateSortie).isEmpty())
+        if (rotation.hasText(kDateSortie))
             continue;
         const QString herd = rotation.text(kTroupeauId);
         if (!herd.isEmpty() && !m_openByHerd.contains(herd))

@@ -22,8 +22,9 @@ RotationIndicators RotationIndicators::of(const RotationData &data, const QStrin
             ++figures.available;
     }
     for (const Record &rotation : data.rotations()) {
-        if (rotation.text(dateSortie).isEmpty())
-            ++figures.openRotations;
+        if (rotation.hasText(dateSortie))
+            continue;
+        ++figures.openRotations;
         if (RotationRegister::isOverdue(rotation, today))
             ++figures.overdue;
     }

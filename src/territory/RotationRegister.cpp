@@ -65,7 +65,7 @@ bool RotationRegister::inRotation(const Record &pasture)
 
 bool RotationRegister::isOverdue(const Record &rotation, const QString &today)
 {
-    if (!rotation.text(kDateSortie).isEmpty())
+    if (rotation.hasText(kDateSortie))
         return false;
     const QString planned = rotation.text(kDateSortiePrevue);
     return !planned.isEmpty() && planned < today;

@@ -32,8 +32,6 @@ const RecordKey kSuperficie(u"superficie");
 const RecordKey kRepos(u"reposMinJours");
 const RecordKey kPaturageId(u"paturageId");
 const RecordKey kTroupeauId(u"troupeauId");
-const RecordKey kRotationId(u"rotationId");
-const RecordKey kFirst(u"premiere");
 const RecordKey kDateEntree(u"dateEntree");
 const RecordKey kDateSortiePrevue(u"dateSortiePrevue");
 const RecordKey kDateSortie(u"dateSortie");
@@ -44,8 +42,9 @@ QString orDash(const QString &value)
     return value.isEmpty() ? u"—"_s : value;
 }
 
-// What a line of the pasture table reads: its pasture, its rotation (none
-// on the line of a free pasture), and whether it is the pasture's first.
+// What a line of the pasture table reads. The table's lines are the stored
+// records themselves: a pasture without a herd, or each open rotation of a
+// pasture (the pasture's block shown on its first).
 struct Line
 {
     const Record *pasture = nullptr;
@@ -53,10 +52,19 @@ struct Line
     bool first = false;
 };
 
+bool isRotationLine(const Record &row)
+{
+    return row.contains(kTroupeauId);
+}
+
 Line lineOf(const RotationData &data, const Record &row)
 {
-    return {data.pasture(row.text(kPaturageId)), data.rotation(row.text(kRotationId)),
-            row.flag(kFirst).value_or(false)};
+    if (!isRotationLine(row))
+        return {&row, nullptr, true};
+    const QString pastureId = row.text(kPaturageId);
+    const QList<qsizetype> open = data.occupancy().openRotationsOf(pastureId);
+    const bool first = !open.isEmpty() && data.rotations().at(open.first()).textEquals(kId, row.text(kId));
+    return {data.pasture(pastureId), &row, first};
 }
 
 CellContent pastureCell(const Record &p)
@@ -147,16 +155,15 @@ RegisterDeclaration declaration(const RotationData &data, const QString &today)
              RecordTable::KeptWidth},
         },
         .actions = {RowAction(u"enter"_s, u"Faire entrer"_s, RowAction::Primary)
-                        .shownWhen([](const Record &row) { return row.flag(kFirst).value_or(false); }),
+                        .shownWhen([shown](const Record &row) { return lineOf(*shown, row).first; }),
                     RowAction(u"exit"_s, u"Sortie TRP-0000"_s)
                         .labelledBy(
                             [shown](const Record &row) -> QString {
-                                const Record *rotation = shown->rotation(row.text(kRotationId));
-                                const Record *herd = rotation ? shown->herd(rotation->text(kTroupeauId)) : nullptr;
+                                const Record *herd = shown->herd(row.text(kTroupeauId));
                                 return u"Sortie "_s + (herd ? herd->text(kCode) : QString());
                             },
                             {u"Sortie TRP-00000"_s})
-                        .shownWhen([](const Record &row) { return row.hasText(kRotationId); })},
+                        .shownWhen(isRotationLine)},
         .emptyCollection = none,
         .noMatch = none,
         .hint = u"Un troupeau ne pâture qu’un seul endroit à la fois : une nouvelle entrée clôt automatiquement "
@@ -193,26 +200,20 @@ QList<TableColumn> historyColumns(const RotationData &data, const QString &today
     };
 }
 
-// The pastures in rotation in register order, one line per open rotation.
+// The pastures in rotation in register order: the pasture itself, or each of
+// its open rotations.
 RecordList tableRows(const RotationData &data)
 {
     RecordList rows;
+    rows.reserve(data.pastures().size() * 2);
     for (const Record &pasture : data.pastures()) {
         if (!RotationRegister::inRotation(pasture) || !pasture.hasText(kId))
             continue;
-        const QString id = pasture.text(kId);
-        const QList<qsizetype> open = data.occupancy().openRotationsOf(id);
-        if (open.isEmpty()) {
-            rows.append(Record{{u"id"_s, RotationScreen::rowId(id)}, {u"paturageId"_s, id}, {u"premiere"_s, true}});
-            continue;
-        }
-        for (qsizetype k = 0; k < open.size(); ++k) {
-            const QString rotation = data.rotations().at(open.at(k)).text(kId);
-            rows.append(Record{{u"id"_s, RotationScreen::rowId(id, rotation)},
-                               {u"paturageId"_s, id},
-                               {u"rotationId"_s, rotation},
-                               {u"premiere"_s, k == 0}});
-        }
+        const QList<qsizetype> open = data.occupancy().openRotationsOf(pasture.text(kId));
+        if (open.isEmpty())
+            rows.append(pasture);
+        for (const qsizetype at : open)
+            rows.append(data.rotations().at(at));
     }
     return rows;
 }
@@ -221,10 +222,10 @@ RecordList tableRows(const RotationData &data)
 RecordList historyRows(const RotationData &data)
 {
     const RecordList &rotations = data.rotations();
-    std::vector<std::pair<QString, qsizetype>> order;
+    std::vector<std::pair<QByteArrayView, qsizetype>> order; // dates as stored, read in place
     order.reserve(size_t(rotations.size()));
     for (qsizetype i = 0; i < rotations.size(); ++i)
-        order.emplace_back(rotations.at(i).text(kDateEntree), i);
+        order.emplace_back(rotations.at(i).rawText(kDateEntree).value_or(QByteArrayView()), i);
     std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     RecordList rows;
     rows.reserve(rotations.size());
@@ -270,16 +271,15 @@ RotationScreen::RotationScreen(const ScreenContext &context, QWidget *parent)
             [this](const QString &, const QString &id) { askDeletion(id); });
 
     onCreate([this] { openEntryForm(); });
-    onAction(u"enter"_s, [this](const QString &row) { openEntryForm(row.section(u'|', 0, 0)); });
-    onAction(u"exit"_s, [this](const QString &row) { openExitForm(row.section(u'|', 1, 1)); });
+    // A line is known by its record's id: a pasture's, or an open rotation's.
+    onAction(u"enter"_s, [this](const QString &id) {
+        const Record *rotation = m_data.rotation(id);
+        openEntryForm(rotation ? rotation->text(kPaturageId) : id);
+    });
+    onAction(u"exit"_s, [this](const QString &id) { openExitForm(id); });
     showAll();
     if (!m_data.readError().isEmpty())
         page()->message()->showMessage(m_data.readError(), Tone::Danger);
-}
-
-QString RotationScreen::rowId(const QString &pastureId, const QString &rotationId)
-{
-    return rotationId.isEmpty() ? pastureId : pastureId + u'|' + rotationId;
 }
 
 RotationRegister RotationScreen::rules() const
@@ -351,9 +351,14 @@ void RotationScreen::openEntryForm(const QString &pastureId)
         const Record *pasture = m_data.pasture(pastureId);
         const bool resting
             = pasture && m_data.occupancy().availability(*pasture, m_today).libelle == u"En repos";
-        dialog->setFieldVisible(RotationRegister::confirmationField(), resting);
-        dialog->setWarning(
-            RotationRegister::loadWarning(m_data, dialog->value(u"troupeauId"_s).toString(), pastureId));
+        if (dialog->isFieldVisible(RotationRegister::confirmationField()) != resting)
+            dialog->setFieldVisible(RotationRegister::confirmationField(), resting);
+        const QString warning
+            = RotationRegister::loadWarning(m_data, dialog->value(u"troupeauId"_s).toString(), pastureId);
+        if (warning != dialog->property("loadWarning").toString()) {
+            dialog->setProperty("loadWarning", warning);
+            dialog->setWarning(warning);
+        }
     };
     follow(QString());
     connect(dialog, &FormDialog::fieldChanged, dialog, follow);

@@ -28,14 +28,12 @@ public:
 
     const RotationData &data() const { return m_data; }
     const RotationIndicators &figures() const { return m_figures; }
+    const QString &today() const { return m_today; }
     Banner *overdueBanner() const { return m_overdue; }
     HistorySection *history() const { return m_history; }
     FormDialog *entryDialog() const { return m_entry; }
     FormDialog *exitDialog() const { return m_exit; }
     ConfirmDialog *deleteDialog() const { return m_confirm; }
-
-    // The table's line of a pasture (and of one of its open rotations).
-    static QString rowId(const QString &pastureId, const QString &rotationId = {});
 
 public slots:
     // "+ Entrée d’un troupeau" (no pasture) and "Faire entrer" (its pasture).

@@ -100,7 +100,7 @@ TEST_F(RotationScreenTest, EntryWithTransferThenExit)
     ASSERT_TRUE(screen->overdueBanner()->isVisible());
     EXPECT_EQ(screen->overdueBanner()->text(), u"⚠️ Sortie prévue dépassée : Laitières sur Bas-fond de Tagriss "
                                                u"(prévue le 10/06/2025). Risque de surpâturage."_s);
-    EXPECT_EQ(rowIds(), (QStringList{u"p5"_s, u"p1|r2"_s, u"p3"_s})); // buildings and inactive ones left out
+    EXPECT_EQ(rowIds(), (QStringList{u"p5"_s, u"r2"_s, u"p3"_s})); // buildings and inactive ones left out
     EXPECT_EQ(cell(table(), 1, 0), u"PAT-0004 · Bas-fond de Tagriss\nPâturage naturel · 120,5 ha · repos min. 30 j"_s);
     EXPECT_EQ(cell(table(), 1, 2), u"Laitières\n(10 UBT)"_s);
     EXPECT_EQ(cell(table(), 1, 3), u"01/06/2025\n(14 j)"_s);
@@ -126,12 +126,12 @@ TEST_F(RotationScreenTest, EntryWithTransferThenExit)
     EXPECT_EQ(message(), u"Laitières entre sur Prairie de Kollo (sortie automatique du pâturage précédent) · "
                          u"ATTENTION surpâturage : 10 UBT pour 1 UBT de capacité."_s);
     const QString entered = readCollection(store, Keys::rotations).first().text(u"id");
-    EXPECT_EQ(rowIds(), (QStringList{u"p5|"_s + entered, u"p1"_s, u"p3"_s}));
+    EXPECT_EQ(rowIds(), (QStringList{entered, u"p1"_s, u"p3"_s}));
     EXPECT_EQ(cell(table(), 0, 5), u"10 / 1 UBT\nSurpâturage"_s);
     EXPECT_FALSE(screen->overdueBanner()->isVisible());
     EXPECT_EQ(screen->history()->table()->recordCount(), 3);
 
-    emit table()->actionTriggered(u"exit"_s, u"p5|"_s + entered);
+    emit table()->actionTriggered(u"exit"_s, entered);
     FormDialog *exit = screen->exitDialog();
     ASSERT_TRUE(exit);
     EXPECT_EQ(exit->title(), u"Sortie de Laitières"_s);
@@ -171,7 +171,7 @@ TEST_F(RotationScreenTest, RefusalAndFailedDeletion)
     EXPECT_EQ(store.get(Keys::rotations).value_or(QString()), rotations);
     EXPECT_EQ(store.get(Keys::troupeaux).value_or(QString()), herds);
     EXPECT_EQ(screen->history()->table()->recordCount(), 2);
-    EXPECT_EQ(rowIds(), (QStringList{u"p5"_s, u"p1|r2"_s, u"p3"_s}));
+    EXPECT_EQ(rowIds(), (QStringList{u"p5"_s, u"r2"_s, u"p3"_s}));
 }
 
 TEST_F(RotationScreenTest, NoPastureInRotation)
