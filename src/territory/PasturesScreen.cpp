@@ -7,6 +7,7 @@
 #include "territory/PastureRegister.h"
 #include "core/Collections.h"
 #include "ui/FormFlow.h"
+#include "ui/IndicatorRow.h"
 #include "ui/RecordTable.h"
 #include "ui/RegisterPage.h"
 #include "ui/ScreenMessage.h"
@@ -110,8 +111,7 @@ RegisterDeclaration declaration(const PastureData &data, const QString &today)
              120, true},
             {u"Surface"_s, [](const Record &r) { return CellContent::text(formatNumber(r, kSuperficie) + u" ha"_s); },
              90},
-            {u"Charge / capacité"_s, [shown](const Record &r) { return loadCell(shown->occupancy(), r); },
-             RecordTable::KeptWidth},
+            {u"Charge / capacité"_s, [shown](const Record &r) { return loadCell(shown->occupancy(), r); }, 130},
             {u"Localisation"_s, placeCell, 130, true},
             {u"GPS"_s, gpsCell, 100},
             {u"Occupation"_s,
@@ -177,6 +177,7 @@ PasturesScreen::PasturesScreen(const ScreenContext &context, QWidget *parent)
     , m_today(context.clock->today())
     , m_data(PastureData::load(*context.store, farmsOf(context)))
 {
+    page()->indicators()->wrapCaptions();
     onCreate([this] { openNewForm(); });
     onActivated([this](const QString &id) { openEditForm(id); });
     onAction(u"edit"_s, [this](const QString &id) { openEditForm(id); });

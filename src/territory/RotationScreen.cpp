@@ -8,12 +8,15 @@
 #include "ui/FilterBar.h"
 #include "ui/FormFlow.h"
 #include "ui/HistorySection.h"
+#include "ui/IndicatorRow.h"
 #include "ui/RecordTable.h"
 #include "ui/RegisterPage.h"
 #include "ui/ScreenMessage.h"
 #include "ui/Theme.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -36,6 +39,11 @@ const RecordKey kDateEntree(u"dateEntree");
 const RecordKey kDateSortiePrevue(u"dateSortiePrevue");
 const RecordKey kDateSortie(u"dateSortie");
 const RecordKey kObservations(u"observations");
+
+// Lines of the pasture table in view at least; the page scrolls when the window is lower.
+constexpr int kTableRows = 6;
+// Height of the overdue line before it scrolls: about four lines.
+constexpr int kOverdueHeight = 112;
 
 QString orDash(const QString &value)
 {
@@ -106,7 +114,7 @@ RegisterDeclaration declaration(const RotationData &data, const QString &today)
                  const Line line = lineOf(*shown, row);
                  return line.first && line.pasture ? pastureCell(*line.pasture) : CellContent();
              },
-             230, true},
+             200, true},
             {u"État"_s,
              [shown, today](const Record &row) {
                  const Line line = lineOf(*shown, row);
@@ -137,7 +145,7 @@ RegisterDeclaration declaration(const RotationData &data, const QString &today)
                                            u"("_s + QString::number(daysBetween(entry, today).value_or(0))
                                                + u" j)"_s);
              },
-             100},
+             96},
             {u"Sortie prévue"_s,
              [shown, today](const Record &row) {
                  const Line line = lineOf(*shown, row);
@@ -146,13 +154,13 @@ RegisterDeclaration declaration(const RotationData &data, const QString &today)
                  const CellContent cell = CellContent::text(formatDate(line.rotation->text(kDateSortiePrevue)));
                  return RotationRegister::isOverdue(*line.rotation, today) ? cell.withTone(Tone::Danger) : cell;
              },
-             100},
+             RecordTable::KeptWidth},
             {u"Charge / capacité"_s,
              [shown](const Record &row) {
                  const Line line = lineOf(*shown, row);
                  return line.first && line.pasture ? loadCell(*shown, *line.pasture) : CellContent();
              },
-             RecordTable::KeptWidth},
+             130},
         },
         .actions = {RowAction(u"enter"_s, u"Faire entrer"_s, RowAction::Primary)
                         .shownWhen([shown](const Record &row) { return lineOf(*shown, row).first; }),
@@ -259,8 +267,19 @@ RotationScreen::RotationScreen(const ScreenContext &context, QWidget *parent)
     , m_history(new HistorySection(u"Historique des occupations"_s, u"Aucune occupation enregistrée."_s))
 {
     page()->filterBar()->hide(); // no search nor filter
+    page()->indicators()->wrapCaptions();
+    RecordTable *table = page()->table();
+    table->setMinimumHeight(kTableRows * Theme::RowHeight + table->horizontalHeader()->sizeHint().height() + 4);
+    // Every overdue herd is named; a long line scrolls in a few lines' height.
     m_overdue->setObjectName(u"overdueWarning"_s);
-    page()->insertAboveFilters(m_overdue);
+    m_overdueArea = new QScrollArea;
+    m_overdueArea->setObjectName(u"overdueArea"_s);
+    m_overdueArea->setFrameShape(QFrame::NoFrame);
+    m_overdueArea->setWidgetResizable(true);
+    m_overdueArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_overdueArea->setMaximumHeight(kOverdueHeight);
+    m_overdueArea->setWidget(m_overdue);
+    page()->insertAboveFilters(m_overdueArea);
     m_history->setObjectName(u"historySection"_s);
     m_history->table()->setObjectName(u"historyTable"_s);
     m_history->table()->setAccessibleName(u"Historique des occupations"_s);
@@ -296,7 +315,7 @@ void RotationScreen::showAll()
                    QString::number(m_figures.available) + u" disponible(s)"_s, u"date de sortie prévue passée"_s});
     const QString overdue = RotationRegister::overdueWarning(m_data, m_today);
     m_overdue->setText(overdue);
-    m_overdue->setVisible(!overdue.isEmpty());
+    m_overdueArea->setVisible(!overdue.isEmpty());
     setRecords(tableRows(m_data));
     m_history->setRecords(historyRows(m_data));
 }

@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+class QScrollArea;
+
 namespace veldra {
 
 class Banner;
@@ -52,6 +54,7 @@ private:
     RotationData m_data;
     RotationIndicators m_figures;
     Banner *m_overdue;
+    QScrollArea *m_overdueArea;
     HistorySection *m_history;
     QPointer<FormDialog> m_entry;
     QPointer<FormDialog> m_exit;
