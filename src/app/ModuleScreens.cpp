@@ -15,6 +15,8 @@
 #include "register/FarmsScreen.h"
 #include "register/HerdsScreen.h"
 #include "reports/BackupPanel.h"
+#include "territory/PasturesScreen.h"
+#include "territory/RotationScreen.h"
 
 namespace veldra {
 
@@ -68,6 +70,8 @@ ModuleScreens ModuleScreens::standard()
     screens.addShellSetup(ProductionRegister::installJournalReplay);
     screens.add(QStringLiteral("stocks"), createStocksScreen);
     screens.add(QStringLiteral("equipements"), createEquipmentScreen);
+    screens.add(QStringLiteral("paturages"), createPasturesScreen);
+    screens.add(QStringLiteral("rotation"), createRotationScreen);
     return screens;
 }
 

@@ -19,6 +19,9 @@ public:
 
     double unitsOf(const QString &herdId) const;
     double unitsFor(const QSet<QString> &herdIds) const;
+    // The same in exact hundredths of a unit (the coefficients have two
+    // decimals), for loads compared with a capacity.
+    qint64 hundredthsOf(const QString &herdId) const { return m_hundredthsByHerd.value(herdId); }
 
 private:
     QHash<QString, qint64> m_hundredthsByHerd;

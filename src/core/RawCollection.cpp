@@ -71,6 +71,16 @@ bool RawCollection::replace(const RecordKey &member, QStringView value, const Re
     return true;
 }
 
+bool RawCollection::remove(const RecordKey &member, QStringView value)
+{
+    const qsizetype index = failed() ? -1 : indexOf(member, value);
+    if (index < 0)
+        return false;
+    m_elements.removeAt(index);
+    m_changed = true;
+    return true;
+}
+
 bool RawCollection::prepend(const Record &record)
 {
     return insertAt(0, record);

@@ -58,6 +58,9 @@ public:
     // Adds an object first or last; false when the collection failed.
     bool prepend(const Record &record);
     bool append(const Record &record);
+    // Removes the first object whose member is the given text; false when
+    // there is none (or the collection failed).
+    bool remove(const RecordKey &member, QStringView value);
 
     // The array text: untouched elements as read, changed ones compact;
     // exactly the stored text when nothing changed.

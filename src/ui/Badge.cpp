@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPainterPath>
 
 namespace veldra {
@@ -83,6 +85,30 @@ QRect Badge::paint(QPainter *painter, QPoint topLeft, const QString &text, Tone 
 }
 
 void Badge::paintRound(QPainter *painter, const QRect &rect, const QString &text, Tone tone)
+{
+    // A colour emoji is a bitmap decoded and scaled at each drawing: the
+    // badge is drawn once per text, tone, size and scale, then copied.
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QString key = QStringLiteral("veldra-round-badge:%1:%2:%3x%4@%5")
+                            .arg(text)
+                            .arg(int(tone))
+                            .arg(rect.width())
+                            .arg(rect.height())
+                            .arg(ratio);
+    QPixmap drawn;
+    if (!QPixmapCache::find(key, &drawn)) {
+        drawn = QPixmap(rect.size() * ratio);
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(Qt::transparent);
+        QPainter on(&drawn);
+        paintRoundNow(&on, QRect(QPoint(0, 0), rect.size()), text, tone);
+        on.end();
+        QPixmapCache::insert(key, drawn);
+    }
+    painter->drawPixmap(rect.topLeft(), drawn);
+}
+
+void Badge::paintRoundNow(QPainter *painter, const QRect &rect, const QString &text, Tone tone)
 {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);

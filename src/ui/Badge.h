@@ -42,6 +42,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Draws the round badge itself (paintRound copies it from a cache).
+    static void paintRoundNow(QPainter *painter, const QRect &rect, const QString &text, Tone tone);
+
     QString m_text;
     Tone m_tone;
 };

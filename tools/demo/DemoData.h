@@ -29,6 +29,7 @@ struct Scale
     int maintenances() const { return animals / 10; }
     int productions() const { return animals * 3 / 5; }
     int productionPostings() const { return animals / 5; }
+    int rotations() const { return animals / 5; }
 };
 
 // Collection key → records, newest first as the application stores them.
@@ -47,6 +48,11 @@ void addEquipment(const Scale &scale, Collections &data);
 // The production records and their stock postings, added to generated
 // collections that hold the stocks (postings name production articles).
 void addProduction(const Scale &scale, Collections &data);
+
+// The pastures' register fields (types, statuses, capacities, rest, GPS)
+// and their rotations; each herd's `paturageId` names the pasture of its open
+// rotation, or none.
+void addPastures(const Scale &scale, Collections &data);
 
 // One more animal of the kind the generator makes, for "add one record" measurements.
 Record extraAnimal(const Collections &data, int serial);
