@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/Decimal.h"
+#include "core/Record.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace veldra {
+
+// The distributions of the recent window (dated on or after today less 30
+// days, compared as ISO texts) gathered in one pass over the list: the
+// quantity given from each article, and what each herd received, by unit in
+// the order the units first appear in the list (newest first). Quantities
+// of different units are never added together; an unreadable quantity is
+// left out of the sums.
+class FeedWindow
+{
+public:
+    FeedWindow() = default;
+    FeedWindow(const RecordList &distributions, const QString &today);
+
+    // Distributions in the window.
+    int count() const { return m_count; }
+    // The sum given from the article in the window; none when it gave nothing.
+    std::optional<Decimal> sumOf(const QString &articleId) const;
+
+    struct UnitSum
+    {
+        QString unit;
+        Decimal sum;
+    };
+    // What the herd received in the window, unit by unit; empty when nothing.
+    QList<UnitSum> receivedBy(const QString &herdId) const;
+
+private:
+    int m_count = 0;
+    QHash<QByteArray, Decimal> m_byArticle;
+    QHash<QByteArray, QList<UnitSum>> m_byHerd;
+};
+
+} // namespace veldra
