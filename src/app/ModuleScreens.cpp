@@ -6,6 +6,7 @@
 #include "commerce/ProductionsScreen.h"
 #include "commerce/StocksScreen.h"
 #include "core/ShellState.h"
+#include "followup/FeedingScreen.h"
 #include "followup/HealthScreen.h"
 #include "followup/ReproductionScreen.h"
 #include "followup/WeighingsScreen.h"
@@ -68,6 +69,7 @@ ModuleScreens ModuleScreens::standard()
     screens.addShellSetup(ProductionRegister::installJournalReplay);
     screens.add(QStringLiteral("stocks"), createStocksScreen);
     screens.add(QStringLiteral("equipements"), createEquipmentScreen);
+    screens.add(QStringLiteral("alimentation"), createFeedingScreen);
     return screens;
 }
 
