@@ -29,6 +29,8 @@ struct Scale
     int maintenances() const { return animals / 10; }
     int productions() const { return animals * 3 / 5; }
     int productionPostings() const { return animals / 5; }
+    int feedArticles() const { return std::max(3, animals / 333); }
+    int distributions() const { return animals * 3 / 5; }
 };
 
 // Collection key → records, newest first as the application stores them.
@@ -39,6 +41,11 @@ Collections generate(const Scale &scale);
 // The stock articles and their movements, added to generated collections
 // (their movements name the herds that received feed).
 void addStocks(const Scale &scale, Collections &data);
+
+// The feeds of the stock (in place of those addStocks drew), their
+// deliveries and the rations given to the active herds, each with its
+// "Sortie" movement.
+void addFeeding(const Scale &scale, Collections &data);
 
 // The farm equipment and its maintenance log, assigned to the generated
 // farms and herds.
