@@ -63,13 +63,13 @@ ModuleScreens ModuleScreens::standard()
     screens.add(QStringLiteral("sante"), createHealthScreen);
     screens.add(QStringLiteral("reproduction"), createReproductionScreen);
     screens.add(QStringLiteral("pesees"), createWeighingsScreen);
+    screens.add(QStringLiteral("alimentation"), createFeedingScreen);
     screens.add(QStringLiteral("finances"), createFinancesScreen);
     screens.add(QStringLiteral("production"), createProductionsScreen);
     // A stock entry left half-written is completed before production is read.
     screens.addShellSetup(ProductionRegister::installJournalReplay);
     screens.add(QStringLiteral("stocks"), createStocksScreen);
     screens.add(QStringLiteral("equipements"), createEquipmentScreen);
-    screens.add(QStringLiteral("alimentation"), createFeedingScreen);
     return screens;
 }
 

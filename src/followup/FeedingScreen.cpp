@@ -10,6 +10,7 @@
 #include "core/ShellState.h"
 #include "followup/FeedingDisplay.h"
 #include "followup/FeedingRegister.h"
+#include "ui/FilterBar.h"
 #include "ui/FormFlow.h"
 #include "ui/HistorySection.h"
 #include "ui/IndicatorRow.h"
@@ -65,7 +66,7 @@ template <typename Shared> RegisterDeclaration declaration(const std::shared_ptr
             {u"Aliment"_s,
              [](const Record &r) { return CellContent::lines(text(r, "produit"), text(r, "observations"), true); },
              200, true},
-            {u"Quantité"_s, [](const Record &r) { return CellContent::strong(feedQuantityText(r)); }, 130, false,
+            {u"Quantité"_s, [](const Record &r) { return CellContent::strong(feedQuantityText(r)); }, 120, false,
              Qt::AlignRight | Qt::AlignVCenter},
             {u"Emplacement"_s, [](const Record &r) { return CellContent::text(dashIfEmpty(text(r, "emplacement"))); },
              170},
@@ -84,7 +85,7 @@ template <typename Shared> RegisterDeclaration declaration(const std::shared_ptr
                  return CellContent::badge(low ? u"À réapprovisionner"_s : u"Disponible"_s,
                                            low ? Tone::Warning : Tone::Success);
              },
-             RecordTable::KeptWidth},
+             160},
         },
         .actions = {RowAction(u"move"_s, u"Entrée / sortie"_s, RowAction::Primary),
                     RowAction(u"edit"_s, u"Modifier"_s)},
@@ -142,8 +143,9 @@ template <typename Shared> QList<TableColumn> rationColumns(const std::shared_pt
 QList<FieldSpec> rationFields()
 {
     return {
-        FieldSpec::choice(u"troupeauId"_s, u"Troupeau"_s, QList<FieldChoice>{}).asRequired(),
-        FieldSpec::choice(u"stockId"_s, u"Aliment"_s, QList<FieldChoice>{}).asRequired(),
+        // Full width: the feed's entry tells its stock, and is long.
+        FieldSpec::choice(u"troupeauId"_s, u"Troupeau"_s, QList<FieldChoice>{}).asRequired().asFullWidth(),
+        FieldSpec::choice(u"stockId"_s, u"Aliment"_s, QList<FieldChoice>{}).asRequired().asFullWidth(),
         FieldSpec::decimal(u"quantite"_s, u"Quantité distribuée"_s).withMinimum(0.01).asRequired(),
         FieldSpec::date(u"date"_s, u"Date"_s).asRequired(),
         FieldSpec::multiLine(u"observations"_s, u"Observations"_s)
@@ -198,6 +200,7 @@ FeedingScreen::FeedingScreen(const ScreenContext &context, std::shared_ptr<Share
     page()->table()->setMinimumHeight(kFeedRows * Theme::RowHeight
                                       + page()->table()->horizontalHeader()->sizeHint().height() + 4);
     page()->indicators()->wrapCaptions();
+    page()->filterBar()->hide(); // no search: the feeds are few
     page()->addBelowTable(m_requirements);
     page()->addBelowTable(m_rations);
 

@@ -25,12 +25,12 @@ struct Scale
     int finances() const { return animals / 2; }
     int stockArticles() const { return std::max(4, animals / 50); }
     int stockMovements() const { return animals * 3 / 2; }
+    int feedArticles() const { return std::max(3, animals / 333); }
+    int distributions() const { return animals * 3 / 5; }
     int equipment() const { return std::max(4, animals / 50); }
     int maintenances() const { return animals / 10; }
     int productions() const { return animals * 3 / 5; }
     int productionPostings() const { return animals / 5; }
-    int feedArticles() const { return std::max(3, animals / 333); }
-    int distributions() const { return animals * 3 / 5; }
 };
 
 // Collection key → records, newest first as the application stores them.
