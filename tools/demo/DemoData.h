@@ -25,8 +25,6 @@ struct Scale
     int finances() const { return animals / 2; }
     int stockArticles() const { return std::max(4, animals / 50); }
     int stockMovements() const { return animals * 3 / 2; }
-    int feedArticles() const { return std::max(3, animals / 333); }
-    int distributions() const { return animals * 3 / 5; }
     int equipment() const { return std::max(4, animals / 50); }
     int maintenances() const { return animals / 10; }
     int productions() const { return animals * 3 / 5; }
@@ -42,9 +40,9 @@ Collections generate(const Scale &scale);
 // (their movements name the herds that received feed).
 void addStocks(const Scale &scale, Collections &data);
 
-// The feeds of the stock (in place of those addStocks drew), their
-// deliveries and the rations given to the active herds, each with its
-// "Sortie" movement.
+// The rations given to the active herds from the feeds of the stock, each
+// with its "Sortie" movement: the feeds' histories are made again, with as
+// many movements, as deliveries and rations.
 void addFeeding(const Scale &scale, Collections &data);
 
 // The farm equipment and its maintenance log, assigned to the generated

@@ -1,8 +1,8 @@
-// Feeds and the rations given from them for the demo store: the feed
-// articles of the shared stock, each with a history whose balances follow
-// one another exactly (deliveries when the stock runs low, a "Sortie" for
-// every ration), and the distributions that name the herd fed, the article
-// and the movement of each ration.
+// The rations given from the feeds of the demo store: each feed article of
+// the shared stock gets a history of as many movements as the stock
+// generator gave it, whose balances follow one another exactly (deliveries
+// when the stock runs low, a "Sortie" for every ration), and a distribution
+// for each ration names the herd fed, the article and the movement.
 #include "DemoData.h"
 #include "DemoDice.h"
 
@@ -19,25 +19,24 @@ namespace veldra::demo {
 
 namespace {
 
-struct Feed
+// A usual ration of the feeds the stock generator draws, by product name:
+// mantissa and decimals (0.050 t of cotton seed, 2.5 sacks of bran).
+struct Ration
 {
     const char *name;
-    const char *unit;
-    int typical; // a usual ration, in the unit
-    int decimals; // decimals of the rations
+    int typical;
+    int decimals;
 };
 
 // clang-format off
-const Feed kFeeds[] = {
-    {"Foin de bourgou", "bottes", 6, 0},
-    {"Paille de mil", "bottes", 8, 0},
-    {"Fanes de niébé", "bottes", 5, 0},
-    {"Tourteau de coton", "sacs", 2, 1},
-    {"Son de blé", "sacs", 2, 1},
-    {"Graines de coton", "kg", 40, 1},
-    {"Aliment bétail concentré", "kg", 25, 2},
-    {"Pierres à lécher", "unités", 2, 0},
-    {"Complément minéral", "kg", 3, 2},
+const Ration kRations[] = {
+    {"Foin de bourgou", 6, 0},
+    {"Paille de mil", 8, 0},
+    {"Tourteau de coton", 20, 1},
+    {"Son de blé", 25, 1},
+    {"Graines de coton", 50, 3},
+    {"Aliment bétail concentré", 2500, 2},
+    {"Pierres à lécher", 2, 0},
 };
 // clang-format on
 
@@ -46,14 +45,21 @@ const char *const kDeliveryReasons[] = {"Réception fournisseur", "Livraison de 
 const char *const kObservations[] = {"Récolte de la saison des pluies", "Complément de saison sèche",
                                      "Ration d’embouche", "Pour les vaches en lactation", "Soudure"};
 
-Decimal scaled(Dice &d, const Feed &feed, int times)
+Ration rationOf(const QString &product)
 {
-    qint64 scale = 1;
-    for (int i = 0; i < feed.decimals; ++i)
-        scale *= 10;
-    const qint64 usual = qint64(feed.typical) * scale * times;
+    for (const Ration &ration : kRations) {
+        if (product.startsWith(QString::fromUtf8(ration.name)))
+            return ration;
+    }
+    return {"", 1, 0};
+}
+
+// About `times` usual rations, on the feed's grid, above 0.
+Decimal scaled(Dice &d, const Ration &ration, int times)
+{
+    const qint64 usual = qint64(ration.typical) * times;
     const qint64 mantissa = std::max<qint64>(1, usual / 2 + d.below(int(usual) + 1));
-    return *Decimal::fromScaled(mantissa, feed.decimals);
+    return *Decimal::fromScaled(mantissa, ration.decimals);
 }
 
 QString instant(qint64 msSinceEpoch)
@@ -92,7 +98,8 @@ void addFeeding(const Scale &scale, Collections &data)
     Dice d(scale.seed ^ 0x414c4931u);
     const qint64 base = QDateTime(QDate(2026, 12, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
     constexpr qint64 day = 86'400'000;
-    constexpr int kRationDays = 360; // rations spread evenly: about 31/360 of them in the last 30 days
+    // Rations spread evenly over the last 300 days: about a tenth of them in the last 30.
+    constexpr int kRationDays = 300;
 
     RecordList herds;
     for (const Record &herd : data.value(Keys::troupeaux)) {
@@ -102,77 +109,65 @@ void addFeeding(const Scale &scale, Collections &data)
     if (herds.isEmpty())
         return;
 
-    // The feeds are made here: those the stock generator drew go, with their movements.
-    RecordList others;
-    QSet<QString> dropped;
-    int lastCode = 0;
-    for (const Record &article : data.value(Keys::stocks)) {
-        lastCode = std::max(lastCode, article.text(u"code").mid(4).toInt());
+    // The feed articles the stock generator drew keep their place, code and
+    // name; their histories are made again here with as many movements.
+    RecordList articles = data.value(Keys::stocks);
+    QSet<QString> feedIds;
+    for (const Record &article : std::as_const(articles)) {
         if (article.textEquals(u"categorie", u"Aliment"))
-            dropped.insert(article.text(u"id"));
-        else
-            others.append(article);
+            feedIds.insert(article.text(u"id"));
     }
+    QHash<QString, int> movementCount;
     RecordList history;
     for (const Record &movement : data.value(Keys::mouvements)) {
-        if (!dropped.contains(movement.text(u"stockId")))
+        const QString stockId = movement.text(u"stockId");
+        if (feedIds.contains(stockId))
+            ++movementCount[stockId];
+        else
             history.append(movement);
     }
 
-    const int feedCount = scale.feedArticles();
-    int rationsLeft = scale.distributions();
-    RecordList feeds;
     RecordList feedMovements;
     RecordList distributions;
-    distributions.reserve(rationsLeft);
-    for (int i = 0; i < feedCount; ++i) {
-        const Feed &feed = kFeeds[d.below(int(std::size(kFeeds)))];
-        QString name = QString::fromUtf8(feed.name);
-        if (d.chance(30))
-            name += QStringLiteral(" lot %1").arg(1 + d.below(40));
-        const int left = feedCount - i;
-        const int count = i == feedCount - 1 ? rationsLeft
-                                             : std::min(rationsLeft, rationsLeft / left / 2 + d.below(rationsLeft / left + 1));
-        rationsLeft -= count;
-
-        const qint64 created = base - qint64(kRationDays + 5 + d.below(60)) * day + d.below(8 * 3600) * 1000LL;
-        Record article{{QStringLiteral("id"), d.id()},
-                       {QStringLiteral("code"), QStringLiteral("STK-%1").arg(++lastCode, 4, 10, QLatin1Char('0'))},
-                       {QStringLiteral("produit"), name},
-                       {QStringLiteral("categorie"), QStringLiteral("Aliment")},
-                       {QStringLiteral("quantite"), 0},
-                       {QStringLiteral("unite"), QString::fromUtf8(feed.unit)},
-                       {QStringLiteral("emplacement"), StockReference::feedPlace()},
-                       {QStringLiteral("seuilAlerte"), 0},
-                       {QStringLiteral("observations"),
-                        d.chance(40) ? QString::fromUtf8(kObservations[d.below(int(std::size(kObservations)))])
-                                     : QString()},
-                       {QStringLiteral("createdAt"), instant(created)}};
+    for (Record &article : articles) {
+        if (!article.textEquals(u"categorie", u"Aliment"))
+            continue;
+        const int count = movementCount.value(article.text(u"id"));
+        if (count == 0)
+            continue;
+        const Ration ration = rationOf(article.text(u"produit"));
+        const QString name = article.text(u"produit");
+        const qint64 created = QDateTime::fromString(article.text(u"createdAt"), Qt::ISODateWithMs).toMSecsSinceEpoch();
+        const qint64 start = std::max(created + day, base - qint64(kRationDays) * day);
         // A feed goes to a few herds, mostly.
         QList<const Record *> fed;
         for (int k = 0, n = 2 + d.below(6); k < n; ++k)
             fed.append(&herds.at(d.below(int(herds.size()))));
 
         QList<qint64> instants;
-        instants.reserve(count);
-        for (int k = 0; k < count; ++k)
-            instants.append(base - 1000LL * d.below(kRationDays * 86'400));
+        for (int k = 1; k < count; ++k)
+            instants.append(start + 1000LL * d.below(int((base - start) / 1000)));
         std::sort(instants.begin(), instants.end());
 
-        Decimal balance = scaled(d, feed, 30);
+        Decimal balance = scaled(d, ration, 30);
         feedMovements.append(movementRecord(d, article, QStringLiteral("Entrée"), balance, Decimal(), balance,
                                             StockReference::initialStockMotif(), instant(created)));
+        int left = count - 1;
         for (const qint64 at : std::as_const(instants)) {
-            const Decimal q = scaled(d, feed, 1);
+            if (left == 0)
+                break;
+            const Decimal q = scaled(d, ration, 1);
             if (balance < q) {
                 // A delivery a few hours before the ration.
-                const Decimal delivery = *scaled(d, feed, 40).plus(q);
+                const Decimal delivery = *scaled(d, ration, 40).plus(q);
                 const Decimal after = *balance.plus(delivery);
                 feedMovements.append(movementRecord(
                     d, article, QStringLiteral("Entrée"), delivery, balance, after,
                     QString::fromUtf8(kDeliveryReasons[d.below(int(std::size(kDeliveryReasons)))]),
                     instant(at - (1 + d.below(20)) * 3'600'000LL)));
                 balance = after;
+                if (--left == 0)
+                    break;
             }
             const Record &herd = *fed.at(d.below(int(fed.size())));
             const Decimal after = *balance.minus(q);
@@ -181,6 +176,7 @@ void addFeeding(const Scale &scale, Collections &data)
                 = movementRecord(d, article, QStringLiteral("Sortie"), q, balance, after,
                                  StockReference::rationMotif(herd.text(u"code"), herd.text(u"nom")), createdAt);
             feedMovements.append(movement);
+            --left;
             balance = after;
             Record given{{QStringLiteral("id"), d.id()},
                          {QStringLiteral("code"), QString()},
@@ -201,11 +197,10 @@ void addFeeding(const Scale &scale, Collections &data)
         }
         article.insert(u"quantite", balance);
         // About one feed in five is watched by a threshold, some of them reached.
-        if (d.chance(20)) {
-            const Decimal threshold = d.chance(40) ? *balance.plus(scaled(d, feed, 5)) : scaled(d, feed, 5);
-            article.insert(u"seuilAlerte", threshold);
-        }
-        feeds.prepend(article);
+        Decimal threshold;
+        if (d.chance(20))
+            threshold = d.chance(40) ? *balance.plus(scaled(d, ration, 5)) : scaled(d, ration, 5);
+        article.insert(u"seuilAlerte", threshold);
     }
 
     // Codes in the order the rations were given; the list newest first.
@@ -221,7 +216,7 @@ void addFeeding(const Scale &scale, Collections &data)
     std::merge(history.begin(), history.end(), feedMovements.begin(), feedMovements.end(),
                std::back_inserter(movements), newerFirst);
 
-    data.insert(Keys::stocks, feeds + others);
+    data.insert(Keys::stocks, articles);
     data.insert(Keys::mouvements, movements);
     data.insert(Keys::distributions, distributions);
 }
