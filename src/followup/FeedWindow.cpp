@@ -13,11 +13,24 @@ const RecordKey kTroupeauId(u"troupeauId");
 const RecordKey kQuantite(u"quantite");
 const RecordKey kUnite(u"unite");
 
-// A text member's UTF-8 bytes (ids and dates carry no escape).
+// A text member's bytes as stored, without copying them (ids, dates and
+// units are read as stored; one written with escapes is its own key).
 QByteArray bytesOf(const Record &record, const RecordKey &key)
 {
     const std::optional<QByteArrayView> raw = record.rawText(key);
-    return raw ? raw->toByteArray() : QByteArray();
+    return raw ? QByteArray::fromRawData(raw->data(), raw->size()) : QByteArray();
+}
+
+// Adds to the sum kept under a key (the key copied when it is new); the
+// first value starts the sum.
+template <typename Value, typename Add>
+void addUnder(QHash<QByteArray, Value> &sums, const QByteArray &key, const Value &first, Add add)
+{
+    auto it = sums.find(key);
+    if (it == sums.end())
+        sums.insert(QByteArray(key.constData(), key.size()), first);
+    else
+        add(*it);
 }
 
 } // namespace
@@ -37,19 +50,20 @@ FeedWindow::FeedWindow(const RecordList &distributions, const QString &today)
             continue;
         const QByteArray article = bytesOf(distribution, kStockId);
         if (!article.isEmpty()) {
-            auto it = m_byArticle.find(article);
-            if (it == m_byArticle.end())
-                m_byArticle.insert(article, *quantity);
-            else if (const std::optional<Decimal> sum = it->plus(*quantity))
-                *it = *sum;
+            addUnder(m_byArticle, article, quantity, [&](std::optional<Decimal> &sum) {
+                if (sum) // no value once out of range
+                    sum = sum->plus(*quantity);
+            });
         }
         const QByteArray herd = bytesOf(distribution, kTroupeauId);
         if (herd.isEmpty())
             continue;
-        QList<UnitSum> &sums = m_byHerd[herd];
-        const QString unit = distribution.text(kUnite);
+        const QByteArray unit = bytesOf(distribution, kUnite);
+        auto it = m_byHerd.find(herd);
+        if (it == m_byHerd.end())
+            it = m_byHerd.insert(QByteArray(herd.constData(), herd.size()), {});
         bool found = false;
-        for (UnitSum &entry : sums) {
+        for (RawSum &entry : *it) {
             if (entry.unit == unit) {
                 if (const std::optional<Decimal> sum = entry.sum.plus(*quantity))
                     entry.sum = *sum;
@@ -58,21 +72,22 @@ FeedWindow::FeedWindow(const RecordList &distributions, const QString &today)
             }
         }
         if (!found)
-            sums.append({unit, *quantity});
+            it->append({QByteArray(unit.constData(), unit.size()), *quantity});
     }
 }
 
 std::optional<Decimal> FeedWindow::sumOf(const QString &articleId) const
 {
     const auto it = m_byArticle.constFind(articleId.toUtf8());
-    if (it == m_byArticle.constEnd())
-        return std::nullopt;
-    return *it;
+    return it == m_byArticle.constEnd() ? std::nullopt : *it;
 }
 
 QList<FeedWindow::UnitSum> FeedWindow::receivedBy(const QString &herdId) const
 {
-    return m_byHerd.value(herdId.toUtf8());
+    QList<UnitSum> sums;
+    for (const RawSum &sum : m_byHerd.value(herdId.toUtf8()))
+        sums.append({QString::fromUtf8(sum.unit), sum.sum});
+    return sums;
 }
 
 } // namespace veldra

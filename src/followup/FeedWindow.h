@@ -38,9 +38,15 @@ public:
     QList<UnitSum> receivedBy(const QString &herdId) const;
 
 private:
+    struct RawSum
+    {
+        QByteArray unit; // as stored
+        Decimal sum;
+    };
     int m_count = 0;
-    QHash<QByteArray, Decimal> m_byArticle;
-    QHash<QByteArray, QList<UnitSum>> m_byHerd;
+    // By id as stored; no value once a sum leaves the decimal range.
+    QHash<QByteArray, std::optional<Decimal>> m_byArticle;
+    QHash<QByteArray, QList<RawSum>> m_byHerd;
 };
 
 } // namespace veldra
