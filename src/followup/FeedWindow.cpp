@@ -21,59 +21,64 @@ QByteArray bytesOf(const Record &record, const RecordKey &key)
     return raw ? QByteArray::fromRawData(raw->data(), raw->size()) : QByteArray();
 }
 
-// Adds to the sum kept under a key (the key copied when it is new); the
-// first value starts the sum.
-template <typename Value, typename Add>
-void addUnder(QHash<QByteArray, Value> &sums, const QByteArray &key, const Value &first, Add add)
-{
-    auto it = sums.find(key);
-    if (it == sums.end())
-        sums.insert(QByteArray(key.constData(), key.size()), first);
-    else
-        add(*it);
-}
-
 } // namespace
 
 FeedWindow::FeedWindow(const RecordList &distributions, const QString &today)
+    : m_start(FeedingRegister::windowStart(today).toUtf8())
 {
-    const QByteArray start = FeedingRegister::windowStart(today).toUtf8();
-    if (start.isEmpty())
+    for (const Record &distribution : distributions)
+        add(distribution, false);
+}
+
+void FeedWindow::prepend(const RecordList &newest)
+{
+    // The newest of them last, so that its unit ends first.
+    for (auto it = newest.crbegin(); it != newest.crend(); ++it)
+        add(*it, true);
+}
+
+void FeedWindow::add(const Record &distribution, bool newest)
+{
+    if (m_start.isEmpty())
         return;
-    for (const Record &distribution : distributions) {
-        const std::optional<QByteArrayView> date = distribution.rawText(kDate);
-        if (!date || *date < QByteArrayView(start))
-            continue;
-        ++m_count;
-        const std::optional<Decimal> quantity = Decimal::fromRecord(distribution, kQuantite);
-        if (!quantity)
-            continue;
-        const QByteArray article = bytesOf(distribution, kStockId);
-        if (!article.isEmpty()) {
-            addUnder(m_byArticle, article, quantity, [&](std::optional<Decimal> &sum) {
-                if (sum) // no value once out of range
-                    sum = sum->plus(*quantity);
-            });
-        }
-        const QByteArray herd = bytesOf(distribution, kTroupeauId);
-        if (herd.isEmpty())
-            continue;
-        const QByteArray unit = bytesOf(distribution, kUnite);
-        auto it = m_byHerd.find(herd);
-        if (it == m_byHerd.end())
-            it = m_byHerd.insert(QByteArray(herd.constData(), herd.size()), {});
-        bool found = false;
-        for (RawSum &entry : *it) {
-            if (entry.unit == unit) {
-                if (const std::optional<Decimal> sum = entry.sum.plus(*quantity))
-                    entry.sum = *sum;
-                found = true;
-                break;
-            }
-        }
-        if (!found)
-            it->append({QByteArray(unit.constData(), unit.size()), *quantity});
+    const std::optional<QByteArrayView> date = distribution.rawText(kDate);
+    if (!date || *date < QByteArrayView(m_start))
+        return;
+    ++m_count;
+    const std::optional<Decimal> quantity = Decimal::fromRecord(distribution, kQuantite);
+    if (!quantity)
+        return;
+    const QByteArray article = bytesOf(distribution, kStockId);
+    if (!article.isEmpty()) {
+        auto it = m_byArticle.find(article);
+        if (it == m_byArticle.end())
+            m_byArticle.insert(QByteArray(article.constData(), article.size()), quantity);
+        else if (*it) // no value once out of range
+            *it = (*it)->plus(*quantity);
     }
+    const QByteArray herd = bytesOf(distribution, kTroupeauId);
+    if (herd.isEmpty())
+        return;
+    const QByteArray unit = bytesOf(distribution, kUnite);
+    auto it = m_byHerd.find(herd);
+    if (it == m_byHerd.end())
+        it = m_byHerd.insert(QByteArray(herd.constData(), herd.size()), {});
+    for (qsizetype i = 0; i < it->size(); ++i) {
+        RawSum &entry = (*it)[i];
+        if (entry.unit == unit) {
+            if (const std::optional<Decimal> sum = entry.sum.plus(*quantity))
+                entry.sum = *sum;
+            // Now met first in the list: its unit leads.
+            if (newest)
+                it->move(i, 0);
+            return;
+        }
+    }
+    const RawSum sum{QByteArray(unit.constData(), unit.size()), *quantity};
+    if (newest)
+        it->prepend(sum);
+    else
+        it->append(sum);
 }
 
 std::optional<Decimal> FeedWindow::sumOf(const QString &articleId) const

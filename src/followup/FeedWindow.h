@@ -24,6 +24,11 @@ public:
     FeedWindow() = default;
     FeedWindow(const RecordList &distributions, const QString &today);
 
+    // The distributions put before the list gathered (newest first), as if
+    // the whole list were gathered again: the unit of a herd's newest
+    // ration comes first in its order.
+    void prepend(const RecordList &newest);
+
     // Distributions in the window.
     int count() const { return m_count; }
     // The sum given from the article in the window; none when it gave nothing.
@@ -43,6 +48,11 @@ private:
         QByteArray unit; // as stored
         Decimal sum;
     };
+    // Adds one distribution: its unit goes last among the herd's, or, for
+    // the newest of all, first.
+    void add(const Record &distribution, bool newest);
+
+    QByteArray m_start; // first day of the window, YYYY-MM-DD
     int m_count = 0;
     // By id as stored; no value once a sum leaves the decimal range.
     QHash<QByteArray, std::optional<Decimal>> m_byArticle;

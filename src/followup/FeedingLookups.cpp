@@ -17,6 +17,20 @@ const RecordKey kStockId(u"stockId");
 const RecordKey kStatut(u"statut");
 const RecordKey kNom(u"nom");
 
+// How many records were put before `before` to make `after` (the same
+// records shared, not copies); none when the list changed otherwise.
+std::optional<qsizetype> addedAtHead(const RecordList &before, const RecordList &after)
+{
+    const qsizetype added = after.size() - before.size();
+    if (before.isEmpty() || added < 0)
+        return std::nullopt;
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        if (!after.at(added + i).sharesTextWith(before.at(i)))
+            return std::nullopt;
+    }
+    return added;
+}
+
 } // namespace
 
 FeedingLookups::FeedingLookups(const ShellState &shell, const QString &today)
@@ -36,8 +50,8 @@ FeedingLookups::FeedingLookups(const ShellState &shell, const QString &today)
 
 void FeedingLookups::updateStocks(const RecordList &articles)
 {
+    const QSet<QByteArray> before = std::exchange(m_feedIds, {});
     m_feeds.clear();
-    m_feedIds.clear();
     m_alerts = 0;
     for (const Record &article : articles) {
         if (!FeedingRegister::isFeed(article))
@@ -47,23 +61,31 @@ void FeedingLookups::updateStocks(const RecordList &articles)
         if (StockRegister::isAtThreshold(article))
             ++m_alerts;
     }
+    m_feedsChanged = m_feedsChanged || m_feedIds != before;
 }
 
 void FeedingLookups::updateMovements(const RecordList &movements)
 {
-    m_feedMovements = 0;
-    if (m_feedIds.isEmpty())
-        return;
-    for (const Record &movement : movements) {
-        const std::optional<QByteArrayView> id = movement.rawText(kStockId);
+    const std::optional<qsizetype> added = m_feedsChanged ? std::nullopt : addedAtHead(m_movements, movements);
+    if (!added)
+        m_feedMovements = 0;
+    const qsizetype count = added ? *added : movements.size();
+    for (qsizetype i = 0; i < count && !m_feedIds.isEmpty(); ++i) {
+        const std::optional<QByteArrayView> id = movements.at(i).rawText(kStockId);
         if (id && m_feedIds.contains(QByteArray::fromRawData(id->data(), id->size())))
             ++m_feedMovements;
     }
+    m_movements = movements;
+    m_feedsChanged = false;
 }
 
 void FeedingLookups::updateDistributions(const RecordList &distributions)
 {
-    m_window = FeedWindow(distributions, m_today);
+    if (const std::optional<qsizetype> added = addedAtHead(m_distributions, distributions))
+        m_window.prepend(distributions.first(*added));
+    else
+        m_window = FeedWindow(distributions, m_today);
+    m_distributions = distributions;
 }
 
 std::optional<int> FeedingLookups::autonomyOf(const Record &feed) const

@@ -23,7 +23,9 @@ public:
     // Everything from the shell's lists; `today` is the UTC date.
     FeedingLookups(const ShellState &shell, const QString &today);
 
-    // After a change of the stock articles, movements or distributions.
+    // After a change of the stock articles, movements or distributions. A
+    // list that only gained records at its head (a ration, a movement) is
+    // read for those alone, while the feeds stay the same.
     void updateStocks(const RecordList &articles);
     void updateMovements(const RecordList &movements);
     void updateDistributions(const RecordList &distributions);
@@ -47,6 +49,9 @@ private:
     QString m_today;
     RecordList m_feeds;
     QSet<QByteArray> m_feedIds;
+    bool m_feedsChanged = true; // since the movements were counted
+    RecordList m_movements; // as counted
+    RecordList m_distributions; // as gathered
     int m_alerts = 0;
     int m_feedMovements = 0;
     FeedWindow m_window;

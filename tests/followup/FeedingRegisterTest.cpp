@@ -335,3 +335,30 @@ TEST_F(FeedingRegisterTest, TheScreenLooksUpFeedsAlertsWindowAndHerdsOnce)
     EXPECT_EQ(lookups.herdName(u"gone"_s), u"—"_s);
     EXPECT_EQ(lookups.activeHerds().size(), 1);
 }
+
+// After a ration the screen reads only what the write put at the head of
+// the lists: the figures are those of lists read whole.
+TEST_F(FeedingRegisterTest, FiguresAfterARationEqualThoseOfTheListsReadWhole)
+{
+    start(kStocks, uR"([{"id":"d1","date":"2026-03-10","stockId":"s3","troupeauId":"h1","quantite":2,"unite":"sacs"}])"_s);
+    FeedingLookups updated(m_shell, kToday);
+    ASSERT_TRUE(give(form(u"s1"_s, 0.1)).isDone()); // bottes, new for h1: shown first
+    ASSERT_TRUE(give(form(u"s3"_s, 1)).isDone());
+    updated.updateStocks(list(Keys::stocks));
+    updated.updateMovements(list(Keys::mouvements));
+    updated.updateDistributions(list(Keys::distributions));
+    const FeedingLookups whole(m_shell, kToday);
+    EXPECT_EQ(updated.feedMovements(), 2);
+    EXPECT_EQ(updated.feedMovements(), whole.feedMovements());
+    EXPECT_EQ(updated.window().count(), 3);
+    EXPECT_EQ(receivedText(updated.window().receivedBy(u"h1"_s)), u"3 sacs · 0,1 bottes"_s);
+    EXPECT_EQ(receivedText(whole.window().receivedBy(u"h1"_s)), u"3 sacs · 0,1 bottes"_s);
+    // A newest ration of a unit the herd had not received comes first.
+    ASSERT_TRUE(give(Record{{u"troupeauId"_s, u"h1"_s}, {u"stockId"_s, u"s1"_s}, {u"quantite"_s, 0.1},
+                            {u"date"_s, kToday}})
+                    .isDone());
+    updated.updateDistributions(list(Keys::distributions));
+    EXPECT_EQ(receivedText(updated.window().receivedBy(u"h1"_s)), u"0,2 bottes · 3 sacs"_s);
+    EXPECT_EQ(receivedText(FeedingLookups(m_shell, kToday).window().receivedBy(u"h1"_s)), u"0,2 bottes · 3 sacs"_s);
+    EXPECT_EQ(updated.window().sumOf(u"s1"_s), FeedingLookups(m_shell, kToday).window().sumOf(u"s1"_s));
+}
