@@ -1,6 +1,6 @@
 // The feeding screen on the full demo store: 100 000 animals, 5 000 herds,
-// the stock with 300 feeds, about 160 000 movements and 60 000 rations
-// (about 5 000 of them in the last 30 days), read from the SQLite store as
+// 2 000 stock articles of which about 700 feeds, 150 000 movements and about
+// 50 000 rations (about 5 000 of them in the last 30 days), read from the SQLite store as
 // the application does: opening, the ration form, a ration given from the
 // screen (three collections in one write, then the screen shown again) and
 // the autonomy of every feed. Run from the build folder:
