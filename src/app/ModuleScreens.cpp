@@ -6,6 +6,7 @@
 #include "commerce/ProductionsScreen.h"
 #include "commerce/StocksScreen.h"
 #include "core/ShellState.h"
+#include "followup/FeedingScreen.h"
 #include "followup/HealthScreen.h"
 #include "followup/ReproductionScreen.h"
 #include "followup/WeighingsScreen.h"
@@ -64,6 +65,7 @@ ModuleScreens ModuleScreens::standard()
     screens.add(QStringLiteral("sante"), createHealthScreen);
     screens.add(QStringLiteral("reproduction"), createReproductionScreen);
     screens.add(QStringLiteral("pesees"), createWeighingsScreen);
+    screens.add(QStringLiteral("alimentation"), createFeedingScreen);
     screens.add(QStringLiteral("finances"), createFinancesScreen);
     screens.add(QStringLiteral("production"), createProductionsScreen);
     // A stock entry left half-written is completed before production is read.

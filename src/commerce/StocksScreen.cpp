@@ -1,6 +1,8 @@
 #include "commerce/StocksScreen.h"
 
+#include "commerce/StockArticleForm.h"
 #include "commerce/StockDisplay.h"
+#include "commerce/StockMovementForm.h"
 #include "commerce/StockReference.h"
 #include "core/Collections.h"
 #include "core/Keys.h"
@@ -114,110 +116,7 @@ template <typename Articles> QList<TableColumn> movementColumns(const std::share
     };
 }
 
-FormDeclaration stockForm()
-{
-    return {
-        u"stockDialog"_s,
-        u"MODULE STOCKS"_s,
-        u"Nouveau stock"_s,
-        u"Modifier le stock"_s,
-        u"Créer le stock"_s,
-        u"Enregistrer les modifications"_s,
-        {
-            FieldSpec::text(u"produit"_s, u"Produit"_s)
-                .withHint(u"Ex. Lait caillé, foin, tourteau, vaccin"_s)
-                .asRequiredByRules(),
-            FieldSpec::choice(u"categorie"_s, u"Catégorie"_s, StockReference::categories()),
-            FieldSpec::decimal(u"quantite"_s, u"Quantité initiale (modifications via « Mouvement »)"_s)
-                .withMinimum(0)
-                .withStep(0.01)
-                .asRequired()
-                .asFullWidth(), // its label is too long for half the dialog
-            FieldSpec::choice(u"unite"_s, u"Unité"_s, StockReference::units()),
-            FieldSpec::text(u"emplacement"_s, u"Emplacement"_s)
-                .withHint(u"Ex. Magasin principal, hangar à fourrage"_s),
-            FieldSpec::decimal(u"seuilAlerte"_s, u"Seuil d’alerte"_s).withMinimum(0).withStep(0.01),
-            FieldSpec::multiLine(u"observations"_s, u"Observations"_s)
-                .withHint(u"Facultatif"_s)
-                .asFullWidth(),
-        },
-    };
-}
-
-const QString kOperation = u"type"_s;
-const QString kQuantity = u"quantite"_s;
-const QString kBalance = u"nouveauSolde"_s;
-const QString kMotif = u"motif"_s;
-
-QList<FieldSpec> movementFields()
-{
-    return {
-        FieldSpec::choice(kOperation, u"Opération"_s, StockReference::movementTypes()),
-        FieldSpec::decimal(kQuantity, u"Quantité"_s).withMinimum(0).withStep(0.01).asRequired(),
-        FieldSpec::decimal(kBalance, u"Nouveau solde"_s)
-            .withMinimum(0)
-            .withStep(0.01)
-            .asRequired()
-            .inPlaceOfPrevious(),
-        FieldSpec::text(kMotif, u"Motif obligatoire"_s)
-            .withHint(u"Ex. Réception, consommation, inventaire, perte"_s)
-            .asRequiredByRules()
-            .asFullWidth(),
-    };
-}
-
 } // namespace
-
-FormDialog *openStockForm(QWidget *over, const ScreenContext &context, const Record &values,
-                          const QString &articleId, const std::function<void(const Outcome &)> &report)
-{
-    const bool editing = !articleId.isEmpty();
-    const auto save = [shell = context.shell, articleId](const Record &typed) {
-        return articleId.isEmpty() ? StockRegister::createStockArticle(*shell, typed)
-                                   : StockRegister::editStockArticle(*shell, articleId, typed);
-    };
-    FormDialog *dialog = FormFlow::open(over, stockForm(), values, editing, save, report);
-    if (editing)
-        dialog->fieldWidget(kQuantity)->setEnabled(false);
-    return dialog;
-}
-
-FormDialog *openStockMovementForm(QWidget *over, const ScreenContext &context, const Record &article,
-                                  const std::function<void(const Outcome &)> &report)
-{
-    auto *dialog = new FormDialog(over, movementFields());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setObjectName(u"movementDialog"_s);
-    dialog->setHeading(u"MODULE STOCKS"_s);
-    dialog->setTitle(u"Mouvement : "_s + text(article, "produit"));
-    dialog->setSubmitText(u"Enregistrer le mouvement"_s);
-    QLabel *current = Theme::label(stockCurrentText(article), Theme::Text::Muted);
-    current->setObjectName(u"movementCurrent"_s);
-    current->setTextFormat(Qt::PlainText);
-    dialog->bodyLayout()->insertWidget(0, current);
-    dialog->setValues(Record{{kOperation, stockOperationText(StockOperation::Entry)},
-                             {kQuantity, 0},
-                             {kBalance, 0},
-                             {kMotif, QString()}});
-    dialog->setFieldVisible(kBalance, false);
-    QObject::connect(dialog, &FormDialog::fieldChanged, dialog, [dialog](const QString &key) {
-        if (key != kOperation)
-            return;
-        const bool adjusting
-            = stockOperationOf(dialog->value(kOperation).toString()) == StockOperation::Adjustment;
-        dialog->setFieldVisible(kQuantity, !adjusting);
-        dialog->setFieldVisible(kBalance, adjusting);
-    });
-    const QString articleId = article.text(u"id");
-    const auto save = [shell = context.shell, articleId](const Record &typed) {
-        const StockOperation operation
-            = stockOperationOf(typed.text(kOperation)).value_or(StockOperation::Entry);
-        const QString field = operation == StockOperation::Adjustment ? kBalance : kQuantity;
-        return StockRegister::recordStockMovement(*shell, articleId, operation, typed.value(field),
-                                                  typed.text(kMotif));
-    };
-    return FormFlow::run(dialog, save, report);
-}
 
 StocksScreen::StocksScreen(const ScreenContext &context, QWidget *parent)
     : RegisterScreen(context, declaration(), StockRegister::index(), parent)
@@ -287,7 +186,7 @@ void StocksScreen::openNewForm()
 {
     if (m_dialog)
         m_dialog->close();
-    m_dialog = openStockForm(this, context(), StockRegister::newForm(), {}, reporter());
+    m_dialog = StockArticleForm::open(this, context(), StockRegister::newForm(), {}, reporter());
 }
 
 void StocksScreen::openEditForm(const QString &articleId)
@@ -299,7 +198,7 @@ void StocksScreen::openEditForm(const QString &articleId)
     }
     if (m_dialog)
         m_dialog->close();
-    m_dialog = openStockForm(this, context(), *opening.form, articleId, reporter());
+    m_dialog = StockArticleForm::open(this, context(), *opening.form, articleId, reporter());
 }
 
 void StocksScreen::openMovementForm(const QString &articleId)
@@ -311,7 +210,7 @@ void StocksScreen::openMovementForm(const QString &articleId)
     }
     if (m_movement)
         m_movement->close();
-    m_movement = openStockMovementForm(this, context(), article, reporter());
+    m_movement = StockMovementForm::open(this, context(), article, reporter());
 }
 
 void StocksScreen::askDelete(const QString &articleId)

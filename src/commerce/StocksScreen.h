@@ -60,14 +60,6 @@ private:
     QPointer<ConfirmDialog> m_confirm;
 };
 
-// The stock form ("Nouveau stock" / "Modifier le stock"), also opened by the
-// feeding screen: edits the given values; a new article when articleId is empty.
-FormDialog *openStockForm(QWidget *over, const ScreenContext &context, const Record &values,
-                          const QString &articleId, const std::function<void(const Outcome &)> &report);
-// The movement dialog of an article, also opened by the feeding screen.
-FormDialog *openStockMovementForm(QWidget *over, const ScreenContext &context, const Record &article,
-                                  const std::function<void(const Outcome &)> &report);
-
 // The factory the shell calls to show the module `stocks`.
 QWidget *createStocksScreen(const ScreenContext &context, QWidget *parent);
 

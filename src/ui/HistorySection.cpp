@@ -25,10 +25,16 @@ HistorySection::HistorySection(const QString &title, const QString &emptyText, Q
 
 void HistorySection::setRecords(const RecordList &records)
 {
-    setTitle(m_title + QStringLiteral(" (") + QString::number(records.size()) + u')');
+    setTitle(m_countShown ? m_title + QStringLiteral(" (") + QString::number(records.size()) + u')' : m_title);
     m_table->setRecords(records);
     m_table->setVisible(!records.isEmpty());
     m_empty->setVisible(records.isEmpty());
+}
+
+void HistorySection::setCountShown(bool shown)
+{
+    m_countShown = shown;
+    setTitle(shown ? m_title + QStringLiteral(" (") + QString::number(m_table->recordCount()) + u')' : m_title);
 }
 
 } // namespace veldra

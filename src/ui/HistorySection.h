@@ -27,12 +27,15 @@ public:
     QLabel *emptyLabel() const { return m_empty; }
     // The rows, the count in the title, and the table or the empty line.
     void setRecords(const RecordList &records);
+    // A section whose title carries no count ("Besoins indicatifs par troupeau").
+    void setCountShown(bool shown);
 
     static constexpr int RowsInView = 6;
     static constexpr int RowHeight = 40;
 
 private:
     QString m_title;
+    bool m_countShown = true;
     RecordTable *m_table;
     QLabel *m_empty;
 };

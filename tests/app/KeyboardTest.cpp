@@ -52,11 +52,7 @@ protected:
         if (withDemo) {
             demo::Scale scale;
             scale.animals = 200;
-            demo::Collections data = demo::generate(scale);
-            demo::addStocks(scale, data);
-            demo::addEquipment(scale, data);
-            demo::addProduction(scale, data);
-            ASSERT_TRUE(demo::writeAll(*m_store, data));
+            ASSERT_TRUE(demo::writeAll(*m_store, demo::generate(scale)));
         }
         m_window = std::make_unique<MainWindow>(*m_store, m_clock, m_host, ModuleScreens::standard());
         m_window->resize(1440, 900);

@@ -9,6 +9,7 @@
 #include "register/HerderSuggestions.h"
 
 #include "core/Livestock.h"
+#include "core/Species.h"
 
 using namespace veldra;
 using namespace veldra::test;
@@ -216,4 +217,25 @@ TEST_F(HerdStoreTest, HerderSuggestionsComeFromTheEmployeeNames)
             store.set(Keys::personnel, *c.stored);
         EXPECT_EQ(herderSuggestions(store), c.names);
     }
+}
+
+// The counts compare stored bytes: members written with escapes, or that
+// are not texts, read as their texts do.
+TEST(HerdHeadcounts, EscapedMembersCountAsTheirTexts)
+{
+    const auto parsed = [](const char *json) { return *Record::fromJson(QByteArrayView(json)); };
+    const HerdHeadcounts counts({
+        parsed(R"({"id":"a","statut":"Pr\u00e9sent","troupeauId":"h\u0031","sexe":"Femell\u0065","espece":"Ovin"})"),
+        parsed(R"({"id":"b","statut":"Présent","troupeauId":"h1","sexe":"Mâle","espece":"Bovin"})"),
+        parsed(R"({"id":"c","statut":"Présent","troupeauId":"h1","espece":"\u004fvin"})"),
+        parsed(R"({"id":"d","statut":"Présent","troupeauId":"h1","espece":7})"),
+        parsed(R"({"id":"e","statut":["Présent"],"troupeauId":"h1","espece":"Bovin"})"),
+        parsed(R"({"id":"f","statut":"Présent","troupeauId":"","espece":"Bovin"})"),
+    });
+    EXPECT_EQ(counts.of(u"h1"_s).present, 4);
+    EXPECT_EQ(counts.of(u"h1"_s).females, 1);
+    // Ovin 0.15 twice, Bovin 0.80, an unknown species as "Autre".
+    EXPECT_EQ(counts.of(u"h1"_s).ubtHundredths,
+              15 + 80 + 15 + speciesInfo(u"Autre"_s).ubtHundredths);
+    EXPECT_EQ(counts.presentTotal(), 5);
 }

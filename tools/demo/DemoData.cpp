@@ -707,6 +707,7 @@ Collections generate(const Scale &scale)
     out.insert(Keys::reproduction, reproductions);
     out.insert(Keys::finances, finances);
     addStocks(scale, out);
+    addFeeding(scale, out);
     addEquipment(scale, out);
     addProduction(scale, out);
     addPastures(scale, out);

@@ -41,6 +41,11 @@ Collections generate(const Scale &scale);
 // (their movements name the herds that received feed).
 void addStocks(const Scale &scale, Collections &data);
 
+// The rations given to the active herds from the feeds of the stock, each
+// with its "Sortie" movement: the feeds' histories are made again, with as
+// many movements, as deliveries and rations.
+void addFeeding(const Scale &scale, Collections &data);
+
 // The farm equipment and its maintenance log, assigned to the generated
 // farms and herds.
 void addEquipment(const Scale &scale, Collections &data);
