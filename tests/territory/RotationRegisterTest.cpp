@@ -176,8 +176,9 @@ TEST_F(Rotation, ExitDates)
         RotationData data = RotationData::load(fresh);
         const Outcome outcome = RotationRegister(fresh, clock).exit(data, u"r2"_s, c.date);
         EXPECT_EQ(outcome.isDone(), c.done) << c.name;
-        if (!c.done)
+        if (!c.done) {
             EXPECT_EQ(outcome.message, u"Date de sortie invalide."_s) << c.name;
+        }
     }
 }
 
