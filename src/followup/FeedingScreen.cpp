@@ -61,8 +61,9 @@ template <typename Shared> RegisterDeclaration declaration(const std::shared_ptr
         .cards = cards,
         .table = {u"feedsTable"_s, u"Aliments"_s},
         .columns = {
-            {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code")); },
-             RecordTable::KeptWidth},
+            TableColumn{u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code")); },
+                        RecordTable::KeptWidth}
+                .showingWhole(WholeCell::code(u"STK")),
             {u"Aliment"_s,
              [](const Record &r) { return CellContent::lines(text(r, "produit"), text(r, "observations"), true); },
              200, true},
@@ -125,7 +126,9 @@ template <typename Shared> QList<TableColumn> requirementColumns(const std::shar
 template <typename Shared> QList<TableColumn> rationColumns(const std::shared_ptr<Shared> &shared)
 {
     return {
-        {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code")); }, RecordTable::KeptWidth},
+        TableColumn{u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code")); },
+                    RecordTable::KeptWidth}
+            .showingWhole(WholeCell::code(u"ALI")),
         {u"Date"_s, [](const Record &r) { return CellContent::text(formatDate(r.value(u"date"))); }, 110},
         {u"Troupeau"_s,
          [shared](const Record &r) {

@@ -105,7 +105,8 @@ RegisterDeclaration declaration(const PastureData &data, const QString &today)
         .search = {u"Rechercher un pâturage, enclos, commune, élevage…"_s, u"Rechercher un pâturage"_s},
         .table = {u"pasturesTable"_s, u"Registre des pâturages"_s},
         .columns = {
-            {u"Code"_s, [](const Record &r) { return CellContent::strong(r.text(kCode)); }, 90},
+            TableColumn{u"Code"_s, [](const Record &r) { return CellContent::strong(r.text(kCode)); }, 90}
+                .showingWhole(WholeCell::code(u"PAT")),
             {u"Pâturage"_s, pastureCell, 190, true},
             {u"Élevage"_s, [shown](const Record &r) { return CellContent::text(orDash(shown->farmName(r))); },
              120, true},

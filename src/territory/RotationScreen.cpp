@@ -185,7 +185,8 @@ QList<TableColumn> historyColumns(const RotationData &data, const QString &today
 {
     const RotationData *shown = &data;
     return {
-        {u"Code"_s, [](const Record &r) { return CellContent::strong(r.text(kCode)); }, 100},
+        TableColumn{u"Code"_s, [](const Record &r) { return CellContent::strong(r.text(kCode)); }, 100}
+            .showingWhole(WholeCell::code(u"ROT")),
         {u"Pâturage"_s, [shown](const Record &r) { return CellContent::text(shown->pastureName(r)); }, 180, true},
         {u"Troupeau"_s, [shown](const Record &r) { return CellContent::text(shown->herdName(r)); }, 150, true},
         {u"Entrée"_s, [](const Record &r) { return CellContent::text(formatDate(r.text(kDateEntree))); }, 100},
