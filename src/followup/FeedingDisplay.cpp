@@ -24,10 +24,10 @@ Decimal unitsOf(const HerdHeadcounts::Counts &counts)
 QList<FeedingCard> feedingCards(const FeedingLookups &lookups)
 {
     return {
-        {u"Aliments"_s, QString::number(lookups.feeds().size()), u"articles de catégorie Aliment"_s},
-        {u"Alertes"_s, QString::number(lookups.alerts()), u"au seuil ou en dessous"_s},
-        {u"Rations (30 j)"_s, QString::number(lookups.window().count()), u"distributions récentes"_s},
-        {u"Mouvements"_s, QString::number(lookups.feedMovements()), u"historique partagé avec Stocks"_s},
+        {u"Aliments"_s, formatNumber(double(lookups.feeds().size()), 0), u"articles de catégorie Aliment"_s},
+        {u"Alertes"_s, formatNumber(double(lookups.alerts()), 0), u"au seuil ou en dessous"_s},
+        {u"Rations (30 j)"_s, formatNumber(double(lookups.window().count()), 0), u"distributions récentes"_s},
+        {u"Mouvements"_s, formatNumber(double(lookups.feedMovements()), 0), u"historique partagé avec Stocks"_s},
     };
 }
 
