@@ -58,4 +58,17 @@ FormDialog *StockArticleForm::open(QWidget *over, const ScreenContext &context, 
     return dialog;
 }
 
+FormDialog *StockArticleForm::openEdit(QWidget *over, const ScreenContext &context, const QString &articleId,
+                                       const std::function<void(const Outcome &)> &report, FormDialog *previous)
+{
+    const StockFormOpening opening = StockRegister::editForm(*context.shell, articleId);
+    if (!opening.form) {
+        report(opening.refusal);
+        return nullptr;
+    }
+    if (previous)
+        previous->close();
+    return open(over, context, *opening.form, articleId, report);
+}
+
 } // namespace veldra

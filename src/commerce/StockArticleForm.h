@@ -23,6 +23,10 @@ class StockArticleForm
 public:
     static FormDialog *open(QWidget *over, const ScreenContext &context, const Record &values,
                             const QString &articleId, const std::function<void(const Outcome &)> &report);
+    // The edit form of a stored article, or none when it cannot be edited
+    // (reported); `previous` (the screen's open form) is closed first.
+    static FormDialog *openEdit(QWidget *over, const ScreenContext &context, const QString &articleId,
+                                const std::function<void(const Outcome &)> &report, FormDialog *previous);
 };
 
 } // namespace veldra

@@ -3,7 +3,10 @@
 #include "commerce/StockDisplay.h"
 #include "commerce/StockReference.h"
 #include "commerce/StockRegister.h"
+#include "core/Collections.h"
+#include "core/Keys.h"
 #include "core/Numbers.h"
+#include "core/ShellState.h"
 #include "ui/FormDialog.h"
 #include "ui/FormFlow.h"
 #include "ui/ScreenContext.h"
@@ -77,6 +80,19 @@ FormDialog *StockMovementForm::open(QWidget *over, const ScreenContext &context,
                                                   typed.text(kMotif));
     };
     return FormFlow::run(dialog, save, report);
+}
+
+FormDialog *StockMovementForm::openFor(QWidget *over, const ScreenContext &context, const QString &articleId,
+                                       const std::function<void(const Outcome &)> &report, FormDialog *previous)
+{
+    const Record article = findById(context.shell->list(Keys::stocks), articleId);
+    if (article.isEmpty()) {
+        report(Outcome::refusal(QStringLiteral("Article introuvable")));
+        return nullptr;
+    }
+    if (previous)
+        previous->close();
+    return open(over, context, article, report);
 }
 
 } // namespace veldra

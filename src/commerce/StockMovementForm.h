@@ -20,6 +20,10 @@ class StockMovementForm
 public:
     static FormDialog *open(QWidget *over, const ScreenContext &context, const Record &article,
                             const std::function<void(const Outcome &)> &report);
+    // The same for the article of that id in the shell's list, or none when
+    // it is not there ("Article introuvable"); `previous` is closed first.
+    static FormDialog *openFor(QWidget *over, const ScreenContext &context, const QString &articleId,
+                               const std::function<void(const Outcome &)> &report, FormDialog *previous);
 };
 
 } // namespace veldra

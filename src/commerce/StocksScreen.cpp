@@ -191,26 +191,14 @@ void StocksScreen::openNewForm()
 
 void StocksScreen::openEditForm(const QString &articleId)
 {
-    const StockFormOpening opening = StockRegister::editForm(*context().shell, articleId);
-    if (!opening.form) {
-        report(opening.refusal);
-        return;
-    }
-    if (m_dialog)
-        m_dialog->close();
-    m_dialog = StockArticleForm::open(this, context(), *opening.form, articleId, reporter());
+    if (FormDialog *form = StockArticleForm::openEdit(this, context(), articleId, reporter(), m_dialog))
+        m_dialog = form;
 }
 
 void StocksScreen::openMovementForm(const QString &articleId)
 {
-    const Record article = findById(context().shell->list(Keys::stocks), articleId);
-    if (article.isEmpty()) {
-        report(Outcome::refusal(u"Article introuvable"_s));
-        return;
-    }
-    if (m_movement)
-        m_movement->close();
-    m_movement = StockMovementForm::open(this, context(), article, reporter());
+    if (FormDialog *form = StockMovementForm::openFor(this, context(), articleId, reporter(), m_movement))
+        m_movement = form;
 }
 
 void StocksScreen::askDelete(const QString &articleId)

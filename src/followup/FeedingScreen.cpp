@@ -266,26 +266,14 @@ void FeedingScreen::openNewFeedForm()
 
 void FeedingScreen::openEditForm(const QString &articleId)
 {
-    const StockFormOpening opening = StockRegister::editForm(*context().shell, articleId);
-    if (!opening.form) {
-        report(opening.refusal);
-        return;
-    }
-    if (m_stockDialog)
-        m_stockDialog->close();
-    m_stockDialog = StockArticleForm::open(this, context(), *opening.form, articleId, reporter());
+    if (FormDialog *form = StockArticleForm::openEdit(this, context(), articleId, reporter(), m_stockDialog))
+        m_stockDialog = form;
 }
 
 void FeedingScreen::openMovementForm(const QString &articleId)
 {
-    const Record article = findById(context().shell->list(Keys::stocks), articleId);
-    if (article.isEmpty()) {
-        report(Outcome::refusal(u"Article introuvable"_s));
-        return;
-    }
-    if (m_movement)
-        m_movement->close();
-    m_movement = StockMovementForm::open(this, context(), article, reporter());
+    if (FormDialog *form = StockMovementForm::openFor(this, context(), articleId, reporter(), m_movement))
+        m_movement = form;
 }
 
 void FeedingScreen::openRationForm()
