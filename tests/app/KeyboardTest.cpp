@@ -172,13 +172,11 @@ TEST_F(KeyboardWindow, ARegisterIsDrivenFromOpeningToSavingAndDeletionWithKeysOn
     ASSERT_EQ(openDialog<FormDialog>(), nullptr);
 
     // Delete asks first; Escape keeps the record, the confirm button deletes it.
-    table->setFocus();
     press(Qt::Key_Delete);
     ConfirmDialog *confirm = openDialog<ConfirmDialog>();
     ASSERT_NE(confirm, nullptr);
     press(Qt::Key_Escape);
     EXPECT_EQ(readCollection(*m_store, Keys::eleveurs).size(), 1);
-    table->setFocus();
     press(Qt::Key_Delete);
     confirm = openDialog<ConfirmDialog>();
     ASSERT_NE(confirm, nullptr);
