@@ -13,6 +13,7 @@ public:
 
     QList<FieldChoice> entries;
     QList<bool> checked;
+    QList<bool> unavailable; // empty when every entry may be ticked
     int checkedCount = 0;
     std::function<void()> onChange;
 
@@ -33,6 +34,10 @@ public:
             return checked.at(index.row()) ? Qt::Checked : Qt::Unchecked;
         case Qt::UserRole:
             return entries.at(index.row()).value;
+        case Qt::ForegroundRole:
+            if (isUnavailable(index.row()))
+                return Theme::toneText(Tone::Warning);
+            return {};
         default:
             return {};
         }
@@ -40,7 +45,7 @@ public:
 
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
     {
-        if (!index.isValid() || role != Qt::CheckStateRole)
+        if (!index.isValid() || role != Qt::CheckStateRole || isUnavailable(index.row()))
             return false;
         setRowChecked(index.row(), value.toInt() == Qt::Checked);
         return true;
@@ -48,9 +53,14 @@ public:
 
     Qt::ItemFlags flags(const QModelIndex &index) const override
     {
-        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable
-                               : Qt::NoItemFlags;
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        if (isUnavailable(index.row()))
+            return Qt::ItemIsSelectable;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
     }
+
+    bool isUnavailable(int row) const { return row < unavailable.size() && unavailable.at(row); }
 
     void setRowChecked(int row, bool on)
     {
@@ -69,6 +79,7 @@ public:
         beginResetModel();
         entries = newEntries;
         checked = QList<bool>(entries.size(), false);
+        unavailable.clear();
         checkedCount = 0;
         endResetModel();
     }
@@ -117,10 +128,28 @@ int CheckList::entryCount() const
     return int(m_model->entries.size());
 }
 
+void CheckList::setUnavailableRows(const QList<int> &rows)
+{
+    m_model->unavailable = QList<bool>(m_model->entries.size(), false);
+    for (const int row : rows) {
+        if (row >= 0 && row < m_model->entries.size()) {
+            m_model->unavailable[row] = true;
+            m_model->setRowChecked(row, false);
+        }
+    }
+    if (!m_model->entries.isEmpty())
+        emit m_model->dataChanged(m_model->index(0), m_model->index(int(m_model->entries.size()) - 1));
+}
+
+bool CheckList::isAvailable(int row) const
+{
+    return row >= 0 && row < m_model->entries.size() && !m_model->isUnavailable(row);
+}
+
 void CheckList::setChecked(const QString &value, bool checked)
 {
     const int row = m_model->rowOf(value);
-    if (row >= 0)
+    if (row >= 0 && (!checked || !m_model->isUnavailable(row)))
         m_model->setRowChecked(row, checked);
 }
 

@@ -27,6 +27,10 @@ public:
     // Replaces the entries; nothing is checked afterwards.
     void setEntries(const QList<FieldChoice> &entries);
     int entryCount() const;
+    // Entries shown greyed in the warning colour that cannot be ticked (an
+    // animal under a withdrawal period), by their rows; set after the entries.
+    void setUnavailableRows(const QList<int> &rows);
+    bool isAvailable(int row) const;
 
     void setChecked(const QString &value, bool checked);
     bool isChecked(const QString &value) const;

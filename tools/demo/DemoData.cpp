@@ -709,6 +709,7 @@ Collections generate(const Scale &scale)
     addStocks(scale, out);
     addEquipment(scale, out);
     addProduction(scale, out);
+    addSales(scale, out);
     return out;
 }
 
