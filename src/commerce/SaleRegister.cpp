@@ -90,6 +90,27 @@ QString incomplete()
     return u"Enregistrement incomplet : fermez puis rouvrez VELDRA Élevage pour reprise, sans revalider"_s;
 }
 
+// A record of one member holding the objects in their own member order
+// (QJsonObject would sort the members).
+Record arrayMember(const char *name, const QList<Record> &objects)
+{
+    QByteArray text = QByteArray("{\"") + name + "\":[";
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        if (i > 0)
+            text += ',';
+        text += objects.at(i).toJson();
+    }
+    text += "]}";
+    return Record::fromJson(text).value_or(Record());
+}
+
+// A record of one member holding an object as it is written.
+Record objectMemberRecord(const char *name, const Record &object)
+{
+    const QByteArray text = QByteArray("{\"") + name + "\":" + object.toJson() + '}';
+    return Record::fromJson(text).value_or(Record());
+}
+
 // The sale record in stored member order.
 Record saleRecord(const QString &id, const QString &code, const QString &date, const SaleForm &form,
                   const QString &nature, const QString &stockId, const QString &stockCode,
@@ -111,7 +132,7 @@ Record saleRecord(const QString &id, const QString &code, const QString &date, c
     sale.insert(u"total", breakdown.ttc);
     sale.insert(u"paiement", form.paiement);
     sale.insert(u"createdAt", now);
-    sale.insert(u"fiscal", QJsonValue(breakdown.toRecord().toJsonObject()));
+    sale.merge(objectMemberRecord("fiscal", breakdown.toRecord()));
     return sale;
 }
 
@@ -193,14 +214,14 @@ FiscalSettings FiscalSettings::read(const RecordStore &store)
 
 Record FiscalSettings::toRecord() const
 {
-    QJsonArray list;
+    QList<Record> list;
     for (const FiscalTax &tax : taxes) {
         Record entry{{u"id"_s, tax.id}, {u"nom"_s, tax.nom}};
         entry.insert(u"taux", tax.taux);
-        list.append(entry.toJsonObject());
+        list.append(entry);
     }
     Record record{{u"pays"_s, pays}, {u"identifiantFiscal"_s, identifiantFiscal}};
-    record.insert(u"taxes", QJsonValue(list));
+    record.merge(arrayMember("taxes", list));
     return record;
 }
 
@@ -215,16 +236,16 @@ const FiscalTax *FiscalSettings::tax(const QString &id) const
 
 Record FiscalBreakdown::toRecord() const
 {
-    QJsonArray lines;
+    QList<Record> lines;
     for (const Line &line : taxes) {
         Record entry{{u"nom"_s, line.nom}};
         entry.insert(u"taux", line.taux);
         entry.insert(u"montant", line.montant);
-        lines.append(entry.toJsonObject());
+        lines.append(entry);
     }
     Record record{{u"pays"_s, pays}, {u"identifiantFiscal"_s, identifiantFiscal}};
     record.insert(u"ht", ht);
-    record.insert(u"taxes", QJsonValue(lines));
+    record.merge(arrayMember("taxes", lines));
     record.insert(u"ttc", ttc);
     return record;
 }
