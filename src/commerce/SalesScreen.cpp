@@ -85,12 +85,12 @@ RegisterDeclaration declaration(const std::shared_ptr<SaleLookups> &lookups)
             {u"Facture"_s, [](const Record &r) { return CellContent::strong(text(r, "code")); },
              RecordTable::KeptWidth},
             {u"Date"_s, [](const Record &r) { return CellContent::text(saleDateText(r)); }, RecordTable::KeptWidth},
-            {u"Client"_s, [](const Record &r) { return CellContent::text(text(r, "client")); }, 120},
+            {u"Client"_s, [](const Record &r) { return CellContent::text(text(r, "client")); }, 110},
             {u"Objet"_s,
              [lookups](const Record &r) {
                  return CellContent::lines(text(r, "produit"), saleAnimalsText(r, *lookups));
              },
-             150, true},
+             130, true},
             {u"Quantité"_s, [](const Record &r) { return CellContent::text(saleQuantityText(r)); }, 90, false,
              Qt::AlignRight | Qt::AlignVCenter},
             {u"Montant TTC"_s,
@@ -107,12 +107,14 @@ RegisterDeclaration declaration(const std::shared_ptr<SaleLookups> &lookups)
              },
              170},
         },
-        .actions = {RowAction(u"invoice"_s, u"Imprimer facture"_s)
-                        .enabledWhen([](const Record &) { return false; })
-                        .withHint(printingLater()),
-                    RowAction(u"pay"_s, u"+ Encaisser"_s, RowAction::Primary).enabledWhen([paid](const Record &r) {
+        // "+ Encaisser" first: where the width runs out, the printing (not
+        // available yet) is the one that goes behind "⋯".
+        .actions = {RowAction(u"pay"_s, u"+ Encaisser"_s, RowAction::Primary).enabledWhen([paid](const Record &r) {
                         return paid(r) < SaleRegister::saleTotal(r);
-                    })},
+                    }),
+                    RowAction(u"invoice"_s, u"Imprimer facture"_s)
+                        .enabledWhen([](const Record &) { return false; })
+                        .withHint(printingLater())},
         .emptyCollection = {u"🧾"_s, u"Aucune vente enregistrée"_s,
                             u"Vendez des animaux présents dans le cheptel ou un produit présent dans Stocks."_s,
                             u"Vendre des animaux"_s},

@@ -14,6 +14,7 @@
 #include "ui/RecordTableModel.h"
 #include "ui/RegisterPage.h"
 #include "ui/Theme.h"
+#include "DemoData.h"
 #include "ScreenTesting.h"
 
 #include <QApplication>
@@ -270,4 +271,40 @@ TEST_F(SalesScreenTest, SearchesCustomersAndKeepsWhatWasTyped)
     QTest::keyClicks(m_screen->customerSearch(), u"x"_s);
     settle();
     EXPECT_EQ(m_screen->customersSection()->table()->recordCount(), 0);
+}
+
+TEST(SalesScreenDemoTest, OpensTheSaleFormsOnADemoStoreAgainAndAgain)
+{
+    Theme::apply(*qApp);
+    MemoryStore store;
+    demo::Scale scale;
+    scale.animals = 3000;
+    ASSERT_TRUE(demo::writeAll(store, demo::generate(scale)));
+    FixedClock clock{QDateTime(QDate(2026, 12, 1), QTime(10, 0), Qt::UTC)};
+    ShellState shell(store, clock);
+    shell.start();
+    ScreenContext context;
+    context.store = &store;
+    context.clock = &clock;
+    context.shell = &shell;
+    context.showNotice = [](const QString &) {};
+    for (int round = 0; round < 2; ++round) {
+        auto screen = std::make_unique<SalesScreen>(context);
+        screen->resize(1440, 900);
+        screen->show();
+        settle();
+        EXPECT_EQ(screen->page()->table()->recordCount(), scale.sales());
+        for (int i = 0; i < 2; ++i) {
+            screen->openSale(SalesScreen::SaleKind::Animals);
+            settle();
+            ASSERT_NE(screen->animalList(), nullptr);
+            EXPECT_GT(screen->animalList()->entryCount(), scale.animals / 2);
+            screen->saleDialog()->close();
+            settle();
+            screen->openSale(SalesScreen::SaleKind::Product);
+            settle();
+            screen->saleDialog()->close();
+            settle();
+        }
+    }
 }
