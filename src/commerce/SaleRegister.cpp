@@ -358,8 +358,9 @@ Outcome SaleRegister::sellAnimals(ShellState &shell, const WithdrawalIndex &with
     if (!price)
         return Outcome::refusal(u"Vente refusée : client ou prix invalide"_s);
 
-    // 1. The animals as stored now, all present.
-    CollectionRead animals = readCollectionChecked(shell.store(), Keys::animaux);
+    // 1. The animals as stored now, all present. Every stored element is
+    // written back, records without an id included.
+    CollectionRead animals = readWholeCollection(shell.store(), Keys::animaux);
     if (animals.failed())
         return Outcome::refusal(animals.error);
     const QSet<QString> wanted(form.animalIds.cbegin(), form.animalIds.cend());
@@ -374,7 +375,8 @@ Outcome SaleRegister::sellAnimals(ShellState &shell, const WithdrawalIndex &with
             allPresent = allPresent && animal.textEquals(kStatut, statusPresent);
         }
     }
-    if (wanted.isEmpty() || wanted.size() != form.animalIds.size() || sold.size() != wanted.size()
+    if (wanted.isEmpty() || wanted.contains(QString()) || wanted.size() != form.animalIds.size()
+        || sold.size() != wanted.size()
         || !allPresent)
         return Outcome::refusal(u"Vente refusée : sélectionnez des animaux présents"_s);
 

@@ -351,9 +351,16 @@ TEST_F(SaleRegisterTest, AnimalsReadAgainBeforeTheSale)
 {
     start();
     // Sold elsewhere since the screen read them.
-    put(Keys::animaux, {animal(u"a1"_s, u"Bovin"_s, u"Mort"_s), animal(u"a4"_s, u"Caprin"_s)});
+    // A stored element without id is written back with the others.
+    put(Keys::animaux, {animal(u"a1"_s, u"Bovin"_s, u"Mort"_s), Record{{u"identifiant"_s, u"SANS-ID"_s}},
+                        animal(u"a4"_s, u"Caprin"_s)});
     EXPECT_EQ(sellAnimals(animalsForm({u"a1"_s})).message, u"Vente refusée : sélectionnez des animaux présents"_s);
+    EXPECT_EQ(sellAnimals(animalsForm({QString()})).message, u"Vente refusée : sélectionnez des animaux présents"_s);
     EXPECT_TRUE(sellAnimals(animalsForm({u"a4"_s})).isDone());
+    const RecordList stored = readWholeCollection(m_store, Keys::animaux).records;
+    ASSERT_EQ(stored.size(), 3);
+    EXPECT_EQ(stored.at(1).text(u"identifiant"), u"SANS-ID"_s);
+    EXPECT_EQ(stored.at(2).text(u"statut"), u"Vendu"_s);
 }
 
 TEST_F(SaleRegisterTest, AFailedGroupWriteChangesNothing)
