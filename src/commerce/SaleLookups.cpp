@@ -19,10 +19,10 @@ const RecordKey kClient(u"client");
 std::shared_ptr<SaleLookups> SaleLookups::fromShell(const ShellState &shell)
 {
     auto lookups = std::make_shared<SaleLookups>();
-    lookups->prepareWithdrawalsInBackground(shell.list(Keys::sante));
+    lookups->m_animals = shell.list(Keys::animaux);
+    lookups->prepareInBackground(lookups->m_animals, shell.list(Keys::sante));
     lookups->setSales(shell.list(Keys::ventes));
     lookups->setPayments(shell.list(Keys::encaissements));
-    lookups->setAnimals(shell.list(Keys::animaux));
     return lookups;
 }
 
@@ -53,16 +53,32 @@ void SaleLookups::setAnimals(const RecordList &animals)
     const bool sameRegister = animals.size() == m_animals.size() && !animals.isEmpty()
         && animals.first().textEquals(kId, m_animals.first().text(kId))
         && animals.last().textEquals(kId, m_animals.last().text(kId));
+    if (!sameRegister) {
+        const WithdrawalIndex withdrawals = animalSide().withdrawals;
+        auto side = std::make_shared<AnimalSide>(AnimalSide{RecordGroups(animals, kId), withdrawals});
+        std::promise<std::shared_ptr<const AnimalSide>> made;
+        made.set_value(std::move(side));
+        m_animalSide = made.get_future().share();
+    }
     m_animals = animals;
-    if (!sameRegister)
-        m_animalById = RecordGroups(animals, kId);
 }
 
-void SaleLookups::prepareWithdrawalsInBackground(const RecordList &interventions)
+void SaleLookups::prepareInBackground(const RecordList &animals, const RecordList &interventions)
 {
-    m_withdrawals = std::async(std::launch::async, [interventions] {
-                        return std::make_shared<const WithdrawalIndex>(interventions);
-                    }).share();
+    m_animalSide = std::async(std::launch::async, [animals, interventions] {
+                       return std::make_shared<const AnimalSide>(
+                           AnimalSide{RecordGroups(animals, kId), WithdrawalIndex(interventions)});
+                   }).share();
+}
+
+const SaleLookups::AnimalSide &SaleLookups::animalSide() const
+{
+    if (!m_animalSide.valid()) {
+        std::promise<std::shared_ptr<const AnimalSide>> made;
+        made.set_value(std::make_shared<const AnimalSide>());
+        m_animalSide = made.get_future().share();
+    }
+    return *m_animalSide.get();
 }
 
 int SaleLookups::salesOf(const QString &customerName) const
@@ -75,7 +91,7 @@ const Record *SaleLookups::animal(const QString &id) const
     if (id.isEmpty())
         return nullptr;
     // Records changed in place keep their id and their position.
-    const qsizetype at = m_animalById.firstOf(id);
+    const qsizetype at = animalSide().byId.firstOf(id);
     if (at < 0 || at >= m_animals.size() || !m_animals.at(at).textEquals(kId, id))
         return nullptr;
     return &m_animals.at(at);
@@ -89,12 +105,7 @@ const Record *SaleLookups::sale(const QString &id) const
 
 const WithdrawalIndex &SaleLookups::withdrawals() const
 {
-    if (!m_withdrawals.valid()) {
-        std::promise<std::shared_ptr<const WithdrawalIndex>> made;
-        made.set_value(std::make_shared<const WithdrawalIndex>());
-        m_withdrawals = made.get_future().share();
-    }
-    return *m_withdrawals.get();
+    return animalSide().withdrawals;
 }
 
 } // namespace veldra

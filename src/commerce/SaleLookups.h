@@ -17,9 +17,9 @@ class ShellState;
 // What the trade screen looks up for its rows, made once when it opens and
 // again for the list an operation changed: the amount paid per sale (one walk
 // of the payments), the number of sales per customer name in French lower
-// case (one walk of the sales), the animals by id (for the animals of a sale)
-// and the withdrawal periods of the health register, made on a worker thread
-// while the page is built and waited for at their first need.
+// case (one walk of the sales), and the animals by id (for the animals of a
+// sale) with the withdrawal periods of the health register, both made on a
+// worker thread while the page is built and waited for at their first need.
 class SaleLookups
 {
 public:
@@ -32,7 +32,9 @@ public:
     // The animals after a sale: the same register with some records
     // changed in place keeps its groups; another one is grouped again.
     void setAnimals(const RecordList &animals);
-    void prepareWithdrawalsInBackground(const RecordList &interventions);
+    // Starts grouping the animals and making the withdrawal periods on a
+    // worker thread, from copies of the lists.
+    void prepareInBackground(const RecordList &animals, const RecordList &interventions);
 
     // Sum of the valid payments of the sale with that id.
     qint64 paid(const QString &saleId) const { return m_paid.value(saleId); }
@@ -53,9 +55,15 @@ private:
     QHash<QString, qint64> m_paid;
     QHash<QString, int> m_salesByCustomer;
     RecordList m_validPayments;
+    struct AnimalSide
+    {
+        RecordGroups byId;
+        WithdrawalIndex withdrawals;
+    };
+    const AnimalSide &animalSide() const;
+
     RecordList m_animals;
-    RecordGroups m_animalById;
-    mutable std::shared_future<std::shared_ptr<const WithdrawalIndex>> m_withdrawals;
+    mutable std::shared_future<std::shared_ptr<const AnimalSide>> m_animalSide;
 };
 
 } // namespace veldra
