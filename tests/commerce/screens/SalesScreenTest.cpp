@@ -147,6 +147,7 @@ TEST_F(SalesScreenTest, SellsAnimalsWithATaxAndConfirmsThePayment)
     EXPECT_EQ(lastNotice(), u"Paramètres fiscaux enregistrés"_s);
     ASSERT_EQ(m_screen->fiscalSettings().taxes.size(), 1);
     EXPECT_NE(fiscal->findChild<QWidget *>(u"taxList"_s)->findChild<QLabel *>(), nullptr);
+    screenshots(m_screen.get(), u"ventes"_s, u"fiscalite"_s);
     QTest::keyClick(fiscal, Qt::Key_Escape);
     settle();
     EXPECT_EQ(m_screen->fiscalDialog(), nullptr);
@@ -178,6 +179,7 @@ TEST_F(SalesScreenTest, SellsAnimalsWithATaxAndConfirmsThePayment)
     QTest::mouseClick(sale->findChild<QCheckBox *>(taxKey + u"Check"_s), Qt::LeftButton);
     settle();
     EXPECT_EQ(sale->value(u"totalTtc"_s).toString(), nb("178_500"));
+    screenshots(m_screen.get(), u"ventes"_s, u"vente-animaux"_s);
     pressEnterIn(sale, u"prixUnitaire"_s);
     EXPECT_EQ(lastNotice(), u"Vente VTE-0001 enregistrée · 1 animal(aux) sorti(s) du cheptel"_s);
     EXPECT_EQ(m_screen->saleDialog(), nullptr);
@@ -198,6 +200,7 @@ TEST_F(SalesScreenTest, SellsAnimalsWithATaxAndConfirmsThePayment)
     FormDialog *payment = m_screen->paymentDialog();
     ASSERT_NE(payment, nullptr);
     EXPECT_EQ(payment->value(u"montant"_s).toDouble(), 178500);
+    screenshots(m_screen.get(), u"ventes"_s, u"encaissement"_s);
     pressEnterIn(payment, u"montant"_s);
     EXPECT_EQ(lastNotice(), u"REC-0001 confirmé · "_s + nb("178_500"));
     EXPECT_EQ(cell(0, 6).extra, u"Soldée"_s);
