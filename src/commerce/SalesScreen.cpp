@@ -20,11 +20,13 @@
 #include "ui/RichLabel.h"
 #include "ui/Theme.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -510,6 +512,9 @@ void SalesScreen::openSale(SaleKind kind)
     CheckList *list = nullptr;
     bool canSell = true;
     if (animals) {
+        // Tens of thousands of animals may take a moment: the pointer says so.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
         // The animals as stored now; those present are offered.
         const RecordList stored = readCollection(*context().store, Keys::animaux);
         const WithdrawalIndex &withdrawals = m_lookups->withdrawals();
