@@ -278,7 +278,16 @@ SalesScreen::SalesScreen(const ScreenContext &context, std::shared_ptr<SaleLooku
     showCustomers();
 }
 
-SalesScreen::~SalesScreen() = default;
+SalesScreen::~SalesScreen()
+{
+    // An open dialog closes as the screen goes (its host is destroyed): by
+    // then this screen's members are gone, so it must no longer report here.
+    for (QWidget *dialog : {static_cast<QWidget *>(m_sale.data()), static_cast<QWidget *>(m_customer.data()),
+                            static_cast<QWidget *>(m_fiscalDialog.data()), static_cast<QWidget *>(m_payment.data())}) {
+        if (dialog)
+            dialog->disconnect(this);
+    }
+}
 
 void SalesScreen::reload()
 {

@@ -274,6 +274,15 @@ TEST_F(SalesScreenTest, SearchesCustomersAndKeepsWhatWasTyped)
     QTest::keyClicks(m_screen->customerSearch(), u"x"_s);
     settle();
     EXPECT_EQ(m_screen->customersSection()->table()->recordCount(), 0);
+
+    // The screen goes with its dialogs open (a module switch): they close
+    // without reporting to it.
+    clickHeader(u"+ Nouveau client"_s);
+    m_screen->openSale(SalesScreen::SaleKind::Animals);
+    settle();
+    ASSERT_NE(m_screen->saleDialog(), nullptr);
+    m_screen.reset();
+    settle();
 }
 
 TEST(SalesScreenDemoTest, OpensTheSaleFormsOnADemoStoreAgainAndAgain)
