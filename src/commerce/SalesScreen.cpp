@@ -278,16 +278,7 @@ SalesScreen::SalesScreen(const ScreenContext &context, std::shared_ptr<SaleLooku
     showCustomers();
 }
 
-SalesScreen::~SalesScreen()
-{
-    // An open dialog closes as the screen goes (its host is destroyed): by
-    // then this screen's members are gone, so it must no longer report here.
-    for (QWidget *dialog : {static_cast<QWidget *>(m_sale.data()), static_cast<QWidget *>(m_customer.data()),
-                            static_cast<QWidget *>(m_fiscalDialog.data()), static_cast<QWidget *>(m_payment.data())}) {
-        if (dialog)
-            dialog->disconnect(this);
-    }
-}
+SalesScreen::~SalesScreen() = default;
 
 void SalesScreen::reload()
 {
@@ -374,7 +365,7 @@ void SalesScreen::openCustomerForm()
             line->setMaxLength(length);
     }
     // What was typed stays for the next opening until a customer is saved.
-    connect(dialog, &OverlayDialog::closed, this, [this, dialog, saved] {
+    connect(dialog, &OverlayDialog::closed, &m_dialogLinks, [this, dialog, saved] {
         m_customerDraft = *saved ? Record() : dialog->values();
     });
     m_customer = dialog;
@@ -402,7 +393,7 @@ void SalesScreen::showTaxes(QWidget *list)
         remove->setAccessibleName(u"Retirer "_s + label);
         rowLayout->addWidget(remove);
         const QString id = tax.id;
-        connect(remove, &QPushButton::clicked, this, [this, id, list] {
+        connect(remove, &QPushButton::clicked, &m_dialogLinks, [this, id, list] {
             m_fiscal.taxes.removeIf([&id](const FiscalTax &t) { return t.id == id; });
             saveFiscal();
             // The list is rebuilt once the click that asked for it is over.
@@ -455,7 +446,7 @@ void SalesScreen::openFiscalSettings()
     dialog->setWarning(u"VELDRA Élevage n’est pas un système de facturation certifié SECeF/DGI. Aucun taux n’est "
                        u"réputé légal sans vérification."_s);
 
-    connect(dialog, &FormDialog::fieldChanged, this, [this, dialog, kCountry, kTaxName](const QString &key) {
+    connect(dialog, &FormDialog::fieldChanged, &m_dialogLinks, [this, dialog, kCountry, kTaxName](const QString &key) {
         if (key == kCountry) {
             m_fiscal.pays = dialog->value(kCountry).toString();
             saveFiscal();
@@ -464,14 +455,14 @@ void SalesScreen::openFiscalSettings()
         }
     });
     if (auto *identifier = qobject_cast<QLineEdit *>(dialog->fieldWidget(kIdentifier))) {
-        connect(identifier, &QLineEdit::editingFinished, this, [this, identifier] {
+        connect(identifier, &QLineEdit::editingFinished, &m_dialogLinks, [this, identifier] {
             if (identifier->text() == m_fiscal.identifiantFiscal)
                 return;
             m_fiscal.identifiantFiscal = identifier->text();
             saveFiscal();
         });
     }
-    connect(add, &QPushButton::clicked, this, [this, dialog, list, kTaxName, kRate] {
+    connect(add, &QPushButton::clicked, &m_dialogLinks, [this, dialog, list, kTaxName, kRate] {
         const Outcome added = SaleRegister::addTax(m_fiscal, dialog->value(kTaxName).toString(),
                                                    dialog->value(kRate));
         if (!added.isDone()) {
@@ -486,7 +477,7 @@ void SalesScreen::openFiscalSettings()
         dialog->setValue(kRate, 0);
         showTaxes(list);
     });
-    connect(dialog, &FormDialog::submitted, this, [this, dialog, kIdentifier] {
+    connect(dialog, &FormDialog::submitted, &m_dialogLinks, [this, dialog, kIdentifier] {
         m_fiscal.identifiantFiscal = dialog->value(kIdentifier).toString();
         const Outcome outcome = SaleRegister::saveFiscalSettings(*context().store, m_fiscal);
         report(outcome);
@@ -628,7 +619,7 @@ void SalesScreen::openSale(SaleKind kind)
 
     m_sale = dialog;
     m_animalList = list;
-    connect(dialog, &FormDialog::fieldChanged, this, [this] { updateSaleTotals(); });
+    connect(dialog, &FormDialog::fieldChanged, &m_dialogLinks, [this] { updateSaleTotals(); });
     updateSaleTotals();
 
     // The form as the rules read it.
@@ -656,7 +647,7 @@ void SalesScreen::openSale(SaleKind kind)
         return outcome;
     };
     // The customer's name (until a sale is made) and the mode stay for the next sale.
-    connect(dialog, &OverlayDialog::closed, this, [this, dialog, sold] {
+    connect(dialog, &OverlayDialog::closed, &m_dialogLinks, [this, dialog, sold] {
         m_lastClient = *sold ? QString() : dialog->value(kClient).toString();
         m_lastSaleMode = dialog->value(kMode).toString();
     });
@@ -724,7 +715,7 @@ void SalesScreen::openPayment(const QString &saleId)
     dialog->setWarning(u"Confirmer uniquement une somme réellement reçue. Cette action crée une recette protégée "
                        u"dans Finances et un reçu numéroté, sans mouvement de stock. Aucun paiement fictif pour "
                        u"les essais."_s);
-    connect(dialog, &OverlayDialog::closed, this, [this, dialog, kPaymentMode] {
+    connect(dialog, &OverlayDialog::closed, &m_dialogLinks, [this, dialog, kPaymentMode] {
         m_lastPaymentMode = dialog->value(kPaymentMode).toString();
     });
     const auto save = [shell = context().shell, saleId, kAmount, kDate, kPaymentMode](const Record &typed) {

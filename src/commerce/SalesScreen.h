@@ -61,6 +61,10 @@ private:
     void saveFiscal();
     void showTaxes(QWidget *list);
 
+    // The receiver of what the dialogs report here: it goes with the
+    // members, before the widgets are destroyed, so that a dialog closing
+    // as the screen goes (its host destroyed) no longer reaches this screen.
+    QObject m_dialogLinks;
     std::shared_ptr<SaleLookups> m_lookups;
     bool m_loaded = false;
     FiscalSettings m_fiscal;

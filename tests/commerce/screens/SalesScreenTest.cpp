@@ -277,10 +277,13 @@ TEST_F(SalesScreenTest, SearchesCustomersAndKeepsWhatWasTyped)
 
     // The screen goes with its dialogs open (a module switch): they close
     // without reporting to it.
+    m_screen->openSale(SalesScreen::SaleKind::Product);
+    m_screen->saleDialog()->close(); // not yet deleted
     clickHeader(u"+ Nouveau client"_s);
     m_screen->openSale(SalesScreen::SaleKind::Animals);
     settle();
     ASSERT_NE(m_screen->saleDialog(), nullptr);
+    m_screen->saleDialog()->close();
     m_screen.reset();
     settle();
 }
