@@ -515,22 +515,30 @@ void SalesScreen::openSale(SaleKind kind)
         // Tens of thousands of animals may take a moment: the pointer says so.
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-        // The animals as stored now; those present are offered.
+        // The animals as stored now; those present are offered, their lines
+        // and their withdrawal worked out as they are shown.
         const RecordList stored = readCollection(*context().store, Keys::animaux);
-        const WithdrawalIndex &withdrawals = m_lookups->withdrawals();
-        const QString today = context().clock->today();
-        QList<FieldChoice> entries;
-        QList<int> withheld;
+        auto present = std::make_shared<RecordList>();
         for (const Record &animal : stored) {
-            if (!animal.textEquals(u"statut", statusPresent))
-                continue;
-            QString label = saleAnimalLabel(animal);
-            if (const QString until = withdrawals.endFor(animal, today); !until.isEmpty()) {
-                label += u" — délai d’attente jusqu’au "_s + formatDate(until);
-                withheld.append(int(entries.size()));
-            }
-            entries.append({label, animal.text(u"id")});
+            if (animal.textEquals(u"statut", statusPresent))
+                present->append(animal);
         }
+        const std::shared_ptr<SaleLookups> lookups = m_lookups;
+        const QString today = context().clock->today();
+        const auto until = [present, lookups, today](qsizetype i) {
+            return lookups->withdrawals().endFor(present->at(i), today);
+        };
+        const CheckRows rows{
+            present->size(),
+            [present, until](qsizetype i) {
+                QString label = saleAnimalLabel(present->at(i));
+                if (const QString end = until(i); !end.isEmpty())
+                    label += u" — délai d’attente jusqu’au "_s + formatDate(end);
+                return label;
+            },
+            [present](qsizetype i) { return present->at(i).text(u"id"); },
+            [until](qsizetype i) { return until(i).isEmpty(); },
+        };
         auto *block = new QWidget;
         auto *blockLayout = new QVBoxLayout(block);
         blockLayout->setContentsMargins(0, 0, 0, 0);
@@ -540,14 +548,13 @@ void SalesScreen::openSale(SaleKind kind)
         list = new CheckList;
         list->setObjectName(u"animalList"_s);
         list->setAccessibleName(u"Animaux vendus"_s);
-        list->setEntries(entries);
-        list->setUnavailableRows(withheld);
+        list->setEntries(rows);
         blockLayout->addWidget(list);
         QLabel *none = Theme::label(u"Aucun animal présent."_s, Theme::Text::Muted);
         none->setObjectName(u"noAnimal"_s);
         blockLayout->addWidget(none);
-        list->setVisible(!entries.isEmpty());
-        none->setVisible(entries.isEmpty());
+        list->setVisible(!present->isEmpty());
+        none->setVisible(present->isEmpty());
         dialog->addBlock(block);
         connect(list, &CheckList::checkedChanged, dialog, [this, dialog, count](int n) {
             count->setText(u"Animaux vendus ("_s + QString::number(n) + u" sélectionné(s))"_s);
