@@ -213,7 +213,7 @@ void addSales(const Scale &scale, Collections &data)
         const int roll = d.below(100);
         const int count = roll < 18 ? 0 : roll < 50 ? 1 : roll < 78 ? 2 : 3;
         qint64 left = total;
-        for (int k = 0; k < count && left > 0; ++k) {
+        for (int k = 0; k < count && left > 0 && paymentNumber < scale.payments(); ++k) {
             const bool last = k == count - 1;
             const qint64 part = last && d.chance(75) ? left : std::max<qint64>(1, left * (30 + d.below(40)) / 100);
             left -= part;
