@@ -35,8 +35,23 @@ void SaleLookups::setSales(const RecordList &sales)
         ++m_salesByCustomer[frenchLower(sale.text(kClient))];
 }
 
+bool SaleLookups::addFirstPayment(const RecordList &payments)
+{
+    if (payments.size() != m_payments.size() + 1
+        || (!m_payments.isEmpty() && !payments.at(1).sharesTextWith(m_payments.first())))
+        return false;
+    const Record &added = payments.first();
+    m_payments = payments;
+    if (FinanceProtection::isValidPayment(added)) {
+        m_validPayments.prepend(added);
+        m_paid[added.text(kVenteId)] += qint64(added.number(kMontant).value_or(0));
+    }
+    return true;
+}
+
 void SaleLookups::setPayments(const RecordList &payments)
 {
+    m_payments = payments;
     m_paid.clear();
     m_validPayments.clear();
     m_validPayments.reserve(payments.size());

@@ -29,6 +29,10 @@ public:
 
     void setSales(const RecordList &sales);
     void setPayments(const RecordList &payments);
+    // The payments after one more was put first: only that one is read.
+    // Answers false, changing nothing, when the list is not the one last set
+    // with one record more at its head.
+    bool addFirstPayment(const RecordList &payments);
     // The animals after a sale: the same register with some records
     // changed in place keeps its groups; another one is grouped again.
     void setAnimals(const RecordList &animals);
@@ -55,6 +59,7 @@ private:
     QHash<QString, qint64> m_paid;
     QHash<QString, int> m_salesByCustomer;
     RecordList m_validPayments;
+    RecordList m_payments; // as last set
     struct AnimalSide
     {
         RecordGroups byId;

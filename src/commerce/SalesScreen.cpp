@@ -304,7 +304,10 @@ void SalesScreen::reload()
 
 void SalesScreen::showPayments()
 {
-    m_lookups->setPayments(context().shell->list(Keys::encaissements));
+    // After a payment only the one put first is read.
+    const RecordList &payments = context().shell->list(Keys::encaissements);
+    if (!m_lookups->addFirstPayment(payments))
+        m_lookups->setPayments(payments);
     m_payments->setRecords(m_lookups->payments());
     refresh();
 }
