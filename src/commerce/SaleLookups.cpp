@@ -43,7 +43,11 @@ bool SaleLookups::addFirstPayment(const RecordList &payments)
     const Record &added = payments.first();
     m_payments = payments;
     if (FinanceProtection::isValidPayment(added)) {
-        m_validPayments.prepend(added);
+        RecordList valid;
+        valid.reserve(m_validPayments.size() + 1);
+        valid.append(added);
+        valid.append(m_validPayments);
+        m_validPayments = std::move(valid);
         m_paid[added.text(kVenteId)] += qint64(added.number(kMontant).value_or(0));
     }
     return true;
@@ -53,7 +57,7 @@ void SaleLookups::setPayments(const RecordList &payments)
 {
     m_payments = payments;
     m_paid.clear();
-    m_validPayments.clear();
+    m_validPayments = RecordList();
     m_validPayments.reserve(payments.size());
     for (const Record &payment : payments) {
         if (!FinanceProtection::isValidPayment(payment))
