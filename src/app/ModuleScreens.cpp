@@ -4,6 +4,8 @@
 #include "commerce/FinancesScreen.h"
 #include "commerce/ProductionRegister.h"
 #include "commerce/ProductionsScreen.h"
+#include "commerce/SaleRegister.h"
+#include "commerce/SalesScreen.h"
 #include "commerce/StocksScreen.h"
 #include "core/ShellState.h"
 #include "followup/FeedingScreen.h"
@@ -74,6 +76,9 @@ ModuleScreens ModuleScreens::standard()
     screens.add(QStringLiteral("equipements"), createEquipmentScreen);
     screens.add(QStringLiteral("paturages"), createPasturesScreen);
     screens.add(QStringLiteral("rotation"), createRotationScreen);
+    screens.add(QStringLiteral("ventes-achats"), createSalesScreen);
+    // A payment left half-written is completed before the finances or payments are read.
+    screens.addShellSetup(SaleRegister::installJournalReplay);
     return screens;
 }
 

@@ -12,27 +12,38 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     QList<FieldChoice> entries;
+    CheckRows rows; // used instead of the entries when it has a label function
     QList<bool> checked;
+    QList<bool> unavailable; // empty when every entry may be ticked
     int checkedCount = 0;
     std::function<void()> onChange;
 
     int rowCount(const QModelIndex &parent = {}) const override
     {
-        return parent.isValid() ? 0 : int(entries.size());
+        return parent.isValid() ? 0 : size();
     }
+
+    bool lazy() const { return bool(rows.label); }
+    int size() const { return int(lazy() ? rows.count : entries.size()); }
+    QString labelAt(int row) const { return lazy() ? rows.label(row) : entries.at(row).label; }
+    QString valueAt(int row) const { return lazy() ? rows.value(row) : entries.at(row).value; }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!index.isValid() || index.row() >= entries.size())
+        if (!index.isValid() || index.row() >= size())
             return {};
         switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
-            return entries.at(index.row()).label;
+            return labelAt(index.row());
         case Qt::CheckStateRole:
             return checked.at(index.row()) ? Qt::Checked : Qt::Unchecked;
         case Qt::UserRole:
-            return entries.at(index.row()).value;
+            return valueAt(index.row());
+        case Qt::ForegroundRole:
+            if (isUnavailable(index.row()))
+                return Theme::toneText(Tone::Warning);
+            return {};
         default:
             return {};
         }
@@ -40,7 +51,7 @@ public:
 
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
     {
-        if (!index.isValid() || role != Qt::CheckStateRole)
+        if (!index.isValid() || role != Qt::CheckStateRole || isUnavailable(index.row()))
             return false;
         setRowChecked(index.row(), value.toInt() == Qt::Checked);
         return true;
@@ -48,8 +59,18 @@ public:
 
     Qt::ItemFlags flags(const QModelIndex &index) const override
     {
-        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable
-                               : Qt::NoItemFlags;
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        if (isUnavailable(index.row()))
+            return Qt::ItemIsSelectable;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+    }
+
+    bool isUnavailable(int row) const
+    {
+        if (lazy() && rows.available)
+            return row >= 0 && row < rows.count && !rows.available(row);
+        return row < unavailable.size() && unavailable.at(row);
     }
 
     void setRowChecked(int row, bool on)
@@ -64,19 +85,21 @@ public:
             onChange();
     }
 
-    void reset(const QList<FieldChoice> &newEntries)
+    void reset(const QList<FieldChoice> &newEntries, const CheckRows &newRows = {})
     {
         beginResetModel();
         entries = newEntries;
-        checked = QList<bool>(entries.size(), false);
+        rows = newRows;
+        checked = QList<bool>(size(), false);
+        unavailable.clear();
         checkedCount = 0;
         endResetModel();
     }
 
     int rowOf(const QString &value) const
     {
-        for (int row = 0; row < entries.size(); ++row) {
-            if (entries.at(row).value == value)
+        for (int row = 0; row < size(); ++row) {
+            if (valueAt(row) == value)
                 return row;
         }
         return -1;
@@ -112,15 +135,41 @@ void CheckList::setEntries(const QList<FieldChoice> &entries)
         emit checkedChanged(0);
 }
 
+void CheckList::setEntries(const CheckRows &rows)
+{
+    const bool hadChecked = m_model->checkedCount > 0;
+    m_model->reset({}, rows);
+    if (hadChecked)
+        emit checkedChanged(0);
+}
+
 int CheckList::entryCount() const
 {
-    return int(m_model->entries.size());
+    return m_model->size();
+}
+
+void CheckList::setUnavailableRows(const QList<int> &rows)
+{
+    m_model->unavailable = QList<bool>(m_model->size(), false);
+    for (const int row : rows) {
+        if (row >= 0 && row < m_model->size()) {
+            m_model->unavailable[row] = true;
+            m_model->setRowChecked(row, false);
+        }
+    }
+    if (m_model->size() > 0)
+        emit m_model->dataChanged(m_model->index(0), m_model->index(m_model->size() - 1));
+}
+
+bool CheckList::isAvailable(int row) const
+{
+    return row >= 0 && row < m_model->size() && !m_model->isUnavailable(row);
 }
 
 void CheckList::setChecked(const QString &value, bool checked)
 {
     const int row = m_model->rowOf(value);
-    if (row >= 0)
+    if (row >= 0 && (!checked || !m_model->isUnavailable(row)))
         m_model->setRowChecked(row, checked);
 }
 
@@ -133,9 +182,9 @@ bool CheckList::isChecked(const QString &value) const
 QStringList CheckList::checkedValues() const
 {
     QStringList values;
-    for (int row = 0; row < m_model->entries.size(); ++row) {
+    for (int row = 0; row < m_model->size(); ++row) {
         if (m_model->checked.at(row))
-            values.append(m_model->entries.at(row).value);
+            values.append(m_model->valueAt(row));
     }
     return values;
 }

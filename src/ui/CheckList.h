@@ -5,9 +5,23 @@
 #include <QListView>
 #include <QSet>
 
+#include <functional>
+
 namespace veldra {
 
 class CheckListModel;
+
+// The entries of a long check list (the present animals of a large register)
+// read row by row when they are shown rather than all made when the list is
+// filled: label(i), value(i) and, when given, whether entry i may be ticked,
+// for i from 0 to count - 1.
+struct CheckRows
+{
+    qsizetype count = 0;
+    std::function<QString(qsizetype)> label;
+    std::function<QString(qsizetype)> value;
+    std::function<bool(qsizetype)> available; // every entry may be ticked when empty
+};
 
 // A scrolling list of check boxes, one per entry (label shown, value kept),
 // for picking several records in a dialog ("Affecter des animaux…"). The
@@ -26,7 +40,13 @@ public:
 
     // Replaces the entries; nothing is checked afterwards.
     void setEntries(const QList<FieldChoice> &entries);
+    // The same with entries read when shown; nothing is checked afterwards.
+    void setEntries(const CheckRows &rows);
     int entryCount() const;
+    // Entries shown greyed in the warning colour that cannot be ticked (an
+    // animal under a withdrawal period), by their rows; set after the entries.
+    void setUnavailableRows(const QList<int> &rows);
+    bool isAvailable(int row) const;
 
     void setChecked(const QString &value, bool checked);
     bool isChecked(const QString &value) const;

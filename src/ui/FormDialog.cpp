@@ -37,6 +37,11 @@ void FormDialog::addFields(const QList<FieldSpec> &fields)
     }
 }
 
+void FormDialog::addBlock(QWidget *block)
+{
+    m_form->addBlock(block);
+}
+
 void FormDialog::setSubmitText(const QString &text)
 {
     m_submit->setText(text);

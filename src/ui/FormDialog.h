@@ -75,6 +75,9 @@ public:
     // form does not build the fields of the largest count up front); they
     // follow the others in the grid and in the tab order.
     void addFields(const QList<FieldSpec> &fields);
+    // A block of the dialog's own across the grid after the fields so far
+    // (FormFields::addBlock).
+    void addBlock(QWidget *block);
     // Marks a field with a message and focuses it (also for screen checks).
     void showFieldError(const QString &key, const QString &message);
     QString fieldError(const QString &key) const;

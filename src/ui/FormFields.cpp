@@ -120,6 +120,14 @@ void FormFields::addFields(const QList<FieldSpec> &fields)
     }
 }
 
+void FormFields::addBlock(QWidget *block)
+{
+    if (m_column != 0)
+        ++m_row;
+    m_grid->addWidget(block, m_row++, 0, 1, 2);
+    m_column = 0;
+}
+
 void FormFields::addField(const FieldSpec &declared)
 {
     auto field = std::make_unique<Field>();

@@ -61,6 +61,10 @@ public:
     // form does not build the fields of the largest count up front); they
     // follow the others in the grid and in the tab order.
     void addFields(const QList<FieldSpec> &fields);
+    // A block of the form's own across both columns after the fields so far
+    // (a list of tick boxes, a heading); fields added later go under it.
+    // The block does not enter the tab order by itself.
+    void addBlock(QWidget *block);
     // Marks a field with a message and focuses it (also for screen checks).
     void showFieldError(const QString &key, const QString &message);
     QString fieldError(const QString &key) const;

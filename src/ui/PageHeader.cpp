@@ -1,6 +1,7 @@
 #include "ui/PageHeader.h"
 
 #include "ui/Badge.h"
+#include "ui/FlowLayout.h"
 #include "ui/Theme.h"
 
 #include <QHBoxLayout>
@@ -72,6 +73,23 @@ QPushButton *PageHeader::addSecondaryAction(const QString &text)
     auto *row = static_cast<QHBoxLayout *>(layout());
     row->insertWidget(row->indexOf(m_action), button, 0, Qt::AlignBottom);
     return button;
+}
+
+void PageHeader::placeActionsBelow()
+{
+    auto *row = static_cast<QHBoxLayout *>(layout());
+    auto *texts = static_cast<QVBoxLayout *>(row->itemAt(0)->layout());
+    auto *buttons = new QWidget;
+    buttons->setObjectName(QStringLiteral("headerActions"));
+    auto *flow = new FlowLayout(buttons, 2 * Theme::Unit, 2 * Theme::Unit);
+    flow->setContentsMargins(0, 2 * Theme::Unit, 0, 0);
+    while (row->count() > 1) {
+        QLayoutItem *item = row->takeAt(1);
+        if (QWidget *widget = item->widget())
+            flow->addWidget(widget);
+        delete item;
+    }
+    texts->addWidget(buttons);
 }
 
 Badge *PageHeader::addTag(const QString &text)

@@ -30,6 +30,9 @@ public:
     QPushButton *actionButton() const { return m_action; }
     // Another button, white, left of the main one ("+ Planifier").
     QPushButton *addSecondaryAction(const QString &text);
+    // Puts the buttons on lines of their own under the text, in the same
+    // order, wrapping when the width runs out (a header with many buttons).
+    void placeActionsBelow();
     // A pill on the right naming the product or the module ("VELDRA
     // ÉLEVAGE PRO"), left of the buttons; "pageTag" by name.
     Badge *addTag(const QString &text);

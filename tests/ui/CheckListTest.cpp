@@ -41,3 +41,32 @@ TEST(CheckList, ClicksAndSpaceToggleEntriesAndReportTheCount)
     EXPECT_EQ(changed.last().first().toInt(), 0);
     EXPECT_TRUE(list.checkedValues().isEmpty());
 }
+
+TEST(CheckList, ReadsLongListsRowByRowAndKeepsUnavailableEntriesUnticked)
+{
+    CheckList list;
+    QAbstractItemModelTester tester(list.model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    list.resize(400, 300);
+    int labelsRead = 0;
+    list.setEntries(CheckRows{100000,
+                              [&labelsRead](qsizetype i) {
+                                  ++labelsRead;
+                                  return QStringLiteral("NE-%1").arg(i);
+                              },
+                              [](qsizetype i) { return QStringLiteral("a%1").arg(i); },
+                              [](qsizetype i) { return i % 2 == 0; }});
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    EXPECT_EQ(list.entryCount(), 100000);
+    EXPECT_LT(labelsRead, 1000); // the rows in view, not the whole list
+
+    // Space on an entry that may be ticked; one that may not refuses the tick.
+    list.setCurrentIndex(list.model()->index(0, 0));
+    QTest::keyClick(&list, Qt::Key_Space);
+    list.setChecked(QStringLiteral("a1"), true);
+    list.model()->setData(list.model()->index(3, 0), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(list.checkedValues(), QStringList{QStringLiteral("a0")});
+    EXPECT_TRUE(list.isAvailable(2));
+    EXPECT_FALSE(list.isAvailable(3));
+    EXPECT_FALSE(list.model()->flags(list.model()->index(3, 0)).testFlag(Qt::ItemIsEnabled));
+}

@@ -30,6 +30,9 @@ struct Scale
     int productions() const { return animals * 3 / 5; }
     int productionPostings() const { return animals / 5; }
     int rotations() const { return animals / 5; }
+    int customers() const { return std::max(3, animals * 3 / 100); }
+    int sales() const { return animals / 5; }
+    int payments() const { return animals * 3 / 10; }
 };
 
 // Collection key → records, newest first as the application stores them.
@@ -58,6 +61,10 @@ void addProduction(const Scale &scale, Collections &data);
 // and their rotations; each herd's `paturageId` names the pasture of its open
 // rotation, or none.
 void addPastures(const Scale &scale, Collections &data);
+// The customers, the sales of the animals marked sold and of production
+// articles, and the payments received with their receipt entries in the
+// finances, added to generated collections that hold the stocks.
+void addSales(const Scale &scale, Collections &data);
 
 // One more animal of the kind the generator makes, for "add one record" measurements.
 Record extraAnimal(const Collections &data, int serial);

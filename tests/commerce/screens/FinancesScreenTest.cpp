@@ -3,6 +3,7 @@
 #include "core/Collections.h"
 #include "core/Keys.h"
 #include "core/MemoryStore.h"
+#include "core/Numbers.h"
 #include "core/ShellState.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/EmptyState.h"
@@ -291,7 +292,10 @@ TEST_F(FinancesScreenTest, OpensOnTheDemoData)
     ASSERT_TRUE(demo::writeAll(m_store, demo::generate(scale)));
     const QString finances = m_store.get(Keys::finances).value();
     open(finances);
-    EXPECT_EQ(table()->recordCount(), scale.finances());
-    EXPECT_EQ(card(3), u"1\u202F000"_s);
+    // The entries of the finances, and the receipts of the payments received.
+    const qsizetype entries = readCollection(m_store, Keys::finances).size();
+    EXPECT_GT(entries, scale.finances());
+    EXPECT_EQ(table()->recordCount(), entries);
+    EXPECT_EQ(card(3), formatNumber(double(entries)));
     screenshots(m_screen.get(), u"finances"_s, u"demo"_s);
 }
