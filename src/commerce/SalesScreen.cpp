@@ -84,8 +84,9 @@ RegisterDeclaration declaration(const std::shared_ptr<SaleLookups> &lookups)
         .cards = cards,
         .table = {u"salesTable"_s, u"Ventes"_s},
         .columns = {
-            {u"Facture"_s, [](const Record &r) { return CellContent::strong(text(r, "code")); },
-             RecordTable::KeptWidth},
+            TableColumn{u"Facture"_s, [](const Record &r) { return CellContent::strong(text(r, "code")); },
+                        RecordTable::KeptWidth}
+                .showingWhole(WholeCell::code(u"VTE")),
             {u"Date"_s, [](const Record &r) { return CellContent::text(saleDateText(r)); }, RecordTable::KeptWidth},
             {u"Client"_s, [](const Record &r) { return CellContent::text(text(r, "client")); }, 110},
             {u"Objet"_s,
@@ -95,9 +96,10 @@ RegisterDeclaration declaration(const std::shared_ptr<SaleLookups> &lookups)
              130, true},
             {u"Quantité"_s, [](const Record &r) { return CellContent::text(saleQuantityText(r)); }, 90, false,
              Qt::AlignRight | Qt::AlignVCenter},
-            {u"Montant TTC"_s,
-             [](const Record &r) { return CellContent::strong(francs(SaleRegister::saleTotal(r))); }, 120,
-             false, Qt::AlignRight | Qt::AlignVCenter},
+            TableColumn{u"Montant TTC"_s,
+                        [](const Record &r) { return CellContent::strong(francs(SaleRegister::saleTotal(r))); },
+                        120, false, Qt::AlignRight | Qt::AlignVCenter}
+                .showingWhole(WholeCell::amount(9)),
             {u"Encaissé / Solde"_s,
              [paid](const Record &r) {
                  const qint64 total = SaleRegister::saleTotal(r);
@@ -128,7 +130,9 @@ RegisterDeclaration declaration(const std::shared_ptr<SaleLookups> &lookups)
 QList<TableColumn> customerColumns(const std::shared_ptr<SaleLookups> &lookups)
 {
     return {
-        {u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code")); }, RecordTable::KeptWidth},
+        TableColumn{u"Code"_s, [](const Record &r) { return CellContent::strong(text(r, "code")); },
+                    RecordTable::KeptWidth}
+            .showingWhole(WholeCell::code(u"REC")),
         {u"Client"_s, [](const Record &r) { return CellContent::text(text(r, "nom")); }, 180, true},
         {u"Téléphone"_s, [](const Record &r) { return CellContent::text(dashIfEmpty(text(r, "telephone"))); },
          130},

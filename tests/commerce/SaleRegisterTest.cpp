@@ -93,8 +93,9 @@ TEST(FiscalSettingsTest, ReadsTolerantly)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "absent");
         MemoryStore store;
-        if (c.stored)
+        if (c.stored) {
             ASSERT_TRUE(store.set(Keys::fiscalite, QString::fromUtf8(c.stored)));
+        }
         const FiscalSettings settings = FiscalSettings::read(store);
         EXPECT_EQ(settings.pays, c.pays);
         EXPECT_EQ(settings.identifiantFiscal, c.identifiant);
