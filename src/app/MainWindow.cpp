@@ -18,7 +18,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QResizeEvent>
 #include <QScopeGuard>
 #include <QShortcut>
@@ -78,16 +77,9 @@ MainWindow::MainWindow(RecordStore &store, const Clock &clock, HostService &host
             m_sidebar->focusMenu();
     });
     switchArea->setContext(Qt::WindowShortcut);
-    auto *find = new QShortcut(QKeySequence::Find, m_sidebar, this, [this] {
-        if (auto *screen = qobject_cast<RegisterScreen *>(m_screen)) {
-            QWidget *field = screen->firstControl();
-            if (!field)
-                return;
-            field->setFocus(Qt::ShortcutFocusReason);
-            if (auto *edit = qobject_cast<QLineEdit *>(field))
-                edit->selectAll();
-        }
-    });
+    // (A line edit given the keyboard by a shortcut selects its text.)
+    auto *find = new QShortcut(QKeySequence::Find, m_sidebar, this,
+                               [this] { focusScreen(Qt::ShortcutFocusReason); });
     find->setContext(Qt::WidgetWithChildrenShortcut);
     connect(m_topBar, &TopBar::helpRequested, this, &MainWindow::showHelp);
     connect(m_shell, &ShellState::profileChanged, this, &MainWindow::showProfile);
@@ -230,7 +222,7 @@ void MainWindow::showScreen(const QString &id)
 
 // Opening a module puts the keyboard in its search field, or on its first
 // control when it has none.
-void MainWindow::focusScreen()
+void MainWindow::focusScreen(Qt::FocusReason reason)
 {
     if (!m_screen)
         return;
@@ -249,7 +241,7 @@ void MainWindow::focusScreen()
     // A screen without a control (a module still to come) leaves the
     // keyboard on its menu entry.
     if (target)
-        target->setFocus(Qt::OtherFocusReason);
+        target->setFocus(reason);
     else
         m_sidebar->focusMenu();
 }

@@ -71,7 +71,7 @@ private:
     void readAhead();
     void finishStart();
     void showScreen(const QString &id);
-    void focusScreen();
+    void focusScreen(Qt::FocusReason reason = Qt::OtherFocusReason);
     void refreshAlerts();
     void showProfile();
 
