@@ -129,6 +129,24 @@ void BM_Tick(benchmark::State &state)
 }
 BENCHMARK(BM_Tick)->Unit(benchmark::kMillisecond);
 
+// Times an operation with the screen shown and following it; the lists go
+// back as they were after each run, outside the timing.
+template <class Operation>
+void timeWithListsPutBack(benchmark::State &state, const Lists &before, Operation run)
+{
+    for (auto _ : state) {
+        const Outcome outcome = run();
+        settle();
+        if (!outcome.isDone()) {
+            state.SkipWithError(outcome.message.toStdString().c_str());
+            break;
+        }
+        state.PauseTiming();
+        before.restore();
+        state.ResumeTiming();
+    }
+}
+
 // Present animals out of withdrawal, from the middle of the register.
 QStringList sellable(const SaleLookups &lookups, int count)
 {
@@ -154,18 +172,10 @@ void BM_SellAnimals(benchmark::State &state)
     form.client = u"Boucherie Al Barka"_s;
     form.prix = 150000;
     form.animalIds = sellable(*lookups, 50);
-    for (auto _ : state) {
-        const Outcome outcome = SaleRegister::sellAnimals(*bigRegister().shell, lookups->withdrawals(),
-                                                          screen->fiscalSettings(), form);
-        settle();
-        if (!outcome.isDone()) {
-            state.SkipWithError(outcome.message.toStdString().c_str());
-            break;
-        }
-        state.PauseTiming();
-        before.restore();
-        state.ResumeTiming();
-    }
+    timeWithListsPutBack(state, before, [&] {
+        return SaleRegister::sellAnimals(*bigRegister().shell, lookups->withdrawals(),
+                                         screen->fiscalSettings(), form);
+    });
 }
 BENCHMARK(BM_SellAnimals)->Unit(benchmark::kMillisecond);
 
@@ -185,17 +195,9 @@ void BM_SellProduct(benchmark::State &state)
             break;
         }
     }
-    for (auto _ : state) {
-        const Outcome outcome = SaleRegister::sellProduct(*bigRegister().shell, screen->fiscalSettings(), form);
-        settle();
-        if (!outcome.isDone()) {
-            state.SkipWithError(outcome.message.toStdString().c_str());
-            break;
-        }
-        state.PauseTiming();
-        before.restore();
-        state.ResumeTiming();
-    }
+    timeWithListsPutBack(state, before, [&] {
+        return SaleRegister::sellProduct(*bigRegister().shell, screen->fiscalSettings(), form);
+    });
 }
 BENCHMARK(BM_SellProduct)->Unit(benchmark::kMillisecond);
 
@@ -213,18 +215,9 @@ void BM_Payment(benchmark::State &state)
             break;
         }
     }
-    for (auto _ : state) {
-        const Outcome outcome
-            = SaleRegister::confirmPayment(*bigRegister().shell, saleId, {1, u"2026-12-01"_s, u"Espèces"_s});
-        settle();
-        if (!outcome.isDone()) {
-            state.SkipWithError(outcome.message.toStdString().c_str());
-            break;
-        }
-        state.PauseTiming();
-        before.restore();
-        state.ResumeTiming();
-    }
+    timeWithListsPutBack(state, before, [&] {
+        return SaleRegister::confirmPayment(*bigRegister().shell, saleId, {1, u"2026-12-01"_s, u"Espèces"_s});
+    });
 }
 BENCHMARK(BM_Payment)->Unit(benchmark::kMillisecond);
 
