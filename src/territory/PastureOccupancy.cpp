@@ -96,6 +96,7 @@ void PastureOccupancy::setRotations(const RecordList &rotations)
 {
     m_rotations = rotations;
     m_byPasture = RecordGroups(m_rotations, kPaturageId);
+    m_loads.clear();
 }
 
 PastureAvailability PastureOccupancy::availability(const Record &pasture, const QString &date) const
@@ -126,6 +127,10 @@ PastureLoad PastureOccupancy::herdLoad(const QString &herdId) const
 
 PastureLoad PastureOccupancy::load(const QString &pastureId, const QString &extraHerdId) const
 {
+    if (extraHerdId.isEmpty()) {
+        if (const auto known = m_loads.constFind(pastureId); known != m_loads.constEnd())
+            return *known;
+    }
     QSet<QString> herds;
     for (const qsizetype at : openRotationsOf(pastureId))
         herds.insert(m_rotations.at(at).text(kTroupeauId));
@@ -135,6 +140,8 @@ PastureLoad PastureOccupancy::load(const QString &pastureId, const QString &extr
     herds.remove(QString()); // a rotation without a herd brings no animal
     for (const QString &herd : std::as_const(herds))
         total.hundredths += m_units.hundredthsOf(herd);
+    if (extraHerdId.isEmpty())
+        m_loads.insert(pastureId, total);
     return total;
 }
 

@@ -5,6 +5,7 @@
 #include "core/Record.h"
 #include "core/RecordGroups.h"
 
+#include <QHash>
 #include <QString>
 
 namespace veldra {
@@ -75,6 +76,8 @@ private:
     RecordList m_rotations;
     RecordGroups m_byPasture;
     LivestockUnitsByHerd m_units;
+    // Each pasture's own load once worked out: the table asks at every paint.
+    mutable QHash<QString, PastureLoad> m_loads;
 };
 
 // The availability of one pasture over a list of rotations (the alert engine,

@@ -109,14 +109,11 @@ RegisterScreen::RegisterScreen(const ScreenContext &context, const RegisterDecla
     });
     connect(bar, &FilterBar::changed, this, &RegisterScreen::refresh);
 
-    // Keys of every register: Ctrl+F to the search, Ctrl+N for a new record.
+    // Keys of every register: Ctrl+F to the search (a line edit given the
+    // keyboard by a shortcut selects its text), Ctrl+N for a new record.
     auto *find = new QShortcut(QKeySequence::Find, this, this, [this] {
-        QWidget *field = firstControl();
-        if (!field)
-            return;
-        field->setFocus(Qt::ShortcutFocusReason);
-        if (auto *edit = qobject_cast<QLineEdit *>(field))
-            edit->selectAll();
+        if (QWidget *field = firstControl())
+            field->setFocus(Qt::ShortcutFocusReason);
     });
     find->setContext(Qt::WidgetWithChildrenShortcut);
     auto *create = new QShortcut(QKeySequence::New, this, this, [this] {
