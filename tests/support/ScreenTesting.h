@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace veldra::testing {
 
 // Runs what the last steps posted, widgets deleted later included.
@@ -39,6 +41,18 @@ inline void screenshots(QWidget *widget, const QString &screen, const QString &n
             QStringLiteral("%1-%2-%3x%4.png").arg(screen, name).arg(size.width()).arg(size.height())));
     }
     widget->resize(1440, 900);
+}
+
+// Makes a screen, shows it at the reference size and waits until it is on
+// screen.
+template <class Screen, class Context>
+Screen *showScreen(std::unique_ptr<Screen> &held, const Context &context)
+{
+    held = std::make_unique<Screen>(context);
+    held->resize(1440, 900);
+    held->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(held.get()));
+    return held.get();
 }
 
 // Replaces the text of a field by typing.

@@ -43,14 +43,7 @@ protected:
         context.clock = &clock;
     }
 
-    PasturesScreen *openScreen()
-    {
-        screen = std::make_unique<PasturesScreen>(context);
-        screen->resize(1440, 900);
-        screen->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
-        return screen.get();
-    }
+    PasturesScreen *openScreen() { return veldra::testing::showScreen(screen, context); }
 
     RecordTable *table() const { return screen->page()->table(); }
     QString message() const

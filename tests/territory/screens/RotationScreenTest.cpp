@@ -51,14 +51,7 @@ protected:
         context.clock = &clock;
     }
 
-    RotationScreen *openScreen()
-    {
-        screen = std::make_unique<RotationScreen>(context);
-        screen->resize(1440, 900);
-        screen->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
-        return screen.get();
-    }
+    RotationScreen *openScreen() { return veldra::testing::showScreen(screen, context); }
 
     RecordTable *table() const { return screen->page()->table(); }
     QString message() const
