@@ -115,7 +115,13 @@ void BM_Tick(benchmark::State &state)
     screen->openSale(SalesScreen::SaleKind::Animals);
     settle();
     CheckList *list = screen->animalList();
+    // One animal stays ticked, as while a user picks a batch: the count and
+    // totals change, the submit button stays enabled.
     int row = 0;
+    while (!list->isAvailable(row))
+        ++row;
+    list->model()->setData(list->model()->index(row++, 0), Qt::Checked, Qt::CheckStateRole);
+    settle();
     for (auto _ : state) {
         while (!list->isAvailable(row))
             ++row;

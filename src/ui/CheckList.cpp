@@ -143,6 +143,14 @@ void CheckList::setEntries(const CheckRows &rows)
         emit checkedChanged(0);
 }
 
+void CheckList::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    if (roles.size() == 1 && roles.first() == Qt::CheckStateRole)
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+    else
+        QListView::dataChanged(topLeft, bottomRight, roles);
+}
+
 int CheckList::entryCount() const
 {
     return m_model->size();

@@ -57,6 +57,12 @@ public:
 signals:
     void checkedChanged(int checkedCount);
 
+protected:
+    // A tick changes no row's size: the row is repainted, and the list is
+    // not laid out again (every row of a long list) as for other changes.
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
+
 private:
     CheckListModel *m_model;
 };
