@@ -432,13 +432,79 @@ QString ProductionRegister::productionWithdrawalDate(const Record &production, c
     return latest;
 }
 
+namespace {
+
+// The names a production's search text holds, lower-cased once per breeder,
+// farm and herd rather than once per production, and found by the id's
+// stored bytes. Made when the index is, then only read (the texts are made
+// on a worker thread).
+class LinkedNames
+{
+public:
+    explicit LinkedNames(const ProductionLookups &lookups)
+    {
+        static const RecordKey kNom(u"nom");
+        static const RecordKey kPrenom(u"prenom");
+        fill(m_breeders, lookups.breeders(), {&kNom, &kPrenom});
+        fill(m_farms, lookups.farms(), {&kNom});
+        fill(m_herds, lookups.herds(), {&kNom});
+    }
+
+    // Adds the names of the records the production names; false when an id
+    // is not stored as plain bytes, for the caller to look it up as a text.
+    bool add(const Record &production, SearchText &text) const
+    {
+        const std::optional<QByteArrayView> ids[]
+            = {production.rawText(kEleveurId), production.rawText(kElevageId), production.rawText(kTroupeauId)};
+        for (const std::optional<QByteArrayView> &id : ids) {
+            if (!id || id->contains('\\'))
+                return false;
+        }
+        const QHash<QByteArray, QByteArray> *tables[] = {&m_breeders, &m_farms, &m_herds};
+        for (int i = 0; i < 3; ++i) {
+            const auto found = tables[i]->constFind(QByteArray::fromRawData(ids[i]->data(), ids[i]->size()));
+            if (found != tables[i]->cend())
+                text.addLowered(*found);
+        }
+        return true;
+    }
+
+private:
+    // The names of the first record of each id, joined as the search joins
+    // non-empty fields.
+    static void fill(QHash<QByteArray, QByteArray> &table, const RecordList &records,
+                     std::initializer_list<const RecordKey *> keys)
+    {
+        static const RecordKey kId(u"id");
+        for (const Record &record : records) {
+            const QString id = record.text(kId);
+            if (id.isEmpty() || table.contains(id.toUtf8()))
+                continue;
+            QByteArray joined;
+            SearchText names(joined, SearchText::Joining::NonEmptyFields);
+            for (const RecordKey *key : keys)
+                names.add(record, *key);
+            table.insert(id.toUtf8(), joined);
+        }
+    }
+
+    QHash<QByteArray, QByteArray> m_breeders;
+    QHash<QByteArray, QByteArray> m_farms;
+    QHash<QByteArray, QByteArray> m_herds;
+};
+
+} // namespace
+
 RegisterIndex ProductionRegister::index(const ProductionLookups *lookups)
 {
+    auto names = std::make_shared<const LinkedNames>(*lookups);
     return RegisterIndex(
-        [lookups](const Record &r, SearchText &s) {
+        [lookups, names](const Record &r, SearchText &s) {
             static const RecordKey kNom(u"nom");
             static const RecordKey kPrenom(u"prenom");
             s.add(r, kCode).add(r, kProduit).add(r, kDate).add(r, kUnite);
+            if (names->add(r, s))
+                return;
             if (const Record *breeder = lookups->breeder(r.text(kEleveurId)))
                 s.add(*breeder, kNom).add(*breeder, kPrenom);
             if (const Record *farm = lookups->farm(r.text(kElevageId)))

@@ -649,6 +649,19 @@ TEST_F(ProductionRegisterTest, TheSearchReadsCodesProductsDatesUnitsAndTheNamesL
         index.setSearch(c.query);
         EXPECT_EQ(index.matching().size(), c.matches) << c.query.toStdString();
     }
+    // Ids written with an escape ("b1" as "\u0062\u0031") name the same
+    // breeder, farm and herd.
+    QByteArray json = productions().at(0).json().toByteArray();
+    for (const char *id : {"b1", "f1", "h1"}) {
+        const QByteArray plain = QByteArray("\"") + id + '"';
+        const QByteArray written = QByteArray("\"\\u00") + QByteArray::number(id[0], 16) + "\\u00"
+            + QByteArray::number(id[1], 16) + '"';
+        json.replace(plain, written);
+    }
+    const std::optional<Record> escaped = Record::fromJson(json);
+    ASSERT_TRUE(escaped && json.contains("\\u0062"));
+    EXPECT_EQ(index.searchTextOf(*escaped), index.searchTextOf(productions().at(0)));
+    EXPECT_TRUE(index.searchTextOf(*escaped).contains("dakoro"));
 }
 
 // Kept up to date by the records an operation changed, the totals are those
