@@ -11,6 +11,7 @@ packages=(
   libsqlite3-dev libhpdf-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-color-emoji fonts-dejavu-core xdg-utils
+  poppler-utils qpdf
 )
 if [ "${1:-}" = "--sanitizers" ]; then
   packages+=(clang libclang-rt-14-dev llvm)
