@@ -67,7 +67,9 @@ QString CommandLineOptions::usage()
         "  veldra --screenshot MODULE FICHIER.png [--data-dir DOSSIER] [--size LARGEURxHAUTEUR]\n"
         "  veldra backup [--data-dir DOSSIER]\n"
         "  veldra check-backup FICHIER\n"
-        "  veldra restore FICHIER [--data-dir DOSSIER]\n");
+        "  veldra restore FICHIER [--data-dir DOSSIER]\n"
+        "  veldra report RAPPORT --pdf|--csv [--data-dir DOSSIER]\n"
+        "  veldra report --list\n");
 }
 
 } // namespace veldra

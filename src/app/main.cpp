@@ -9,6 +9,7 @@
 #include "host/SystemPlatform.h"
 #include "reports/BackupCommandLine.h"
 #include "reports/BackupRunner.h"
+#include "reports/ReportCommandLine.h"
 #include "reports/WatchedStore.h"
 #include "ui/Theme.h"
 
@@ -33,9 +34,10 @@ bool wantsScreenshot(int argc, char **argv)
 
 // The commands are plain ASCII words: they are recognised before any
 // application object exists, so that they run without a display.
-bool wantsBackupCommand(int argc, char **argv)
+bool wantsCommand(int argc, char **argv)
 {
-    return argc > 1 && veldra::isBackupCommand({QString::fromLatin1(argv[1])});
+    const QStringList first = argc > 1 ? QStringList{QString::fromLatin1(argv[1])} : QStringList();
+    return veldra::isBackupCommand(first) || veldra::isReportCommand(first);
 }
 
 // The command line and the window share the default data folder, which
@@ -59,7 +61,10 @@ int runCommand(int argc, char **argv)
     veldra::attachParentConsole();
     QCoreApplication app(argc, argv);
     nameApplication();
-    return veldra::runBackupCommandLine(QCoreApplication::arguments().mid(1));
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (veldra::isReportCommand(arguments))
+        return veldra::runReportCommandLine(arguments);
+    return veldra::runBackupCommandLine(arguments);
 }
 
 } // namespace
@@ -67,7 +72,7 @@ int runCommand(int argc, char **argv)
 int main(int argc, char *argv[])
 {
     using namespace veldra;
-    if (wantsBackupCommand(argc, argv))
+    if (wantsCommand(argc, argv))
         return runCommand(argc, argv);
 
     const bool screenshot = wantsScreenshot(argc, argv);

@@ -18,10 +18,13 @@ namespace veldra {
 
 namespace {
 
-constexpr qsizetype kCsvMaxBytes = 8'000'000;
-constexpr qsizetype kPdfBase64MaxBytes = 20'000'000;
+// Sized so that every report of a large register saves (the health and
+// weighings reports of 100 000 animals make PDFs and CSVs of some 27 MB);
+// 60 000 000 bytes encode to exactly 80 000 000 Base64 characters.
+constexpr qsizetype kCsvMaxBytes = 64'000'000;
+constexpr qsizetype kPdfBase64MaxBytes = 80'000'000;
 constexpr qsizetype kPdfMinBytes = 100;
-constexpr qsizetype kPdfMaxBytes = 15'000'000;
+constexpr qsizetype kPdfMaxBytes = 60'000'000;
 constexpr qsizetype kReportHtmlMaxBytes = 4'000'000;
 constexpr qsizetype kDocumentHtmlMaxBytes = 2'000'000;
 constexpr qsizetype kStampMaxBytes = 20;

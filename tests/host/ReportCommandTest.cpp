@@ -83,8 +83,8 @@ TEST_F(ReportCommandTest, CsvRefusalsLeaveTheDiskUntouched)
         {"absolute path", m_temp + u"/ventes-elevage.csv", QStringLiteral("x")},
         {"trailing blank", QStringLiteral("ventes-elevage.csv "), QStringLiteral("x")},
         {"empty name", QString(), QStringLiteral("x")},
-        // 4 000 001 characters of two bytes each.
-        {"8 000 002 bytes", QStringLiteral("ventes-elevage.csv"), QString(4'000'001, QChar(0xe9))},
+        // 32 000 001 characters of two bytes each.
+        {"64 000 002 bytes", QStringLiteral("ventes-elevage.csv"), QString(32'000'001, QChar(0xe9))},
     };
     const QStringList before = tree();
     for (const auto &c : cases) {
@@ -97,10 +97,10 @@ TEST_F(ReportCommandTest, CsvRefusalsLeaveTheDiskUntouched)
 
 TEST_F(ReportCommandTest, CsvOfExactlyTheByteLimitIsAccepted)
 {
-    const QString content(4'000'000, QChar(0xe9));
+    const QString content(32'000'000, QChar(0xe9));
     const auto result = m_host.saveReportCsv(QStringLiteral("finances-elevage.csv"), content);
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
-    EXPECT_EQ(QFileInfo(*result.value).size(), 8'000'000);
+    EXPECT_EQ(QFileInfo(*result.value).size(), 64'000'000);
 }
 
 TEST_F(ReportCommandTest, PdfIsDecodedWrittenAndOpenedWhileWaiting)
@@ -175,14 +175,14 @@ TEST_F(ReportCommandTest, PdfRefusalsComeInOrderAndLeaveTheDiskUntouched)
     EXPECT_TRUE(m_platform.launches().isEmpty());
 }
 
-TEST_F(ReportCommandTest, Base64LimitIsTwentyMillionBytes)
+TEST_F(ReportCommandTest, Base64LimitIsEightyMillionBytes)
 {
-    // 15 000 000 bytes encode to exactly 20 000 000 characters.
-    const QString atLimit = pdfBase64(15'000'000);
-    ASSERT_EQ(atLimit.size(), 20'000'000);
+    // 60 000 000 bytes encode to exactly 80 000 000 characters.
+    const QString atLimit = pdfBase64(60'000'000);
+    ASSERT_EQ(atLimit.size(), 80'000'000);
     const auto saved = m_host.saveReportPdf(QStringLiteral("pesees-elevage.pdf"), atLimit);
     ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
-    EXPECT_EQ(QFileInfo(saved.value->path).size(), 15'000'000);
+    EXPECT_EQ(QFileInfo(saved.value->path).size(), 60'000'000);
 
     EXPECT_EQ(m_host.saveReportPdf(QStringLiteral("pesees-elevage.pdf"), atLimit + u'=').error,
               QStringLiteral("Nom de PDF invalide ou contenu trop volumineux"));
