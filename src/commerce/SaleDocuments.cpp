@@ -108,7 +108,7 @@ body { font-family: Arial, Helvetica, sans-serif; font-size: 12px; line-height: 
 
 const QString kReceiptStyle = uR"(<style>
 @page { size: A4; margin: 18mm; }
-body { font-family: Arial, Helvetica, sans-serif; font-size: 13px; color: #173021; background: #ffffff; max-width: 680px; margin: 35px auto; -webkit-print-color-adjust: exact; print-color-adjust: exact; }
+body { font-family: Arial, Helvetica, sans-serif; font-size: 13px; color: #173021; background: #ffffff; max-width: 680px; margin: 35px auto 0; -webkit-print-color-adjust: exact; print-color-adjust: exact; }
 .head { border-bottom: 2px solid #087744; padding-bottom: 15px; }
 h1 { color: #087744; font-size: 20px; margin: 6px 0; }
 .brand, td { overflow-wrap: anywhere; }

@@ -759,9 +759,10 @@ void SalesScreen::printSaleInvoice(const QString &saleId)
 
 void SalesScreen::printPaymentReceipt(const QString &paymentId)
 {
+    static const RecordKey kId(u"id");
     const RecordList &payments = m_lookups->payments();
     const auto payment = std::find_if(payments.cbegin(), payments.cend(),
-                                      [&paymentId](const Record &r) { return r.textEquals(u"id", paymentId); });
+                                      [&paymentId](const Record &r) { return r.textEquals(kId, paymentId); });
     if (payment == payments.cend())
         return;
     const Record *sale = m_lookups->sale(payment->text(u"venteId"));
