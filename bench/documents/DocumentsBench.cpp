@@ -11,6 +11,7 @@
 #include "commerce/SaleDisplay.h"
 #include "commerce/SaleDocuments.h"
 #include "commerce/SaleLookups.h"
+#include "core/Collections.h"
 #include "core/Keys.h"
 #include "core/ShellState.h"
 
@@ -98,10 +99,8 @@ void BM_Receipt(benchmark::State &state)
         return;
     }
     const QString paymentId = payments.last().text(u"id");
-    static const RecordKey kId(u"id");
     for (auto _ : state) {
-        const auto payment = std::find_if(payments.cbegin(), payments.cend(),
-                                          [&paymentId](const Record &r) { return r.textEquals(kId, paymentId); });
+        const Record *payment = &payments.at(indexOfId(payments, paymentId));
         const Record *sale = p.lookups->sale(payment->text(u"venteId"));
         if (!sale) {
             state.SkipWithError("sale not found");

@@ -65,6 +65,16 @@ QString localInstant(const Record &sale, const QString &format)
     return at.isValid() ? at.toLocalTime().toString(format) : u"—"_s;
 }
 
+// Whether the member is the text, also given in UTF-8: a text stored without
+// escapes is compared byte for byte, which a walk over every payment needs.
+bool holds(const Record &record, const RecordKey &key, QByteArrayView utf8, QStringView text)
+{
+    const std::optional<QByteArrayView> raw = record.rawText(key);
+    if (!raw)
+        return false;
+    return raw->contains('\\') ? record.textEquals(key, text) : *raw == utf8;
+}
+
 // The page's head up to its style: lower-case doctype, French, UTF-8.
 void openPage(QString &page, const QString &title, bool viewport)
 {
@@ -235,13 +245,14 @@ QString printReceipt(const Record &payment, const Record &sale, const RecordList
 {
     // Paid so far: this payment and the earlier ones of the same sale.
     const QString saleId = sale.text(kId);
+    const QByteArray saleUtf8 = saleId.toUtf8();
     const QString paymentId = payment.text(kId);
     const QString createdAt = payment.text(kCreatedAt);
     std::optional<Decimal> paid = Decimal::fromRecord(payment, kMontant).value_or(Decimal());
     for (const Record &other : payments) {
         if (!paid)
             break;
-        if (!other.textEquals(kVenteId, saleId) || other.textEquals(kId, paymentId)
+        if (!holds(other, kVenteId, saleUtf8, saleId) || other.textEquals(kId, paymentId)
             || !(other.text(kCreatedAt) < createdAt) || !FinanceProtection::isValidPayment(other))
             continue;
         paid = paid->plus(Decimal::fromRecord(other, kMontant).value_or(Decimal()));

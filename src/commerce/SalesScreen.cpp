@@ -759,12 +759,11 @@ void SalesScreen::printSaleInvoice(const QString &saleId)
 
 void SalesScreen::printPaymentReceipt(const QString &paymentId)
 {
-    static const RecordKey kId(u"id");
     const RecordList &payments = m_lookups->payments();
-    const auto payment = std::find_if(payments.cbegin(), payments.cend(),
-                                      [&paymentId](const Record &r) { return r.textEquals(kId, paymentId); });
-    if (payment == payments.cend())
+    const qsizetype at = indexOfId(payments, paymentId);
+    if (at < 0)
         return;
+    const Record *payment = &payments.at(at);
     const Record *sale = m_lookups->sale(payment->text(u"venteId"));
     if (!sale) {
         report(Outcome::refusal(receiptSaleMissingMessage()));

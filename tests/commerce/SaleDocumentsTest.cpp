@@ -292,6 +292,12 @@ TEST(SaleDocumentsTest, ReceiptBalanceCountsTheEarlierPaymentsOfTheSaleOnly)
     EXPECT_EQ(cellAfter(printReceipt(payments.at(3), sale, more, QString()),
                         u"<tr><th>Solde après ce versement</th><td>"_s),
               fcfa("200_000"));
+    // A sale id stored with an escape is the same id.
+    const Record escaped = record(R"~({"id":"p7","code":"REC-0000","venteId":"v\u0031","montant":10000,"mode":"Espèces",)~"
+                                  R"~("date":"2026-03-09","createdAt":"2026-03-09T10:00:00.000Z","financeId":"f6"})~");
+    EXPECT_EQ(cellAfter(printReceipt(payments.at(3), sale, {escaped, payments.at(3)}, QString()),
+                        u"<tr><th>Solde après ce versement</th><td>"_s),
+              fcfa("190_000"));
     const Record small = record(R"~({"id":"v5","code":"VTE-0005","total":30000})~");
     const Record over = record(R"~({"id":"p5","code":"REC-0009","venteId":"v5","montant":50000,)~"
                                R"~("createdAt":"2026-03-10T10:00:00.000Z"})~");
