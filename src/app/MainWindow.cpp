@@ -8,6 +8,7 @@
 #include "core/Keys.h"
 #include "core/ModuleCatalogue.h"
 #include "core/ShellState.h"
+#include "host/HostCalls.h"
 #include "monitoring/AlertEngine.h"
 #include "ui/OverlayDialog.h"
 #include "ui/RegisterScreen.h"
@@ -37,6 +38,7 @@ MainWindow::MainWindow(RecordStore &store, const Clock &clock, HostService &host
     , m_shell(new ShellState(store, clock, this))
 {
     m_screens.setUpShell(*m_shell);
+    m_hostCalls = new HostCalls(host, this);
     setWindowTitle(QStringLiteral("VELDRA Élevage Pro"));
     setObjectName(QStringLiteral("mainWindow"));
     resize(1440, 900);
@@ -106,6 +108,7 @@ ScreenContext MainWindow::screenContext()
     context.clock = &m_clock;
     context.shell = m_shell;
     context.host = &m_host;
+    context.hostCalls = m_hostCalls;
     context.showNotice = [this](const QString &text) {
         showNotice(text);
     };

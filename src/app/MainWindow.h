@@ -13,6 +13,7 @@ class QThread;
 namespace veldra {
 
 class Clock;
+class HostCalls;
 class HostService;
 class RecordStore;
 class ShellNotice;
@@ -78,6 +79,8 @@ private:
     RecordStore &m_store;
     const Clock &m_clock;
     HostService &m_host;
+    // Runs for every screen the host commands that wait for another program.
+    HostCalls *m_hostCalls = nullptr;
     ModuleScreens m_screens;
     ShellState *m_shell;
     Sidebar *m_sidebar;

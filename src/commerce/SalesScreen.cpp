@@ -1,6 +1,7 @@
 #include "commerce/SalesScreen.h"
 
 #include "commerce/SaleDisplay.h"
+#include "commerce/SaleDocuments.h"
 #include "core/Collections.h"
 #include "core/Dates.h"
 #include "core/Keys.h"
@@ -8,6 +9,7 @@
 #include "core/Search.h"
 #include "core/ShellState.h"
 #include "core/Species.h"
+#include "host/HostCalls.h"
 #include "ui/CheckList.h"
 #include "ui/FilterBar.h"
 #include "ui/FormFields.h"
@@ -46,11 +48,6 @@ const QString kQuantity = u"quantite"_s;
 const QString kHt = u"totalHt"_s;
 const QString kTtc = u"totalTtc"_s;
 const QString kTaxPrefix = u"taxe:"_s;
-
-QString printingLater()
-{
-    return u"Impression disponible prochainement"_s;
-}
 
 QString text(const Record &record, const char *key)
 {
@@ -111,14 +108,12 @@ RegisterDeclaration declaration(const std::shared_ptr<SaleLookups> &lookups)
              },
              170},
         },
-        // "+ Encaisser" first: where the width runs out, the printing (not
-        // available yet) is the one that goes behind "⋯".
+        // "+ Encaisser" first: where the width runs out, the printing is the
+        // one that goes behind "⋯".
         .actions = {RowAction(u"pay"_s, u"+ Encaisser"_s, RowAction::Primary).enabledWhen([paid](const Record &r) {
                         return paid(r) < SaleRegister::saleTotal(r);
                     }),
-                    RowAction(u"invoice"_s, u"Imprimer facture"_s)
-                        .enabledWhen([](const Record &) { return false; })
-                        .withHint(printingLater())},
+                    RowAction(u"invoice"_s, u"Imprimer facture"_s)},
         .emptyCollection = {u"🧾"_s, u"Aucune vente enregistrée"_s,
                             u"Vendez des animaux présents dans le cheptel ou un produit présent dans Stocks."_s,
                             u"Vendre des animaux"_s},
@@ -265,10 +260,16 @@ SalesScreen::SalesScreen(const ScreenContext &context, std::shared_ptr<SaleLooku
                      return found->sale(r.text(u"venteId")) ? u"Imprimer reçu"_s : u"Vente liée introuvable"_s;
                  },
                  {u"Vente liée introuvable"_s})
-             .enabledWhen([](const Record &) { return false; })
-             .withHint(printingLater())},
+             .enabledWhen([found](const Record &r) { return found->sale(r.text(u"venteId")) != nullptr; })},
         u"Action"_s);
     page()->addBelowTable(m_payments);
+
+    onAction(u"invoice"_s, [this](const QString &id) { printSaleInvoice(id); });
+    connect(m_payments->table(), &RecordTable::actionTriggered, this,
+            [this](const QString &action, const QString &id) {
+                if (action == u"receipt"_s)
+                    printPaymentReceipt(id);
+            });
 
     followShellLists({Keys::ventes}, [this] { reload(); });
     followShellLists({Keys::encaissements}, [this] { showPayments(); });
@@ -740,6 +741,59 @@ void SalesScreen::openPayment(const QString &saleId)
     // dialog closes so that it is not confirmed again.
     FormFlow::run(dialog, save, reporter(), FormFlow::OnWriteFailure::Close);
     m_payment = dialog;
+}
+
+void SalesScreen::printSaleInvoice(const QString &saleId)
+{
+    const Record *sale = m_lookups->sale(saleId);
+    if (!sale) {
+        report(Outcome::refusal(u"Vente introuvable"_s));
+        return;
+    }
+    const QString html = printInvoice(*sale, saleAnimalsText(*sale, *m_lookups), context().shell->profile().nom);
+    openDocument(html, sale->text(u"code"), invoiceKind(), [this](const HostDone &answer) {
+        report(answer.ok() ? Outcome::success(invoiceOpenedMessage())
+                           : Outcome::writeFailure(invoiceFailureMessage(answer.error)));
+    });
+}
+
+void SalesScreen::printPaymentReceipt(const QString &paymentId)
+{
+    const RecordList &payments = m_lookups->payments();
+    const qsizetype at = indexOfId(payments, paymentId);
+    if (at < 0)
+        return;
+    const Record *payment = &payments.at(at);
+    const Record *sale = m_lookups->sale(payment->text(u"venteId"));
+    if (!sale) {
+        report(Outcome::refusal(receiptSaleMissingMessage()));
+        return;
+    }
+    const QString html = printReceipt(*payment, *sale, payments, context().shell->profile().nom);
+    // A receipt opened says nothing more.
+    openDocument(html, payment->text(u"code"), receiptKind(), [this](const HostDone &answer) {
+        if (!answer.ok())
+            report(Outcome::writeFailure(receiptFailureMessage(answer.error)));
+    });
+}
+
+void SalesScreen::openDocument(const QString &html, const QString &reference, const QString &kind,
+                               std::function<void(const HostDone &)> done)
+{
+    HostCalls *host = context().hostCalls;
+    if (!host) {
+        done(HostDone::failure(u"hôte indisponible"_s));
+        return;
+    }
+    // The host waits for the browser: the screen goes on meanwhile and its
+    // pointer says a document is on its way.
+    if (m_documentsOpening++ == 0)
+        setCursor(Qt::BusyCursor);
+    host->openCommercialDocument(html, reference, kind, this, [this, done = std::move(done)](const HostDone &answer) {
+        if (--m_documentsOpening == 0)
+            unsetCursor();
+        done(answer);
+    });
 }
 
 QWidget *createSalesScreen(const ScreenContext &context, QWidget *parent)

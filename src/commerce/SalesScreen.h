@@ -2,6 +2,7 @@
 
 #include "commerce/SaleLookups.h"
 #include "commerce/SaleRegister.h"
+#include "host/HostResult.h"
 #include "ui/CheckList.h"
 #include "ui/FormDialog.h"
 #include "ui/RegisterScreen.h"
@@ -50,6 +51,10 @@ public slots:
     void openCustomerForm();
     void openFiscalSettings();
     void openPayment(const QString &saleId);
+    // "Imprimer facture" and "Imprimer reçu": the page handed to the host,
+    // the answer reported when it comes.
+    void printSaleInvoice(const QString &saleId);
+    void printPaymentReceipt(const QString &paymentId);
 
 private:
     SalesScreen(const ScreenContext &context, std::shared_ptr<SaleLookups> lookups, QWidget *parent);
@@ -60,6 +65,9 @@ private:
     void updateSaleTotals();
     void saveFiscal();
     void showTaxes(QWidget *list);
+    // Hands a page to the host off this thread; `done` gets its answer.
+    void openDocument(const QString &html, const QString &reference, const QString &kind,
+                      std::function<void(const HostDone &)> done);
 
     // The receiver of what the dialogs report here: it goes with the
     // members, before the widgets are destroyed, so that a dialog closing
@@ -83,6 +91,7 @@ private:
     QPointer<FormDialog> m_customer;
     QPointer<FormDialog> m_fiscalDialog;
     QPointer<FormDialog> m_payment;
+    int m_documentsOpening = 0; // documents handed to the host, not yet answered
 };
 
 // The factory the shell calls to show the module `ventes-achats`.

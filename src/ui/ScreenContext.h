@@ -10,6 +10,7 @@ namespace veldra {
 struct Outcome;
 class Clock;
 class HostService;
+class HostCalls;
 class RecordStore;
 class ShellState;
 
@@ -22,6 +23,8 @@ struct ScreenContext
     const Clock *clock = nullptr;
     ShellState *shell = nullptr;
     HostService *host = nullptr;
+    // The host commands that wait for another program, run off this thread.
+    HostCalls *hostCalls = nullptr;
 
     // Shows a shell notice (bottom-right, replaced by the next one).
     std::function<void(const QString &)> showNotice;
