@@ -81,6 +81,7 @@ void WeatherScreen::build()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus); // the keyboard goes to the controls, the first being the search
     outer->addWidget(scroll);
     auto *content = new QWidget;
     content->setObjectName(u"weatherContent"_s);
