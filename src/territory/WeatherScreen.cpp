@@ -164,6 +164,7 @@ void WeatherScreen::build()
     m_days->setObjectName(u"forecastTable"_s);
     m_days->setAccessibleName(u"Prévisions sur 7 jours"_s);
     m_days->setEmptyText(u"—"_s);
+    m_days->setScrollsSideways(true); // a narrow window cuts no date nor condition
     week->bodyLayout()->addWidget(m_days);
     panels->addWidget(week);
     auto *alerts = new Card({}, u"Alertes pastorales indicatives"_s);
