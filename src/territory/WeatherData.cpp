@@ -1,5 +1,6 @@
 #include "territory/WeatherData.h"
 
+#include "core/Collections.h"
 #include "core/JsonScanner.h"
 #include "core/JsonStringCodec.h"
 #include "core/Keys.h"
@@ -172,10 +173,15 @@ std::optional<Record> readWeatherPlace(QByteArrayView json)
 WeatherData WeatherData::load(const RecordStore &store)
 {
     WeatherData data;
-    const std::optional<QString> place = store.get(Keys::meteoVille);
-    data.place = place ? readWeatherPlace(place->toUtf8()).value_or(defaultWeatherPlace()) : defaultWeatherPlace();
-    if (const std::optional<QString> cache = store.get(Keys::meteoCache))
-        data.cache = readWeatherCache(cache->toUtf8());
+    const StoreRead place = store.read(Keys::meteoVille);
+    data.place = place.state == StoreRead::State::Value
+        ? readWeatherPlace(place.text.toUtf8()).value_or(defaultWeatherPlace())
+        : defaultWeatherPlace();
+    const StoreRead cache = store.read(Keys::meteoCache);
+    if (cache.state == StoreRead::State::Value)
+        data.cache = readWeatherCache(cache.text.toUtf8());
+    if (place.failed() || cache.failed())
+        data.readError = readFailureMessage(place.failed() ? place.error : cache.error);
     return data;
 }
 

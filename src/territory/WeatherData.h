@@ -88,11 +88,14 @@ std::optional<WeatherCache> readWeatherCache(QByteArrayView json);
 std::optional<Record> readWeatherPlace(QByteArrayView json);
 
 // What the weather screen reads when it opens: the chosen place (the
-// default when none is stored or it cannot be read) and the cache.
+// default when none is stored or it cannot be read) and the cache. A key
+// the store failed to read is told in readError ("Lecture des données
+// impossible : …"), not taken for an absent one in silence.
 struct WeatherData
 {
     Record place;
     std::optional<WeatherCache> cache;
+    QString readError;
 
     static WeatherData load(const RecordStore &store);
 };

@@ -63,6 +63,8 @@ WeatherScreen::WeatherScreen(const ScreenContext &context, const WeatherSettings
     build();
     showPlace();
     showSearchState();
+    if (!data.readError.isEmpty())
+        m_message->showMessage(data.readError, Tone::Danger);
     // The forecast is asked for at once; the screen shows the cache meanwhile.
     refresh();
 }

@@ -340,3 +340,19 @@ TEST(WeatherRules, TheLinesAboveTheForecastTellWhatIsShown)
     EXPECT_EQ(currentConditionsText({.code = 0, .time = u"2026-04-14T06:00T"_s}),
               u"Ciel dégagé · Observation : 2026-04-14 à 06:00T"_s);
 }
+
+TEST(WeatherRules, AFailedReadIsToldRatherThanTakenForAnAbsentKey)
+{
+    for (const QString &failing : {Keys::meteoVille, Keys::meteoCache}) {
+        MemoryStore store({{Keys::meteoVille, uR"({"name":"Kollo","latitude":13.3,"longitude":2.34})"_s},
+                           {Keys::meteoCache, QString::fromUtf8(weatherCacheJson(defaultWeatherPlace(),
+                                                                                 cannedForecast(), u"x"_s))}});
+        store.failReadsOf({failing});
+        const WeatherData data = WeatherData::load(store);
+        EXPECT_EQ(data.readError, u"Lecture des données impossible : disk I/O error"_s) << failing.toStdString();
+        EXPECT_EQ(placeTitle(data.place), failing == Keys::meteoVille ? u"Niamey, Niger"_s : u"Kollo"_s);
+        EXPECT_EQ(data.cache.has_value(), failing != Keys::meteoCache);
+    }
+    MemoryStore fine;
+    EXPECT_EQ(WeatherData::load(fine).readError, QString());
+}

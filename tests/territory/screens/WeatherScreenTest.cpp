@@ -362,6 +362,19 @@ TEST_F(WeatherScreenTest, RefusedWritesLeaveTheStoreAsItWas)
     EXPECT_TRUE(shown(u"weatherUpdate"_s).endsWith(u"données conservées pour Niamey, et non Dosso"_s));
 }
 
+TEST_F(WeatherScreenTest, AFailedReadIsToldInTheScreenMessage)
+{
+    store.set(Keys::meteoCache, oldCache());
+    store.failReadsOf({Keys::meteoCache});
+    server.route(kForecast, {Behaviour::Reply, 503, {}});
+    open();
+    EXPECT_TRUE(screen->message()->isVisible());
+    EXPECT_EQ(screen->message()->text(), u"Lecture des données impossible : disk I/O error"_s);
+    waitForRequests();
+    EXPECT_TRUE(noDataShown());
+    EXPECT_EQ(storedCache(), oldCache());
+}
+
 // A late answer for the place chosen before is cached with that place.
 TEST_F(WeatherScreenTest, ALateAnswerKeepsItsOwnPlace)
 {
