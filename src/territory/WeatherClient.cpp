@@ -15,6 +15,8 @@ QString WeatherReply::errorText() const
         return WeatherTexts::serviceUnavailable(status);
     case Kind::TimedOut:
         return WeatherTexts::timedOut;
+    case Kind::TooLarge:
+        return WeatherTexts::incompleteAnswer;
     case Kind::NetworkFailure:
         break;
     }
@@ -50,6 +52,12 @@ void WeatherClient::get(const QUrl &url, std::function<void(const WeatherReply &
     request.setRawHeader("Accept", "application/json");
     QNetworkReply *reply = m_network->get(request);
     m_replies.append(reply);
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
+        if (received > WeatherReply::maxAnswerBytes && !reply->property("tooLarge").toBool()) {
+            reply->setProperty("tooLarge", true);
+            reply->abort(); // finished follows
+        }
+    });
     connect(reply, &QNetworkReply::finished, this, [this, reply, done = std::move(done)] { finish(reply, done); });
 }
 
@@ -60,7 +68,9 @@ void WeatherClient::finish(QNetworkReply *reply, const std::function<void(const 
     WeatherReply answer;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
-    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+    if (reply->property("tooLarge").toBool()) {
+        answer.kind = WeatherReply::Kind::TooLarge;
+    } else if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
         answer.kind = WeatherReply::Kind::HttpStatus;
         answer.status = status.toInt();
     } else if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {

@@ -22,14 +22,18 @@ struct WeatherReply
         HttpStatus, // the service answered another status
         TimedOut, // nothing came within the time limit
         NetworkFailure, // no answer (no network, refused, cut off)
+        TooLarge, // the body went past maxAnswerBytes: stopped there
     };
+    // Far above any answer of the services (a few kilobytes).
+    static constexpr qint64 maxAnswerBytes = 4 * 1024 * 1024;
     Kind kind = Kind::NetworkFailure;
     int status = 0; // HttpStatus
     QByteArray body; // Answer
 
     bool ok() const { return kind == Kind::Answer; }
     // The French text of a failure: "Service météo indisponible (HTTP 503).",
-    // the time-out's text or "Connexion météo impossible."; "" for an answer.
+    // the time-out's text, "Réponse météo incomplète." for a body too large,
+    // or "Connexion météo impossible."; "" for an answer.
     QString errorText() const;
 };
 
