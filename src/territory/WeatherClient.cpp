@@ -3,6 +3,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 namespace veldra {
 
@@ -58,6 +59,12 @@ void WeatherClient::get(const QUrl &url, std::function<void(const WeatherReply &
             reply->abort(); // finished follows
         }
     });
+    // The limit is for the whole request: a service that sends a byte now and
+    // then would keep the transfer limit from ever running out.
+    QTimer::singleShot(m_settings.timeoutMs, reply, [reply] {
+        if (reply->isRunning())
+            reply->abort();
+    });
     connect(reply, &QNetworkReply::finished, this, [this, reply, done = std::move(done)] { finish(reply, done); });
 }
 
@@ -74,7 +81,7 @@ void WeatherClient::finish(QNetworkReply *reply, const std::function<void(const 
         answer.kind = WeatherReply::Kind::HttpStatus;
         answer.status = status.toInt();
     } else if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {
-        // Only the time limit cancels a request that abortAll() did not.
+        // Only the time limits cancel a request that abortAll() did not.
         answer.kind = WeatherReply::Kind::TimedOut;
     } else if (error != QNetworkReply::NoError || !status.isValid()) {
         answer.kind = WeatherReply::Kind::NetworkFailure;

@@ -37,8 +37,8 @@ struct WeatherReply
     QString errorText() const;
 };
 
-// The HTTP client of the weather screen: GET requests with a transfer time
-// limit, answered on the interface thread. The status is looked at first,
+// The HTTP client of the weather screen: GET requests with a time limit (for
+// the whole request, and as a transfer limit), answered on the interface thread. The status is looked at first,
 // then the transfer; the body is handed over only with a success status.
 // Requests still running when the client goes, or when abortAll() is
 // called, end without a word.

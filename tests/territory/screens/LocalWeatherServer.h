@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -24,6 +25,7 @@ public:
         Reply, // the status and the body, then the connection closes
         CutShort, // a success status announcing more than it sends, then closes
         Silent, // reads the request and never answers
+        Trickle, // a success status, then one byte of the body every 50 ms
     };
     struct Route
     {
@@ -104,6 +106,17 @@ private:
         const Route route = m_routes.value(path, Route{Behaviour::Reply, 404, QByteArray()});
         if (route.behaviour == Behaviour::Silent) {
             m_held.append(socket);
+            return;
+        }
+        if (route.behaviour == Behaviour::Trickle) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: "
+                          + QByteArray::number(route.body.size()) + "\r\n\r\n");
+            auto *timer = new QTimer(socket);
+            QObject::connect(timer, &QTimer::timeout, socket, [socket, body = route.body, sent = 0]() mutable {
+                if (sent < body.size())
+                    socket->write(body.mid(sent++, 1));
+            });
+            timer->start(50);
             return;
         }
         const QByteArray reason = route.status == 200 ? "OK" : "Erreur";

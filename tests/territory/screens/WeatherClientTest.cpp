@@ -86,6 +86,8 @@ TEST_F(WeatherClientTest, TheStatusComesFirstAndEveryFailureIsToldInFrench)
         {"cut short after an error status", {Behaviour::CutShort, 500, "{"}, Kind::HttpStatus,
          u"Service météo indisponible (HTTP 500)."_s},
         {"never answers", {Behaviour::Silent, 200, {}}, Kind::TimedOut, u"Le service météo n’a pas répondu à temps."_s},
+        {"a byte now and then", {Behaviour::Trickle, 200, cannedForecast()}, Kind::TimedOut,
+         u"Le service météo n’a pas répondu à temps."_s},
         {"far too large", {Behaviour::Reply, 200, QByteArray(WeatherReply::maxAnswerBytes + 100000, ' ') + "{}"},
          Kind::TooLarge, u"Réponse météo incomplète."_s},
     };
