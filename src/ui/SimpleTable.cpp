@@ -3,6 +3,7 @@
 #include "ui/Theme.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 
 namespace veldra {
 
@@ -83,6 +84,17 @@ void SimpleTable::fitColumns()
         widths[c] = w;
         total += w;
     }
+    const bool tooWide = m_scrollsSideways && total > available;
+    if (tooWide != m_tooWide) {
+        m_tooWide = tooWide;
+        setHorizontalScrollBarPolicy(tooWide ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        fitHeight();
+    }
+    if (tooWide) {
+        for (int c = 0; c < n; ++c)
+            horizontalHeader()->resizeSection(c, widths.at(c));
+        return;
+    }
     if (total <= available) {
         for (int c = 0; c < n; ++c)
             widths[c] = widths.at(c) * available / total;
@@ -120,9 +132,16 @@ void SimpleTable::resizeEvent(QResizeEvent *event)
     fitColumns();
 }
 
+void SimpleTable::setScrollsSideways(bool scrolls)
+{
+    m_scrollsSideways = scrolls;
+    fitColumns();
+}
+
 void SimpleTable::fitHeight()
 {
-    setFixedHeight(horizontalHeader()->height() + rowCount() * RowHeight + 2);
+    const int bar = m_tooWide ? horizontalScrollBar()->sizeHint().height() : 0;
+    setFixedHeight(horizontalHeader()->height() + rowCount() * RowHeight + 2 + bar);
 }
 
 } // namespace veldra

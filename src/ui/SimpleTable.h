@@ -21,6 +21,9 @@ public:
     void setRows(const QList<QStringList> &rows);
     // Number of data rows (0 while the empty line is shown).
     int dataRowCount() const { return m_dataRows; }
+    // When the columns do not all fit, each keeps the width of its content
+    // and the table scrolls sideways, instead of eliding the widest ones.
+    void setScrollsSideways(bool scrolls);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -31,6 +34,8 @@ private:
 
     QString m_emptyText;
     int m_dataRows = 0;
+    bool m_scrollsSideways = false;
+    bool m_tooWide = false; // scrolling sideways at the present width
 };
 
 } // namespace veldra

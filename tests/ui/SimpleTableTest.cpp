@@ -30,3 +30,33 @@ TEST(SimpleTableTest, NarrowColumnsKeepTheirWidthWhenSpaceIsShort)
     EXPECT_EQ(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2),
               table.viewport()->width());
 }
+
+TEST(SimpleTableTest, ATableThatScrollsSidewaysCutsNoColumnAndShowsItsBar)
+{
+    SimpleTable table({QStringLiteral("Date"), QStringLiteral("Conditions"), QStringLiteral("Vent max.")});
+    table.setScrollsSideways(true);
+    const QStringList row{QStringLiteral("01/12/2026"), QStringLiteral("Partiellement nuageux"),
+                          QStringLiteral("31,3 km/h")};
+    table.setRows({row, row});
+    table.resize(900, 200);
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    const QHeaderView *header = table.horizontalHeader();
+    const int roomy = table.height();
+    EXPECT_EQ(table.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2), table.viewport()->width());
+
+    // Too narrow: every column keeps its content's width, the bar shows under the rows.
+    table.resize(160, table.height());
+    QTest::qWait(1);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_GE(header->sectionSize(c), table.fontMetrics().horizontalAdvance(row.at(c)) + 32) << c;
+    EXPECT_EQ(table.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_GT(table.height(), roomy);
+
+    // Wide again: back to sharing the width, without the bar.
+    table.resize(900, table.height());
+    QTest::qWait(1);
+    EXPECT_EQ(table.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(table.height(), roomy);
+}

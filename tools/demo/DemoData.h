@@ -3,6 +3,7 @@
 #include "core/Record.h"
 #include "core/RecordStore.h"
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 
@@ -65,6 +66,13 @@ void addPastures(const Scale &scale, Collections &data);
 // articles, and the payments received with their receipt entries in the
 // finances, added to generated collections that hold the stocks.
 void addSales(const Scale &scale, Collections &data);
+
+// The weather screen's place (Tillabéri, as the city search gives it) and a
+// forecast answer of 7 days from `first`, as the service gives it; written
+// together as the chosen place and its cache, received on `base`.
+Record weatherPlace();
+QByteArray weatherAnswer(const QDate &first);
+bool writeWeather(RecordStore &store, const QDate &base);
 
 // One more animal of the kind the generator makes, for "add one record" measurements.
 Record extraAnimal(const Collections &data, int serial);

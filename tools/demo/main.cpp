@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDate>
 
 #include <cstdio>
 
@@ -37,6 +38,11 @@ int main(int argc, char **argv)
     }
     const auto data = veldra::demo::generate(scale);
     if (!veldra::demo::writeAll(*opened.store, data)) {
+        std::fprintf(stderr, "Écriture des données de démonstration impossible.\n");
+        return 1;
+    }
+    // The weather place and its forecast received on the base day of the demo.
+    if (!veldra::demo::writeWeather(*opened.store, QDate(2026, 12, 1))) {
         std::fprintf(stderr, "Écriture des données de démonstration impossible.\n");
         return 1;
     }
