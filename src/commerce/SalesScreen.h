@@ -16,6 +16,7 @@ class QPushButton;
 namespace veldra {
 
 class HistorySection;
+class PurchasePanel;
 
 // The hosted screen "Ventes & achats" (module `ventes-achats`): the sales
 // with what was paid on each, the customers register and its search, the
@@ -44,12 +45,15 @@ public:
     HistorySection *paymentsSection() const { return m_payments; }
     QLineEdit *customerSearch() const { return m_customerSearch; }
     const FiscalSettings &fiscalSettings() const { return m_fiscal; }
+    PurchasePanel *purchasesSection() const { return m_purchases; }
+    FormDialog *purchaseDialog() const { return m_purchase; }
 
 public slots:
     void openSale(veldra::SalesScreen::SaleKind kind);
     void openCustomerForm();
     void openFiscalSettings();
     void openPayment(const QString &saleId);
+    void openPurchase();
 
 private:
     SalesScreen(const ScreenContext &context, std::shared_ptr<SaleLookups> lookups, QWidget *parent);
@@ -60,6 +64,7 @@ private:
     void updateSaleTotals();
     void saveFiscal();
     void showTaxes(QWidget *list);
+    void showPurchases();
 
     // The receiver of what the dialogs report here: it goes with the
     // members, before the widgets are destroyed, so that a dialog closing
@@ -83,6 +88,8 @@ private:
     QPointer<FormDialog> m_customer;
     QPointer<FormDialog> m_fiscalDialog;
     QPointer<FormDialog> m_payment;
+    PurchasePanel *m_purchases = nullptr;
+    QPointer<FormDialog> m_purchase;
 };
 
 // The factory the shell calls to show the module `ventes-achats`.
