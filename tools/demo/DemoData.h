@@ -33,6 +33,7 @@ struct Scale
     int customers() const { return std::max(3, animals * 3 / 100); }
     int sales() const { return animals / 5; }
     int payments() const { return animals * 3 / 10; }
+    int purchases() const { return animals / 10; }
 };
 
 // Collection key → records, newest first as the application stores them.
@@ -65,6 +66,11 @@ void addPastures(const Scale &scale, Collections &data);
 // articles, and the payments received with their receipt entries in the
 // finances, added to generated collections that hold the stocks.
 void addSales(const Scale &scale, Collections &data);
+// The purchases, each with its protected expense in the finances: the feed
+// and veterinary deliveries of the stock histories, the animals marked
+// "Acheté" (entered on the purchase date) and equipment, added to generated
+// collections that hold the stocks and the sales' finances.
+void addPurchases(const Scale &scale, Collections &data);
 
 // One more animal of the kind the generator makes, for "add one record" measurements.
 Record extraAnimal(const Collections &data, int serial);
