@@ -30,7 +30,7 @@ SaleCard purchaseCard(const RecordList &purchases)
         }
     }
     return {u"Achats"_s, total.toFrench() + u" FCFA"_s,
-            QString::number(purchases.size()) + u" achat(s) · dépenses liées"_s};
+            formatNumber(double(purchases.size())) + u" achat(s) · dépenses liées"_s};
 }
 
 QString purchaseDateText(const Record &purchase)

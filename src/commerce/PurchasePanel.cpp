@@ -38,9 +38,13 @@ QList<TableColumn> columns(const std::shared_ptr<QHash<QString, QString>> &artic
                     },
                     130, false, Qt::AlignRight | Qt::AlignVCenter}
             .showingWhole(WholeCell::amount(9)),
-        {u"Liens"_s,
-         [articleCodes](const Record &r) { return CellContent::text(purchaseLinksText(r, *articleCodes)); },
-         190},
+        // The links stay whole: an expense and an article, or a number of animals.
+        TableColumn{u"Liens"_s,
+                    [articleCodes](const Record &r) {
+                        return CellContent::text(purchaseLinksText(r, *articleCodes));
+                    },
+                    190}
+            .showingWhole(CellContent::text(u"FIN-000000 · 200 animal(aux)"_s)),
     };
 }
 

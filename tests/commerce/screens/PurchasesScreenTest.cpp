@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QDir>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -191,6 +193,18 @@ TEST_F(PurchasesScreenTest, RecordsAFeedAndAnAnimalPurchaseAsAUserDoes)
     EXPECT_EQ(m_screen->purchaseDialog(), nullptr);
     EXPECT_EQ(m_screen->purchasesSection()->title(), u"Achats (2)"_s);
     screenshots(m_screen.get(), u"ventes"_s, u"achats"_s);
+    // The panel itself, the page scrolled down to it.
+    if (auto *scroll = m_screen->findChild<QScrollArea *>()) {
+        for (const QSize size : {QSize(1440, 900), QSize(1000, 700)}) {
+            m_screen->resize(size);
+            settle();
+            scroll->ensureWidgetVisible(m_screen->purchasesSection(), 0, 0);
+            settle();
+            if (const QString dir = qEnvironmentVariable("VELDRA_SCREENSHOT_DIR"); !dir.isEmpty())
+                m_screen->grab().save(QDir(dir).filePath(u"ventes-achats-panneau-%1x%2.png"_s.arg(size.width())
+                                                             .arg(size.height())));
+        }
+    }
 }
 
 TEST_F(PurchasesScreenTest, EquipmentNeedsItsDescriptionAndAFailedWriteKeepsEverything)
