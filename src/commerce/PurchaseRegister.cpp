@@ -68,6 +68,36 @@ QString invalidStock()
     return u"Mouvement refusé : stock insuffisant ou invalide"_s;
 }
 
+// Whether a stored identifier may be one of prefix-1 … prefix-count, read
+// from its UTF-8 bytes: those ending (ASCII blanks aside) in a hyphen and a
+// number from 1 to count without a leading zero. Anything this cannot tell
+// from the bytes (escapes, bytes beyond ASCII at the end, a value that is not
+// a text) may be one.
+bool mayBeWanted(const Record &animal, int count)
+{
+    const std::optional<QByteArrayView> raw = animal.rawText(kIdentifiant);
+    if (!raw)
+        return true;
+    const QByteArrayView text = *raw;
+    qsizetype end = text.size();
+    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\n'
+                       || text[end - 1] == '\r' || text[end - 1] == '\f' || text[end - 1] == '\v'))
+        --end;
+    if (end > 0 && (uchar(text[end - 1]) >= 0x80 || text[end - 1] == '\\'))
+        return true;
+    qsizetype start = end;
+    while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9')
+        --start;
+    if (start == end || end - start > 3 || start == 0 || text[start - 1] != '-' || text[start] == '0') {
+        // Not a hyphen and a short number at the end; an escape elsewhere may still hide one.
+        return text.contains('\\');
+    }
+    int number = 0;
+    for (qsizetype i = start; i < end; ++i)
+        number = number * 10 + (text[i] - '0');
+    return number <= count;
+}
+
 // What a purchase adds besides its expense, worked out by its nature.
 struct Addition
 {
@@ -187,7 +217,7 @@ std::optional<Outcome> addAnimals(ShellState &shell, const PurchaseFields &form,
     if (animals.failed())
         return Outcome::refusal(animals.error);
     for (const Record &animal : std::as_const(animals.records)) {
-        if (wanted.contains(frenchLower(valueText(animal, kIdentifiant).trimmed())))
+        if (mayBeWanted(animal, count) && wanted.contains(frenchLower(valueText(animal, kIdentifiant).trimmed())))
             return Outcome::refusal(taken, u"prefixe"_s);
     }
 

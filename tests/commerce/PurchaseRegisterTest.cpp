@@ -520,3 +520,40 @@ TEST(PurchaseTextsTest, HintAndWarningFollowTheForm)
     EXPECT_EQ(PurchaseRegister::warning(u"Matériel"_s), start + u'.');
     EXPECT_EQ(PurchaseRegister::warning(u"Autre"_s), start + u'.');
 }
+
+TEST_F(PurchaseRegisterTest, FindsATakenIdentifierHoweverItIsStored)
+{
+    struct Case
+    {
+        const char *stored; // the JSON text of the stored identifiant
+        bool taken; // by ACH-2026-1 … ACH-2026-3
+    };
+    const QList<Case> cases = {
+        {R"("ach-2026-3")", true},
+        {R"("\tACH-2026-1 ")", true}, // blanks around, one escaped
+        {"\"ACH-2026-2\xc2\xa0\"", true}, // a no-break space after it
+        {R"("ACH-2026-\u0033")", true}, // the 3 escaped
+        {R"("ACH-2026\u002d2")", true}, // the hyphen escaped
+        {R"("ACH-2026-03")", false},
+        {R"("ACH-2026-4")", false},
+        {R"("ACH-2026-1x")", false},
+        {R"("ACH-2026-")", false},
+        {R"("ACH-2026-1000")", false},
+        {R"("BCH-2026-1")", false},
+        {"3", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QByteArray json = QByteArray(R"({"id":"x","code":"ANI-0001","identifiant":)") + c.stored + '}';
+        const std::optional<Record> animal = Record::fromJson(json);
+        ASSERT_TRUE(animal);
+        put(Keys::animaux, {*animal});
+        m_shell.start();
+        PurchaseFields form = animals();
+        const QStringList before = storedKeys();
+        const Outcome outcome = PurchaseRegister::recordPurchase(m_shell, form);
+        EXPECT_EQ(outcome.isRefused(), c.taken) << outcome.message.toStdString();
+        if (outcome.isDone())
+            ASSERT_TRUE(writeCollection(m_store, Keys::achats, {})); // the next purchase numbers alike
+    }
+}
