@@ -361,6 +361,22 @@ void SalesScreen::filterCustomers()
                                                            : u"Aucun client ne correspond à la recherche."_s);
 }
 
+void SalesScreen::showPurchases()
+{
+    const RecordList &purchases = context().shell->list(Keys::achats);
+    const SaleCard card = purchaseCard(purchases);
+    page()->indicators()->setValue(3, card.value);
+    page()->indicators()->setCaption(3, card.caption);
+    m_purchases->setPurchases(purchases);
+}
+
+void SalesScreen::openPurchase()
+{
+    if (m_purchase)
+        m_purchase->close();
+    m_purchase = PurchaseForm::open(this, *context().shell, reporter());
+}
+
 void SalesScreen::openCustomerForm()
 {
     if (m_customer)
@@ -749,22 +765,6 @@ void SalesScreen::openPayment(const QString &saleId)
     // dialog closes so that it is not confirmed again.
     FormFlow::run(dialog, save, reporter(), FormFlow::OnWriteFailure::Close);
     m_payment = dialog;
-}
-
-void SalesScreen::showPurchases()
-{
-    const RecordList &purchases = context().shell->list(Keys::achats);
-    const SaleCard card = purchaseCard(purchases);
-    page()->indicators()->setValue(3, card.value);
-    page()->indicators()->setCaption(3, card.caption);
-    m_purchases->setPurchases(purchases);
-}
-
-void SalesScreen::openPurchase()
-{
-    if (m_purchase)
-        m_purchase->close();
-    m_purchase = PurchaseForm::open(this, *context().shell, reporter());
 }
 
 QWidget *createSalesScreen(const ScreenContext &context, QWidget *parent)

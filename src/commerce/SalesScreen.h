@@ -50,21 +50,21 @@ public:
 
 public slots:
     void openSale(veldra::SalesScreen::SaleKind kind);
+    void openPurchase();
     void openCustomerForm();
     void openFiscalSettings();
     void openPayment(const QString &saleId);
-    void openPurchase();
 
 private:
     SalesScreen(const ScreenContext &context, std::shared_ptr<SaleLookups> lookups, QWidget *parent);
     void reload();
+    void showPurchases();
     void showCustomers();
     void filterCustomers();
     void showPayments();
     void updateSaleTotals();
     void saveFiscal();
     void showTaxes(QWidget *list);
-    void showPurchases();
 
     // The receiver of what the dialogs report here: it goes with the
     // members, before the widgets are destroyed, so that a dialog closing
@@ -85,11 +85,11 @@ private:
     QString m_taxName = QStringLiteral("TVA");
     QPointer<FormDialog> m_sale;
     QPointer<CheckList> m_animalList;
+    PurchasePanel *m_purchases = nullptr;
+    QPointer<FormDialog> m_purchase;
     QPointer<FormDialog> m_customer;
     QPointer<FormDialog> m_fiscalDialog;
     QPointer<FormDialog> m_payment;
-    PurchasePanel *m_purchases = nullptr;
-    QPointer<FormDialog> m_purchase;
 };
 
 // The factory the shell calls to show the module `ventes-achats`.
