@@ -72,7 +72,7 @@ QList<FieldSpec> fieldsUpToHerd()
         FieldSpec::choice(kSex, u"Sexe"_s, QStringList{u"Mâle"_s, u"Femelle"_s}),
         FieldSpec::date(kBirth, u"Naissance estimée (facultatif)"_s),
         FieldSpec::text(kPrefix, u"Préfixe des identifiants"_s),
-        FieldSpec::choice(kFarm, u"Élevage de destination"_s, QList<FieldChoice>{}),
+        FieldSpec::choice(kFarm, u"Élevage de destination"_s, QList<FieldChoice>{}).asFullWidth(),
         FieldSpec::choice(kHerd, u"Troupeau de destination"_s, QList<FieldChoice>{}).asFullWidth(),
     };
 }
