@@ -1,5 +1,8 @@
 #include "commerce/SalesScreen.h"
 
+#include "commerce/PurchaseDisplay.h"
+#include "commerce/PurchaseForm.h"
+#include "commerce/PurchasePanel.h"
 #include "commerce/SaleDisplay.h"
 #include "commerce/SaleDocuments.h"
 #include "core/Collections.h"
@@ -71,6 +74,8 @@ RegisterDeclaration declaration(const std::shared_ptr<SaleLookups> &lookups)
     QList<RegisterDeclaration::Card> cards;
     for (const SaleCard &card : saleCards({}))
         cards.append(RegisterDeclaration::Card(card.label, card.caption));
+    const SaleCard purchases = purchaseCard({});
+    cards.append(RegisterDeclaration::Card(purchases.label, purchases.caption, u"purchasesCard"_s));
     const auto paid = [lookups](const Record &r) { return lookups->paid(r.text(u"id")); };
     return {
         .objectName = u"salesScreen"_s,
@@ -219,11 +224,9 @@ SalesScreen::SalesScreen(const ScreenContext &context, std::shared_ptr<SaleLooku
             &SalesScreen::openFiscalSettings);
     connect(header->addSecondaryAction(u"+ Nouveau client"_s), &QPushButton::clicked, this,
             &SalesScreen::openCustomerForm);
-    // Purchases are recorded here once they exist.
     QPushButton *purchase = header->addSecondaryAction(u"+ Nouvel achat"_s);
     purchase->setObjectName(u"purchaseButton"_s);
-    purchase->setEnabled(false);
-    purchase->setToolTip(u"Achats disponibles prochainement"_s);
+    connect(purchase, &QPushButton::clicked, this, &SalesScreen::openPurchase);
     connect(header->addSecondaryAction(u"+ Vendre un produit"_s), &QPushButton::clicked, this,
             [this] { openSale(SaleKind::Product); });
 
@@ -235,7 +238,13 @@ SalesScreen::SalesScreen(const ScreenContext &context, std::shared_ptr<SaleLooku
     sales->setActions(declaration(m_lookups).actions, u"Action"_s);
     sales->setMinimumHeight(kSaleRows * Theme::RowHeight + sales->horizontalHeader()->sizeHint().height() + 4);
 
-    // The purchases panel follows the sales table once purchases exist.
+    // The purchases panel follows the sales table.
+    m_purchases = new PurchasePanel;
+    page()->addBelowTable(m_purchases);
+    followShellLists({Keys::achats}, [this] { showPurchases(); });
+    followShellLists({Keys::stocks}, [this] { m_purchases->setArticles(this->context().shell->list(Keys::stocks)); });
+    m_purchases->setArticles(context.shell->list(Keys::stocks));
+    showPurchases();
     m_customers->setObjectName(u"customersSection"_s);
     m_customers->table()->setObjectName(u"customersTable"_s);
     m_customers->table()->setColumns(customerColumns(m_lookups));
@@ -351,6 +360,22 @@ void SalesScreen::filterCustomers()
     m_customers->emptyLabel()->setText(customers.isEmpty() ? u"Aucune fiche client. Les clients des ventes "
                                                              u"restent visibles dans l'historique des ventes."_s
                                                            : u"Aucun client ne correspond à la recherche."_s);
+}
+
+void SalesScreen::showPurchases()
+{
+    const RecordList &purchases = context().shell->list(Keys::achats);
+    const SaleCard card = purchaseCard(purchases);
+    page()->indicators()->setValue(3, card.value);
+    page()->indicators()->setCaption(3, card.caption);
+    m_purchases->setPurchases(purchases);
+}
+
+void SalesScreen::openPurchase()
+{
+    if (m_purchase)
+        m_purchase->close();
+    m_purchase = PurchaseForm::open(this, *context().shell, reporter());
 }
 
 void SalesScreen::openCustomerForm()

@@ -17,6 +17,7 @@ class QPushButton;
 namespace veldra {
 
 class HistorySection;
+class PurchasePanel;
 
 // The hosted screen "Ventes & achats" (module `ventes-achats`): the sales
 // with what was paid on each, the customers register and its search, the
@@ -45,9 +46,12 @@ public:
     HistorySection *paymentsSection() const { return m_payments; }
     QLineEdit *customerSearch() const { return m_customerSearch; }
     const FiscalSettings &fiscalSettings() const { return m_fiscal; }
+    PurchasePanel *purchasesSection() const { return m_purchases; }
+    FormDialog *purchaseDialog() const { return m_purchase; }
 
 public slots:
     void openSale(veldra::SalesScreen::SaleKind kind);
+    void openPurchase();
     void openCustomerForm();
     void openFiscalSettings();
     void openPayment(const QString &saleId);
@@ -59,6 +63,7 @@ public slots:
 private:
     SalesScreen(const ScreenContext &context, std::shared_ptr<SaleLookups> lookups, QWidget *parent);
     void reload();
+    void showPurchases();
     void showCustomers();
     void filterCustomers();
     void showPayments();
@@ -88,6 +93,8 @@ private:
     QString m_taxName = QStringLiteral("TVA");
     QPointer<FormDialog> m_sale;
     QPointer<CheckList> m_animalList;
+    PurchasePanel *m_purchases = nullptr;
+    QPointer<FormDialog> m_purchase;
     QPointer<FormDialog> m_customer;
     QPointer<FormDialog> m_fiscalDialog;
     QPointer<FormDialog> m_payment;

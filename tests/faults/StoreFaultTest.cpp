@@ -4,6 +4,7 @@
 #include "FaultyVfs.h"
 
 #include "commerce/FinanceRegister.h"
+#include "commerce/PurchaseRegister.h"
 #include "commerce/RecordFinanceEntry.h"
 #include "commerce/StockRegister.h"
 #include "core/Collections.h"
@@ -230,6 +231,31 @@ QList<Case> operations()
              shell.start();
              return fromOutcome(
                  StockRegister::recordStockMovement(shell, u"k1"_s, StockOperation::Exit, 1.5, u"Ration"_s));
+         }},
+        {"feed purchase of a new article",
+         [](RecordStore &store) {
+             ShellState shell(store, kClock);
+             shell.start();
+             PurchaseFields form = PurchaseRegister::newForm(shell);
+             form.fournisseur = u"Sahel Intrants"_s;
+             form.montant = 35000;
+             form.stockId.clear();
+             form.nouvelArticle = u"Tourteau"_s;
+             form.quantite = 20;
+             return fromOutcome(PurchaseRegister::recordPurchase(shell, form));
+         }},
+        {"purchase of two animals",
+         [](RecordStore &store) {
+             ShellState shell(store, kClock);
+             shell.start();
+             PurchaseFields form = PurchaseRegister::newForm(shell);
+             form.nature = u"Animaux"_s;
+             form.fournisseur = u"Marché de Tchadoua"_s;
+             form.montant = 360000;
+             form.nombre = 2;
+             form.espece = u"Bovin"_s;
+             form.troupeauId = u"h1"_s;
+             return fromOutcome(PurchaseRegister::recordPurchase(shell, form));
          }},
         {"shell start and switch",
          [](RecordStore &store) {

@@ -712,6 +712,7 @@ Collections generate(const Scale &scale)
     addProduction(scale, out);
     addPastures(scale, out);
     addSales(scale, out);
+    addPurchases(scale, out);
     return out;
 }
 

@@ -34,6 +34,7 @@ struct Scale
     int customers() const { return std::max(3, animals * 3 / 100); }
     int sales() const { return animals / 5; }
     int payments() const { return animals * 3 / 10; }
+    int purchases() const { return animals / 10; }
 };
 
 // Collection key → records, newest first as the application stores them.
@@ -66,6 +67,11 @@ void addPastures(const Scale &scale, Collections &data);
 // articles, and the payments received with their receipt entries in the
 // finances, added to generated collections that hold the stocks.
 void addSales(const Scale &scale, Collections &data);
+// The purchases, each with its protected expense in the finances: the feed
+// and veterinary deliveries of the stock histories, the animals marked
+// "Acheté" (entered on the purchase date) and equipment, added to generated
+// collections that hold the stocks and the sales' finances.
+void addPurchases(const Scale &scale, Collections &data);
 
 // The weather screen's place (Tillabéri, as the city search gives it) and a
 // forecast answer of 7 days from `first`, as the service gives it; written
