@@ -18,6 +18,7 @@
 #include "register/FarmsScreen.h"
 #include "register/HerdsScreen.h"
 #include "reports/BackupPanel.h"
+#include "reports/ReportsScreen.h"
 #include "territory/PasturesScreen.h"
 #include "territory/RotationScreen.h"
 #include "territory/WeatherScreen.h"
@@ -79,6 +80,7 @@ ModuleScreens ModuleScreens::standard()
     screens.add(QStringLiteral("rotation"), createRotationScreen);
     screens.add(QStringLiteral("meteo-alertes"), createWeatherScreen);
     screens.add(QStringLiteral("ventes-achats"), createSalesScreen);
+    screens.add(QStringLiteral("rapports"), createReportsScreen);
     // A payment left half-written is completed before the finances or payments are read.
     screens.addShellSetup(SaleRegister::installJournalReplay);
     return screens;
