@@ -106,6 +106,7 @@ ScreenContext MainWindow::screenContext()
     context.clock = &m_clock;
     context.shell = m_shell;
     context.host = &m_host;
+    context.dataFolder = m_dataFolder;
     context.showNotice = [this](const QString &text) {
         showNotice(text);
     };

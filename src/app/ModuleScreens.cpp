@@ -20,6 +20,7 @@
 #include "reports/BackupPanel.h"
 #include "territory/PasturesScreen.h"
 #include "territory/RotationScreen.h"
+#include "territory/MapScreen.h"
 
 namespace veldra {
 
@@ -76,6 +77,7 @@ ModuleScreens ModuleScreens::standard()
     screens.add(QStringLiteral("equipements"), createEquipmentScreen);
     screens.add(QStringLiteral("paturages"), createPasturesScreen);
     screens.add(QStringLiteral("rotation"), createRotationScreen);
+    screens.add(QStringLiteral("carte"), createMapScreen);
     screens.add(QStringLiteral("ventes-achats"), createSalesScreen);
     // A payment left half-written is completed before the finances or payments are read.
     screens.addShellSetup(SaleRegister::installJournalReplay);

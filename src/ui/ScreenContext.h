@@ -22,6 +22,9 @@ struct ScreenContext
     const Clock *clock = nullptr;
     ShellState *shell = nullptr;
     HostService *host = nullptr;
+    // The data folder, for the stores that live beside the record store
+    // (the base-map packs); empty in tests, where they are kept in memory.
+    QString dataFolder;
 
     // Shows a shell notice (bottom-right, replaced by the next one).
     std::function<void(const QString &)> showNotice;
