@@ -6,7 +6,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
+#include <QStaticText>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -207,6 +209,7 @@ void MapCanvas::setContours(const QList<Contour> &contours)
 void MapCanvas::setMarkers(const QList<Marker> &markers)
 {
     m_markers = markers;
+    m_sprites = {};
     qDeleteAll(m_markerButtons);
     m_markerButtons.clear();
     m_markerButtons.reserve(markers.size());
@@ -427,6 +430,51 @@ QPointF MapCanvas::markerPoint(const MapFrame &frame, GeoPoint at) const
     return {std::clamp(projected.x(), 24.0, 876.0), std::clamp(projected.y(), 24.0, 406.0)};
 }
 
+namespace {
+
+QPixmap markerSprite(const QColor &fill, double radius, double scale, qreal ratio)
+{
+    const double side = (radius + 2) * 2 * scale;
+    const int pixels = int(std::ceil(side * ratio));
+    QPixmap pixmap(pixels, pixels);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
+    painter.setPen(QPen(Qt::white, 3));
+    painter.setBrush(fill);
+    painter.drawEllipse(QPointF(radius + 2, radius + 2), radius, radius);
+    return pixmap;
+}
+
+} // namespace
+
+const MapCanvas::MarkerSprites &MapCanvas::sprites()
+{
+    const double scale = unitScale();
+    const qreal ratio = devicePixelRatioF();
+    if (m_sprites.scale == scale && m_sprites.ratio == ratio && m_sprites.codes.size() == m_markers.size())
+        return m_sprites;
+    m_sprites.scale = scale;
+    m_sprites.ratio = ratio;
+    m_sprites.plain = markerSprite(QColor(0x08, 0x7b, 0x4a), 10, scale, ratio);
+    m_sprites.water = markerSprite(QColor(0x2c, 0x6f, 0xb0), 10, scale, ratio);
+    m_sprites.selected = markerSprite(QColor(0xd8, 0x75, 0x17), 13, scale, ratio);
+    m_sprites.font = unitFont(13 * scale, true);
+    m_sprites.ascent = QFontMetricsF(m_sprites.font).ascent();
+    m_sprites.codes.clear();
+    m_sprites.codes.reserve(m_markers.size());
+    for (const Marker &marker : std::as_const(m_markers)) {
+        QStaticText code(marker.code);
+        code.setTextFormat(Qt::PlainText);
+        code.setPerformanceHint(QStaticText::AggressiveCaching);
+        code.prepare(QTransform(), m_sprites.font);
+        m_sprites.codes.append(code);
+    }
+    return m_sprites;
+}
+
 void MapCanvas::paintMarkers(QPainter &painter, const MapFrame &frame)
 {
     if (m_markers.isEmpty()) {
@@ -442,22 +490,24 @@ void MapCanvas::paintMarkers(QPainter &painter, const MapFrame &frame)
     }
     if (!m_layers.pastures)
         return;
-    const QFont codeFont = unitFont(13, true);
-    painter.setFont(codeFont);
-    QPen outline(Qt::white, 3);
+    const MarkerSprites &drawn = sprites();
+    const double s = drawn.scale;
+    // Circles and codes are drawn in pixels, from what was made once.
+    painter.save();
+    painter.resetTransform();
+    painter.setFont(drawn.font);
+    painter.setPen(QColor(0x16, 0x3b, 0x29));
     const QString &selected = m_view.selected();
-    for (const Marker &marker : std::as_const(m_markers)) {
+    for (qsizetype i = 0; i < m_markers.size(); ++i) {
+        const Marker &marker = m_markers.at(i);
         const bool isSelected = marker.id == selected;
-        const QPointF at = markerPoint(frame, marker.at);
-        const QColor fill = isSelected ? QColor(0xd8, 0x75, 0x17)
-                                       : (marker.water ? QColor(0x2c, 0x6f, 0xb0) : QColor(0x08, 0x7b, 0x4a));
-        painter.setPen(outline);
-        painter.setBrush(fill);
-        const double radius = isSelected ? 13 : 10;
-        painter.drawEllipse(at, radius, radius);
-        painter.setPen(QColor(0x16, 0x3b, 0x29));
-        painter.drawText(at + QPointF(14, -13), marker.code);
+        const QPointF at = markerPoint(frame, marker.at) * s;
+        const QPixmap &sprite = isSelected ? drawn.selected : (marker.water ? drawn.water : drawn.plain);
+        const double half = ((isSelected ? 13 : 10) + 2) * s;
+        painter.drawPixmap(at - QPointF(half, half), sprite);
+        painter.drawStaticText(at + QPointF(14 * s, -13 * s - drawn.ascent), drawn.codes.at(i));
     }
+    painter.restore();
 }
 
 void MapCanvas::paintFrame(QPainter &painter, bool fromCache)
@@ -483,7 +533,7 @@ void MapCanvas::paintFrame(QPainter &painter, bool fromCache)
 
 void MapCanvas::render(QPainter &painter)
 {
-    paintFrame(painter, false);
+    paintFrame(painter, m_dragging);
 }
 
 void MapCanvas::paintEvent(QPaintEvent *)

@@ -8,7 +8,9 @@
 #include <QHash>
 #include <QImage>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPointer>
+#include <QStaticText>
 #include <QWidget>
 
 class QPushButton;
@@ -89,7 +91,8 @@ public:
     int drawnLocalityLabels() const { return int(m_drawnLocalities.size()); }
     int drawnAdminLabels() const { return m_drawnAdminLabels; }
 
-    // Paints the whole map at the widget's size (benchmarks, pictures).
+    // Paints the map at the widget's size as a paint event does, from the
+    // image of the drag while dragging (benchmarks, pictures).
     void render(QPainter &painter);
     // The view commands of the map itself.
     void zoomBy(bool in);
@@ -156,6 +159,19 @@ private:
     QList<Contour> m_contours;
     QList<QPainterPath> m_contourPaths;
     QList<Marker> m_markers;
+    // The markers' circles and codes made once for the current scale, so
+    // that a frame of a drag draws them without laying out any text.
+    struct MarkerSprites
+    {
+        double scale = 0;
+        qreal ratio = 0;
+        QPixmap plain, water, selected;
+        QFont font;
+        double ascent = 0;
+        QList<QStaticText> codes;
+    };
+    const MarkerSprites &sprites();
+    MarkerSprites m_sprites;
     QList<MapMarker *> m_markerButtons;
     Layers m_layers;
 

@@ -3,6 +3,7 @@
 #include "core/Numbers.h"
 #include "core/RecordStore.h"
 #include "ui/Card.h"
+#include "ui/FilterBar.h"
 #include "ui/FlowLayout.h"
 #include "ui/FormFlow.h"
 #include "ui/HintLine.h"
@@ -98,7 +99,8 @@ RegisterDeclaration declaration()
             TableColumn{u"État GPS"_s,
                         [](const Record &) { return CellContent::text(u"À renseigner dans Pâturages"_s); }, 190,
                         false, Qt::AlignLeft | Qt::AlignVCenter,
-                        RowAction(u"show"_s, u"Voir le point"_s).shownWhen(isPlaced)},
+                        RowAction(u"show"_s, u"Voir le point"_s).shownWhen(isPlaced)}
+                .showingWhole(CellContent::text(u"À renseigner dans Pâturages"_s)),
         },
         .emptyCollection = {u"🗺️"_s, u"Aucun pâturage enregistré."_s,
                             u"Créez vos pâturages dans le module Pâturages, avec leur latitude et leur longitude."_s,
@@ -154,6 +156,7 @@ MapScreen::MapScreen(const ScreenContext &context, QWidget *parent)
 {
     m_relay->screen = this;
     page()->indicators()->wrapCaptions();
+    page()->filterBar()->hide(); // the table has no search and no filter
     page()->insertAboveFilters(buildPanel());
     auto *tableTitle = Theme::label(u"Pâturages et coordonnées"_s, Theme::Text::SectionTitle);
     tableTitle->setObjectName(u"mapTableTitle"_s);
@@ -355,7 +358,7 @@ QWidget *MapScreen::buildContoursBox()
                                             320, true}});
     m_contourTable->setActions(
         {RowAction(u"centre"_s, u"Centrer PAT-000000"_s)
-             .labelledBy([](const Record &r) { return u"Centrer "_s + r.text(kCode); }),
+             .labelledBy([](const Record &r) -> QString { return u"Centrer "_s + r.text(kCode); }),
          RowAction(u"remove"_s, u"Retirer ce contour"_s, RowAction::Danger)});
     connect(m_contourTable, &RecordTable::actionTriggered, this, [this](const QString &action, const QString &code) {
         if (action == u"centre")
