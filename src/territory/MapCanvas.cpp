@@ -114,7 +114,7 @@ MapMarker::MapMarker(const QString &pastureId, const QString &name, MapCanvas *c
     , m_canvas(canvas)
 {
     setAccessibleName(u"Sélectionner "_s + name);
-    setToolTip(name);
+    setToolTip(name.toHtmlEscaped());
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
 }

@@ -519,12 +519,17 @@ void MapScreen::showPacks()
     m_showNiger->setEnabled(m_packs.active() && !m_packs.active()->bounds.empty);
 
     // One check box per pack other than the active one.
-    qDeleteAll(m_overlayChecks);
+    // The box just clicked may be among them: they go once its signal is over.
+    for (QCheckBox *check : std::as_const(m_overlayChecks)) {
+        check->hide();
+        m_overlayBoxes->removeWidget(check);
+        check->deleteLater();
+    }
     m_overlayChecks.clear();
     for (const BaseMapStore::Entry &entry : m_packs.list()) {
         if (entry.key == m_packs.activeKey())
             continue;
-        auto *check = new QCheckBox(BaseMapPacks::shownName(entry));
+        auto *check = new QCheckBox(QString(BaseMapPacks::shownName(entry)).replace(u'&', u"&&"_s));
         check->setAccessibleName(BaseMapPacks::shownName(entry));
         check->setChecked(m_packs.isLaidOver(entry.key));
         connect(check, &QCheckBox::toggled, this, [this, key = entry.key](bool on) { setOverlay(key, on); });
@@ -578,7 +583,8 @@ void MapScreen::showLocalities()
         QPushButton *button = m_localityButtons.at(i);
         if (i < m_localityFound.size()) {
             const Locality &locality = m_localities.at(m_localityFound.at(i));
-            button->setText(locality.name + u" · "_s + locality.kind);
+            // Names from the file are plain text: "&" is no shortcut sign.
+            button->setText(QString(locality.name + u" · "_s + locality.kind).replace(u'&', u"&&"_s));
             button->setAccessibleName(locality.name + u" · "_s + locality.kind);
             button->show();
         } else {

@@ -13,6 +13,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -244,4 +246,66 @@ TEST_F(MapScreenTest, RefusedImportsChangeNothing)
     EXPECT_TRUE(screen->contours().isEmpty());
     EXPECT_FALSE(store.get(Keys::contoursSig).has_value());
     EXPECT_TRUE(screen->view().selected().isEmpty());
+}
+
+// Department names from zoom 3 and with both department switches on; a pack
+// laid over the active one counts in the line of the layers box; names from
+// files stay plain text.
+TEST_F(MapScreenTest, DepartmentNamesOverlaysAndPlainNames)
+{
+    openScreen();
+    const QByteArray departments = R"({"type":"FeatureCollection","features":[
+        {"type":"Feature","properties":{"shapeName":"Dakoro"},
+         "geometry":{"type":"Polygon","coordinates":[[[2.2,13.4],[2.24,13.4],[2.24,13.6],[2.2,13.4]]]}},
+        {"type":"Feature","properties":{"shapeName":"Keita"},
+         "geometry":{"type":"Polygon","coordinates":[[[2.26,13.4],[2.3,13.4],[2.3,13.6],[2.26,13.4]]]}}]})";
+    ASSERT_TRUE(importPack(write(u"NER_ADM2.geojson"_s, departments)));
+    MapCanvas *canvas = screen->canvas();
+    QImage image(canvas->size(), QImage::Format_ARGB32_Premultiplied);
+    const auto drawnLabels = [&] {
+        QPainter painter(&image);
+        canvas->render(painter);
+        return canvas->drawnAdminLabels();
+    };
+    EXPECT_EQ(drawnLabels(), 0); // zoom 1
+    for (int i = 0; i < 6; ++i)
+        QTest::mouseClick(canvas->zoomInButton(), Qt::LeftButton); // 1.2^6 < 3
+    EXPECT_EQ(drawnLabels(), 0);
+    QTest::mouseClick(canvas->zoomInButton(), Qt::LeftButton);
+    EXPECT_GE(screen->view().zoom(), 3);
+    EXPECT_EQ(drawnLabels(), 2);
+    child<QCheckBox>(u"departmentNamesSwitch"_s)->setChecked(false);
+    EXPECT_EQ(drawnLabels(), 0);
+    child<QCheckBox>(u"departmentNamesSwitch"_s)->setChecked(true);
+    child<QCheckBox>(u"departmentsSwitch"_s)->setChecked(false);
+    EXPECT_EQ(drawnLabels(), 0);
+    child<QCheckBox>(u"departmentsSwitch"_s)->setChecked(true);
+    EXPECT_EQ(drawnLabels(), 2);
+
+    // A second pack, of no administrative level: its polygon gives no
+    // label. The first is then offered as an overlay.
+    ASSERT_TRUE(importPack(write(u"Routes & villages.geojson"_s, kRegions)));
+    QCheckBox *overlay = nullptr;
+    for (QCheckBox *check : child(u"layersBox"_s)->findChildren<QCheckBox *>()) {
+        if (check->accessibleName() == u"NER_ADM2.geojson")
+            overlay = check;
+    }
+    ASSERT_TRUE(overlay);
+    EXPECT_TRUE(labelText(u"layerCounts"_s).startsWith(u"0 pack(s) superposé(s) · 0 région(s) · 0 département(s)"_s));
+    overlay->setChecked(true);
+    EXPECT_TRUE(labelText(u"layerCounts"_s).startsWith(u"1 pack(s) superposé(s) · 0 région(s) · 2 département(s)"_s))
+        << labelText(u"layerCounts"_s).toStdString();
+    EXPECT_EQ(labelText(u"packStatus"_s), u"4 objets cartographiques chargés · Routes & villages.geojson"_s);
+    EXPECT_EQ(child<QLabel>(u"packStatus"_s)->textFormat(), Qt::PlainText);
+
+    // Choosing the first pack in "Pack actif" takes it off the overlays drawn.
+    auto *choice = child<QComboBox>(u"packChoice"_s);
+    EXPECT_EQ(choice->count(), 2);
+    screen->choosePack(choice->itemData(0).toString());
+    EXPECT_EQ(labelText(u"packStatus"_s), u"2 objets cartographiques chargés · NER_ADM2.geojson"_s);
+    EXPECT_TRUE(labelText(u"layerCounts"_s).startsWith(u"0 pack(s) superposé(s) · 0 région(s) · 2 département(s)"_s))
+        << labelText(u"layerCounts"_s).toStdString();
+    screen->choosePack(u"pack:inconnu"_s);
+    EXPECT_EQ(screen->packError(), u"Pack introuvable."_s);
+    EXPECT_EQ(labelText(u"packStatus"_s), u"2 objets cartographiques chargés · NER_ADM2.geojson"_s);
 }
