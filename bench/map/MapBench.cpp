@@ -14,6 +14,7 @@
 #include "territory/BaseMapStore.h"
 #include "territory/MapScreen.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
@@ -149,11 +150,11 @@ ScreenContext contextWith(const QString &folder)
 bool importInto(MapScreen &screen)
 {
     QEventLoop loop;
-    QObject::connect(&screen, &MapScreen::packImportFinished, &loop, &QEventLoop::quit);
+    QObject::connect(&screen, &MapScreen::packWorkFinished, &loop, &QEventLoop::quit);
     QTimer::singleShot(60'000, &loop, &QEventLoop::quit);
     screen.importPackFile(packFile().path);
     loop.exec();
-    return !screen.importRunning() && screen.packError().isEmpty() && screen.packs().active();
+    return !screen.packWorkRunning() && screen.packError().isEmpty() && screen.packs().active();
 }
 
 // A screen whose active pack is the one at the limits.
@@ -249,6 +250,39 @@ void BM_MapDragFrame(benchmark::State &state)
     sendMouse(canvas, QEvent::MouseButtonRelease, start, Qt::NoButton);
 }
 BENCHMARK(BM_MapDragFrame)->Unit(benchmark::kMillisecond);
+
+// "Pack actif": the pack at the limits chosen again, read from the pack
+// store and made ready to draw on the worker thread, then drawn. Counter
+// "longest_event_ms": the longest the interface thread was held meanwhile.
+void BM_MapChoosePack(benchmark::State &state)
+{
+    ScreenWithPack shown;
+    const QString key = shown.screen->packs().activeKey();
+    MapCanvas *canvas = shown.screen->canvas();
+    QImage image(canvas->size(), QImage::Format_ARGB32_Premultiplied);
+    qint64 longest = 0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        QObject::connect(shown.screen.get(), &MapScreen::packWorkFinished, &loop, &QEventLoop::quit);
+        // Ticks of the event loop: the gap between two is how long it was held.
+        QElapsedTimer since;
+        since.start();
+        QTimer ticks;
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            longest = std::max(longest, since.restart());
+        });
+        ticks.start(1);
+        shown.screen->choosePack(key);
+        loop.exec();
+        ticks.stop();
+        QPainter painter(&image);
+        canvas->render(painter);
+    }
+    state.counters["longest_event_ms"] = double(longest);
+    if (!shown.screen->packError().isEmpty())
+        state.SkipWithError("pack not chosen");
+}
+BENCHMARK(BM_MapChoosePack)->Unit(benchmark::kMillisecond);
 
 void BM_MapLocalityKeystroke(benchmark::State &state)
 {

@@ -22,19 +22,42 @@ BaseMapPacks::BaseMapPacks(std::shared_ptr<BaseMapStore> store)
 
 bool BaseMapPacks::open()
 {
+    return openList() && takeReserved(load(*m_store, BaseMapStore::reservedKey()));
+}
+
+bool BaseMapPacks::openList()
+{
     m_error.clear();
     m_activeKey = BaseMapStore::reservedKey();
     m_active.reset();
     m_overlays.clear();
     m_list.clear();
-    const BaseMapStore::Pack reserved = m_store->read(BaseMapStore::reservedKey());
-    if (reserved.state == BaseMapStore::Pack::State::Failed || !reloadList()) {
+    if (!reloadList()) {
         m_error = kReadFailure;
         return false;
     }
-    if (reserved.state == BaseMapStore::Pack::State::Found)
-        m_active = BaseMapPack::prepare(BaseMapStore::reservedKey(), reserved.name, reserved.features);
     return true;
+}
+
+bool BaseMapPacks::takeReserved(const Loaded &loaded)
+{
+    if (loaded.state == BaseMapStore::Pack::State::Failed) {
+        m_error = kReadFailure;
+        return false;
+    }
+    if (m_activeKey == BaseMapStore::reservedKey())
+        m_active = loaded.pack;
+    return true;
+}
+
+BaseMapPacks::Loaded BaseMapPacks::load(const BaseMapStore &store, const QString &key)
+{
+    const BaseMapStore::Pack pack = store.read(key);
+    Loaded loaded;
+    loaded.state = pack.state;
+    if (pack.state == BaseMapStore::Pack::State::Found)
+        loaded.pack = BaseMapPack::prepare(key, pack.name, pack.features);
+    return loaded;
 }
 
 bool BaseMapPacks::reloadList()
@@ -69,48 +92,62 @@ bool BaseMapPacks::isLaidOver(const QString &key) const
                        [&](const BaseMapPackPtr &overlay) { return overlay->key == key; });
 }
 
+bool BaseMapPacks::isChoosable(const QString &key) const
+{
+    return key == BaseMapStore::reservedKey()
+        || std::any_of(m_list.cbegin(), m_list.cend(),
+                       [&](const BaseMapStore::Entry &entry) { return entry.key == key; });
+}
+
 bool BaseMapPacks::choose(const QString &key)
 {
+    if (!isChoosable(key)) {
+        m_error = kNotFound;
+        return false;
+    }
+    return choose(key, load(*m_store, key));
+}
+
+bool BaseMapPacks::choose(const QString &key, const Loaded &loaded)
+{
     m_error.clear();
-    const bool listed = std::any_of(m_list.cbegin(), m_list.cend(),
-                                    [&](const BaseMapStore::Entry &entry) { return entry.key == key; });
-    if (key != BaseMapStore::reservedKey() && !listed) {
+    if (!isChoosable(key) || loaded.state == BaseMapStore::Pack::State::Absent) {
         m_error = kNotFound;
         return false;
     }
-    const BaseMapStore::Pack pack = m_store->read(key);
-    if (pack.state == BaseMapStore::Pack::State::Absent) {
-        m_error = kNotFound;
-        return false;
-    }
-    if (pack.state == BaseMapStore::Pack::State::Failed) {
+    if (loaded.state == BaseMapStore::Pack::State::Failed || !loaded.pack) {
         m_error = u"Sélection impossible."_s;
         return false;
     }
     m_activeKey = key;
-    m_active = BaseMapPack::prepare(key, pack.name, pack.features);
+    m_active = loaded.pack;
     return true;
 }
 
 bool BaseMapPacks::layOver(const QString &key, bool on)
 {
+    if (on && !isLaidOver(key))
+        return layOver(key, load(*m_store, key));
     m_error.clear();
-    if (!on) {
+    if (!on)
         m_overlays.removeIf([&](const BaseMapPackPtr &overlay) { return overlay->key == key; });
-        return true;
-    }
+    return true;
+}
+
+bool BaseMapPacks::layOver(const QString &key, const Loaded &loaded)
+{
+    m_error.clear();
     if (isLaidOver(key))
         return true;
-    const BaseMapStore::Pack pack = m_store->read(key);
-    if (pack.state == BaseMapStore::Pack::State::Absent) {
+    if (loaded.state == BaseMapStore::Pack::State::Absent) {
         m_error = kNotFound;
         return false;
     }
-    if (pack.state == BaseMapStore::Pack::State::Failed) {
+    if (loaded.state == BaseMapStore::Pack::State::Failed || !loaded.pack) {
         m_error = u"Calque indisponible."_s;
         return false;
     }
-    m_overlays.append(BaseMapPack::prepare(key, pack.name, pack.features));
+    m_overlays.append(loaded.pack);
     return true;
 }
 
@@ -119,7 +156,7 @@ bool BaseMapPacks::activeRemovable() const
     return m_active && m_active->featureCount > 0 && m_activeKey != BaseMapStore::reservedKey();
 }
 
-bool BaseMapPacks::removeActive()
+bool BaseMapPacks::removeActive(bool readNext)
 {
     m_error.clear();
     if (m_activeKey == BaseMapStore::reservedKey()) {
@@ -140,12 +177,9 @@ bool BaseMapPacks::removeActive()
         = !m_list.isEmpty() && m_list.constLast().key == BaseMapStore::reservedKey();
     const QString next = hasReserved ? BaseMapStore::reservedKey()
                                      : (m_list.isEmpty() ? QString() : m_list.constFirst().key);
-    if (!next.isEmpty()) {
-        const BaseMapStore::Pack pack = m_store->read(next);
-        m_activeKey = next;
-        if (pack.state == BaseMapStore::Pack::State::Found)
-            m_active = BaseMapPack::prepare(next, pack.name, pack.features);
-    }
+    m_activeKey = next;
+    if (!next.isEmpty() && readNext)
+        m_active = load(*m_store, next).pack;
     return true;
 }
 

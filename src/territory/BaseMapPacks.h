@@ -24,6 +24,25 @@ public:
     // False (with "Lecture des fonds hors ligne impossible.") on failure.
     bool open();
 
+    // A pack record read and made ready to draw. load() may run on a worker
+    // thread; what it gives is then taken on the interface thread.
+    struct Loaded
+    {
+        BaseMapStore::Pack::State state = BaseMapStore::Pack::State::Absent;
+        BaseMapPackPtr pack;
+    };
+    static Loaded load(const BaseMapStore &store, const QString &key);
+    const std::shared_ptr<BaseMapStore> &store() const { return m_store; }
+    // open() in two steps: the list alone (the reserved record not read
+    // yet), then the reserved record once loaded.
+    bool openList();
+    bool takeReserved(const Loaded &loaded);
+    // Whether "Pack actif" may read that key: the reserved key or a listed
+    // one; otherwise choose() refuses it with "Pack introuvable.".
+    bool isChoosable(const QString &key) const;
+    bool choose(const QString &key, const Loaded &loaded);
+    bool layOver(const QString &key, const Loaded &loaded);
+
     const QList<BaseMapStore::Entry> &list() const { return m_list; }
     // The name shown for a pack ("… (historique protégé)" for the reserved one).
     static QString shownName(const BaseMapStore::Entry &entry);
@@ -43,8 +62,10 @@ public:
     // "Retirer ce pack" shown: the active pack has features and is not the
     // reserved record.
     bool activeRemovable() const;
-    // Removes the active pack (refused for the reserved record).
-    bool removeActive();
+    // Removes the active pack (refused for the reserved record). The next
+    // active pack is read at once, or, with `readNext` false, only named:
+    // its record is then given by choose(activeKey(), loaded).
+    bool removeActive(bool readNext = true);
 
     // The status of the pack row.
     QString status() const;

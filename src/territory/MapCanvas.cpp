@@ -189,7 +189,7 @@ void MapCanvas::setPacks(const BaseMapPackPtr &active, const QList<BaseMapPackPt
     m_localities = localities;
     m_labels = labels;
     // Paths are kept for the packs still drawn only.
-    QHash<const BaseMapPack *, PackPaths> kept;
+    QHash<const BaseMapPack *, std::shared_ptr<const PackPaths>> kept;
     for (const BaseMapPackPtr &pack : QList<BaseMapPackPtr>{active} + overlays) {
         if (pack && m_paths.contains(pack.get()))
             kept.insert(pack.get(), m_paths.value(pack.get()));
@@ -264,27 +264,38 @@ QTransform MapCanvas::geoTransform(const MapFrame &frame) const
     return QTransform(sx, 0, 0, sy, kCentreX - frame.mapCentre.lon * sx, kCentreY + frame.mapCentre.lat * sy);
 }
 
+std::shared_ptr<const MapCanvas::PackPaths> MapCanvas::makePaths(const BaseMapPack &pack)
+{
+    auto paths = std::make_shared<PackPaths>();
+    for (const MapFeature &feature : pack.features) {
+        switch (feature.kind) {
+        case MapFeature::Kind::Polygon:
+            paths->polygons.append(pathOf(feature.rings, true));
+            break;
+        case MapFeature::Kind::Line:
+            paths->lines.append(pathOf(feature.rings, false));
+            break;
+        case MapFeature::Kind::Point:
+            for (const GeoPoint &point : feature.points)
+                paths->points.append({point.lon, -point.lat});
+            break;
+        }
+    }
+    return paths;
+}
+
+void MapCanvas::adoptPaths(const BaseMapPackPtr &pack, const std::shared_ptr<const PackPaths> &paths)
+{
+    if (pack && paths)
+        m_paths.insert(pack.get(), paths);
+}
+
 const MapCanvas::PackPaths &MapCanvas::pathsOf(const BaseMapPackPtr &pack)
 {
     auto it = m_paths.find(pack.get());
     if (it != m_paths.end())
-        return *it;
-    PackPaths paths;
-    for (const MapFeature &feature : pack->features) {
-        switch (feature.kind) {
-        case MapFeature::Kind::Polygon:
-            paths.polygons.append(pathOf(feature.rings, true));
-            break;
-        case MapFeature::Kind::Line:
-            paths.lines.append(pathOf(feature.rings, false));
-            break;
-        case MapFeature::Kind::Point:
-            for (const GeoPoint &point : feature.points)
-                paths.points.append({point.lon, -point.lat});
-            break;
-        }
-    }
-    return *m_paths.insert(pack.get(), std::move(paths));
+        return **it;
+    return **m_paths.insert(pack.get(), makePaths(*pack));
 }
 
 void MapCanvas::paintPack(QPainter &painter, const BaseMapPackPtr &pack, const QTransform &toUnits, bool overlay)

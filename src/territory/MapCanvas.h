@@ -70,6 +70,18 @@ public:
 
     MapCanvas(MapView &view, QWidget *parent = nullptr);
 
+    // The paths of a pack's features, made once: on the worker thread that
+    // read the pack, then handed to the map (adoptPaths), or at its first
+    // drawing.
+    struct PackPaths
+    {
+        QList<QPainterPath> polygons; // one per feature, even-odd
+        QList<QPainterPath> lines;
+        QList<QPointF> points; // (longitude, −latitude)
+    };
+    static std::shared_ptr<const PackPaths> makePaths(const BaseMapPack &pack);
+    void adoptPaths(const BaseMapPackPtr &pack, const std::shared_ptr<const PackPaths> &paths);
+
     // What the view is worked out from.
     void setExtent(const PastureSpread &pastures, const GeoBounds &combined);
     void setPacks(const BaseMapPackPtr &active, const QList<BaseMapPackPtr> &overlays,
@@ -119,12 +131,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    struct PackPaths
-    {
-        QList<QPainterPath> polygons; // one per feature, even-odd
-        QList<QPainterPath> lines;
-        QList<QPointF> points; // (longitude, −latitude)
-    };
     struct DrawnLocality
     {
         qsizetype index;
@@ -153,7 +159,7 @@ private:
     GeoBounds m_combined;
     BaseMapPackPtr m_active;
     QList<BaseMapPackPtr> m_overlays;
-    QHash<const BaseMapPack *, PackPaths> m_paths;
+    QHash<const BaseMapPack *, std::shared_ptr<const PackPaths>> m_paths;
     QList<Locality> m_localities;
     QList<AdminLabel> m_labels;
     QList<Contour> m_contours;

@@ -164,7 +164,16 @@ MapScreen::MapScreen(const ScreenContext &context, QWidget *parent)
     onCreate([this] { refreshPastures(); });
     onAction(u"show"_s, [this](const QString &id) { selectPasture(id); });
 
-    m_packs.open();
+    // The list at once; the reserved record, when there is one, is read on
+    // the worker thread.
+    if (m_packs.openList() && std::any_of(m_packs.list().cbegin(), m_packs.list().cend(), [](const auto &entry) {
+            return entry.key == BaseMapStore::reservedKey();
+        })) {
+        loadPack(BaseMapStore::reservedKey(), [this](const BaseMapPacks::Loaded &loaded) {
+            m_packs.takeReserved(loaded);
+            afterPackCommand(false);
+        });
+    }
     showPacks();
     showContours();
     showPastureFigures();
@@ -532,6 +541,7 @@ void MapScreen::showPacks()
         auto *check = new QCheckBox(QString(BaseMapPacks::shownName(entry)).replace(u'&', u"&&"_s));
         check->setAccessibleName(BaseMapPacks::shownName(entry));
         check->setChecked(m_packs.isLaidOver(entry.key));
+        check->setEnabled(!m_packBusy);
         connect(check, &QCheckBox::toggled, this, [this, key = entry.key](bool on) { setOverlay(key, on); });
         m_overlayBoxes->addWidget(check);
         m_overlayChecks.append(check);
@@ -635,71 +645,129 @@ void MapScreen::takeLayers()
     m_canvas->setLayers(layers);
 }
 
+void MapScreen::setPackBusy(bool busy, bool measured)
+{
+    m_packBusy = busy;
+    m_importPack->setEnabled(!busy);
+    m_packChoice->setEnabled(!busy);
+    m_removePack->setEnabled(!busy);
+    for (QCheckBox *check : std::as_const(m_overlayChecks))
+        check->setEnabled(!busy);
+    if (!busy) {
+        m_importProgress->hide();
+        return;
+    }
+    // An import counts its steps; reading a pack only shows that it works.
+    m_importProgress->setRange(0, measured ? 100 : 0);
+    m_importProgress->setValue(0);
+    m_importProgress->setFormat(measured ? u"Import en cours… %p %"_s : u"Chargement du pack…"_s);
+    m_importProgress->setAccessibleName(measured ? u"Import du pack en cours"_s : u"Chargement du pack en cours"_s);
+    m_importProgress->show();
+}
+
+void MapScreen::afterPackCommand(bool resetView)
+{
+    if (resetView) {
+        m_view.show(MapView::Mode::Fond);
+        m_chosenLocality.reset();
+        m_localityPanel->hide();
+    }
+    showPacks();
+    m_canvas->viewChanged();
+    showViewState();
+}
+
+void MapScreen::loadPack(const QString &key, std::function<void(const BaseMapPacks::Loaded &)> done)
+{
+    setPackBusy(true);
+    std::thread([store = m_store, relay = m_relay, key, done = std::move(done)] {
+        const BaseMapPacks::Loaded loaded = BaseMapPacks::load(*store, key);
+        const PathsPtr paths = loaded.pack ? MapCanvas::makePaths(*loaded.pack) : nullptr;
+        relay->post([loaded, paths, done](MapScreen *screen) {
+            screen->setPackBusy(false);
+            done(loaded);
+            screen->m_canvas->adoptPaths(loaded.pack, paths);
+            emit screen->packWorkFinished();
+        });
+    }).detach();
+}
+
 void MapScreen::importPackFile(const QString &path)
 {
-    if (m_importing || path.isEmpty())
+    if (m_packBusy || path.isEmpty())
         return;
     m_packs.clearError();
     showPackError();
-    m_importing = true;
-    m_importPack->setEnabled(false);
-    m_importProgress->setValue(0);
-    m_importProgress->show();
+    setPackBusy(true, true);
     const QString fileName = QFileInfo(path).fileName();
     std::thread([store = m_store, relay = m_relay, path, fileName] {
         const BaseMapPacks::Imported imported = BaseMapPacks::importFile(*store, path, fileName, [relay](int done) {
             relay->post([done](MapScreen *screen) { screen->m_importProgress->setValue(done); });
         });
-        relay->post([imported](MapScreen *screen) { screen->finishPackImport(imported); });
+        const PathsPtr paths = imported.pack ? MapCanvas::makePaths(*imported.pack) : nullptr;
+        relay->post([imported, paths](MapScreen *screen) { screen->finishPackImport(imported, paths); });
     }).detach();
 }
 
-void MapScreen::finishPackImport(const BaseMapPacks::Imported &imported)
+void MapScreen::finishPackImport(const BaseMapPacks::Imported &imported, const PathsPtr &paths)
 {
-    m_importing = false;
-    m_importPack->setEnabled(true);
-    m_importProgress->hide();
-    if (m_packs.takeImport(imported))
-        m_view.show(MapView::Mode::Fond);
-    showPacks();
-    m_canvas->viewChanged();
-    showViewState();
-    emit packImportFinished();
+    setPackBusy(false);
+    afterPackCommand(m_packs.takeImport(imported));
+    m_canvas->adoptPaths(imported.pack, paths);
+    emit packWorkFinished();
 }
 
 void MapScreen::choosePack(const QString &key)
 {
-    m_packs.choose(key);
-    m_view.show(MapView::Mode::Fond);
-    m_chosenLocality.reset();
-    m_localityPanel->hide();
-    showPacks();
-    m_canvas->viewChanged();
-    showViewState();
+    if (m_packBusy)
+        return;
+    if (!m_packs.isChoosable(key)) {
+        m_packs.choose(key); // refused: "Pack introuvable."
+        afterPackCommand(true);
+        return;
+    }
+    loadPack(key, [this, key](const BaseMapPacks::Loaded &loaded) {
+        m_packs.choose(key, loaded);
+        afterPackCommand(true);
+    });
 }
 
 void MapScreen::setOverlay(const QString &key, bool on)
 {
-    m_packs.layOver(key, on);
-    showPacks();
-    m_canvas->viewChanged();
+    if (m_packBusy)
+        return;
+    if (!on || m_packs.isLaidOver(key)) {
+        m_packs.layOver(key, on);
+        afterPackCommand(false);
+        return;
+    }
+    loadPack(key, [this, key](const BaseMapPacks::Loaded &loaded) {
+        m_packs.layOver(key, loaded);
+        afterPackCommand(false);
+    });
 }
 
 void MapScreen::askPackRemoval()
 {
+    if (m_packBusy)
+        return;
     m_confirm = FormFlow::confirm(
         this, u"packRemoveDialog"_s, u"Retirer ce pack"_s,
         u"Retirer uniquement ce pack cartographique ? Les pâturages et leurs contours ne seront pas supprimés."_s,
         [this] {
-            const bool removed = m_packs.removeActive();
+            const bool removed = m_packs.removeActive(false);
             return removed ? Outcome::success({}) : Outcome::refusal(m_packs.error());
         },
-        [this](const Outcome &) {
-            m_view.show(MapView::Mode::Fond);
-            m_localityPanel->hide();
-            showPacks();
-            m_canvas->viewChanged();
-            showViewState();
+        [this](const Outcome &outcome) {
+            afterPackCommand(true);
+            // The pack that takes its place is read on the worker thread.
+            if (outcome.isDone() && !m_packs.activeKey().isEmpty()) {
+                const QString next = m_packs.activeKey();
+                loadPack(next, [this, next](const BaseMapPacks::Loaded &loaded) {
+                    m_packs.choose(next, loaded);
+                    afterPackCommand(true);
+                });
+            }
         },
         u"Retirer ce pack"_s);
 }

@@ -44,7 +44,8 @@ public:
     const QList<Contour> &contours() const { return m_contours.contours; }
     QString packError() const;
     QString contourError() const;
-    bool importRunning() const { return m_importing; }
+    // A pack being imported or read on the worker thread.
+    bool packWorkRunning() const { return m_packBusy; }
     ConfirmDialog *confirmDialog() const { return m_confirm; }
     // The line "Vue active : …".
     QString activeViewText() const;
@@ -68,8 +69,8 @@ public slots:
     void backToOverview();
 
 signals:
-    // A pack import ended (done or refused).
-    void packImportFinished();
+    // A pack import or reading on the worker thread ended (done or refused).
+    void packWorkFinished();
 
 private:
     struct Relay;
@@ -86,7 +87,13 @@ private:
     void showViewState();
     void showSelection();
     void takeLayers();
-    void finishPackImport(const BaseMapPacks::Imported &imported);
+    using PathsPtr = std::shared_ptr<const MapCanvas::PackPaths>;
+    void finishPackImport(const BaseMapPacks::Imported &imported, const PathsPtr &paths);
+    // Reads a pack on the worker thread, then runs `done` here.
+    void loadPack(const QString &key, std::function<void(const BaseMapPacks::Loaded &)> done);
+    void setPackBusy(bool busy, bool measured = false);
+    // After a pack command: the pack row, the map and the view state.
+    void afterPackCommand(bool resetView);
     void showPackError();
     void setContourError(const QString &text);
     void openFileChooser(const QString &title, const QString &filter, void (MapScreen::*take)(const QString &));
@@ -98,7 +105,7 @@ private:
     BaseMapPacks m_packs;
     MapView m_view;
     QList<Locality> m_localities;
-    bool m_importing = false;
+    bool m_packBusy = false;
     std::optional<qsizetype> m_chosenLocality;
 
     MapCanvas *m_canvas = nullptr;

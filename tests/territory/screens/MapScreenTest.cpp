@@ -88,9 +88,15 @@ protected:
     }
     bool importPack(const QString &path)
     {
-        QSignalSpy finished(screen.get(), &MapScreen::packImportFinished);
+        QSignalSpy finished(screen.get(), &MapScreen::packWorkFinished);
         screen->importPackFile(path);
         return finished.wait(10'000);
+    }
+    // Waits for the pack being read on the worker thread.
+    bool packRead()
+    {
+        QSignalSpy finished(screen.get(), &MapScreen::packWorkFinished);
+        return !screen->packWorkRunning() || finished.wait(10'000);
     }
 
     QTemporaryDir folder;
@@ -293,6 +299,8 @@ TEST_F(MapScreenTest, DepartmentNamesOverlaysAndPlainNames)
     ASSERT_TRUE(overlay);
     EXPECT_TRUE(labelText(u"layerCounts"_s).startsWith(u"0 pack(s) superposé(s) · 0 région(s) · 0 département(s)"_s));
     overlay->setChecked(true);
+    EXPECT_TRUE(screen->packWorkRunning());
+    ASSERT_TRUE(packRead());
     EXPECT_TRUE(labelText(u"layerCounts"_s).startsWith(u"1 pack(s) superposé(s) · 0 région(s) · 2 département(s)"_s))
         << labelText(u"layerCounts"_s).toStdString();
     EXPECT_EQ(labelText(u"packStatus"_s), u"4 objets cartographiques chargés · Routes & villages.geojson"_s);
@@ -302,6 +310,7 @@ TEST_F(MapScreenTest, DepartmentNamesOverlaysAndPlainNames)
     auto *choice = child<QComboBox>(u"packChoice"_s);
     EXPECT_EQ(choice->count(), 2);
     screen->choosePack(choice->itemData(0).toString());
+    ASSERT_TRUE(packRead());
     EXPECT_EQ(labelText(u"packStatus"_s), u"2 objets cartographiques chargés · NER_ADM2.geojson"_s);
     EXPECT_TRUE(labelText(u"layerCounts"_s).startsWith(u"0 pack(s) superposé(s) · 0 région(s) · 2 département(s)"_s))
         << labelText(u"layerCounts"_s).toStdString();
