@@ -17,9 +17,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QLineEdit>
-#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -83,17 +83,23 @@ QByteArray position(double lon, double lat)
 QByteArray packAtTheLimits()
 {
     static const char *const places[] = {"Tahoua", "Agadez", "Zinder", "Maradi", "Dosso", "Tillabéri",
-                                         "Diffa", "Niamey", "Birni", "Dakoro", "Kollo", "Bermo"};
+                                         "Diffa",  "Niamey", "Birni",  "Dakoro", "Kollo", "Bermo"};
     QByteArray text = R"({"type":"FeatureCollection","features":[)";
     int positions = 0;
-    const auto lon = [](int i, int k) { return 0.5 + std::fmod(i * 0.0137 + k * 0.011, 15.0); };
-    const auto lat = [](int i, int k) { return 11.8 + std::fmod(i * 0.0071 + k * 0.007, 11.5); };
+    const auto lon = [](int i, int k) {
+        return 0.5 + std::fmod(i * 0.0137 + k * 0.011, 15.0);
+    };
+    const auto lat = [](int i, int k) {
+        return 11.8 + std::fmod(i * 0.0071 + k * 0.007, 11.5);
+    };
     for (int i = 0; i < 5'000; ++i) {
         QByteArray ring = "[";
         for (int k = 0; k < 21; ++k)
-            ring += position(lon(i, 0) + 0.05 * std::cos(k * 0.3), lat(i, 0) + 0.05 * std::sin(k * 0.3)) + ',';
+            ring
+                += position(lon(i, 0) + 0.05 * std::cos(k * 0.3), lat(i, 0) + 0.05 * std::sin(k * 0.3)) + ',';
         ring += position(lon(i, 0) + 0.05, lat(i, 0)) + ']';
-        ring.replace(position(lon(i, 0) + 0.05 * std::cos(0.0), lat(i, 0)), position(lon(i, 0) + 0.05, lat(i, 0)));
+        ring.replace(position(lon(i, 0) + 0.05 * std::cos(0.0), lat(i, 0)),
+                     position(lon(i, 0) + 0.05, lat(i, 0)));
         positions += 22;
         text += R"({"type":"Feature","properties":{"name":"Région )" + QByteArray::number(i)
             + R"("},"geometry":{"type":"Polygon","coordinates":[)" + ring + "]}},";
@@ -103,7 +109,8 @@ QByteArray packAtTheLimits()
         for (int k = 0; k < 12; ++k)
             line += (k ? "," : "") + position(lon(i, k), lat(i, k));
         positions += 12;
-        text += R"({"type":"Feature","properties":{"highway":"track"},"geometry":{"type":"LineString","coordinates":)"
+        text
+            += R"({"type":"Feature","properties":{"highway":"track"},"geometry":{"type":"LineString","coordinates":)"
             + line + "]}},";
     }
     for (int i = 0; i < 10'000; ++i) {
@@ -268,9 +275,7 @@ void BM_MapChoosePack(benchmark::State &state)
         QElapsedTimer since;
         since.start();
         QTimer ticks;
-        QObject::connect(&ticks, &QTimer::timeout, [&] {
-            longest = std::max(longest, since.restart());
-        });
+        QObject::connect(&ticks, &QTimer::timeout, [&] { longest = std::max(longest, since.restart()); });
         ticks.start(1);
         shown.screen->choosePack(key);
         loop.exec();

@@ -63,8 +63,8 @@ Parsed parseObject(const QByteArray &text)
         const QJsonDocument wrapped = QJsonDocument::fromJson('[' + text + ']', &wrappedError);
         if (wrappedError.error == QJsonParseError::NoError && wrapped.array().size() == 1)
             return {u"GeoJSON invalide."_s, {}};
-        return {u"JSON illisible : "_s + reason(error.error) + u" (caractère "_s + QString::number(error.offset)
-                    + u")."_s,
+        return {u"JSON illisible : "_s + reason(error.error) + u" (caractère "_s
+                    + QString::number(error.offset) + u")."_s,
                 {}};
     }
     if (!document.isObject())

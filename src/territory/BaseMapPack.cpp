@@ -51,8 +51,8 @@ BaseMapPackPtr BaseMapPack::prepare(const QString &key, const QString &name, con
             const QJsonValue place = properties.value("place"_L1);
             const QJsonArray coordinates = geometry.value("coordinates"_L1).toArray();
             const QString localityName = nameValue.toString().trimmed();
-            if (nameValue.isString() && !localityName.isEmpty() && place.isString()
-                && coordinates.size() >= 2 && coordinates.at(0).isDouble() && coordinates.at(1).isDouble()) {
+            if (nameValue.isString() && !localityName.isEmpty() && place.isString() && coordinates.size() >= 2
+                && coordinates.at(0).isDouble() && coordinates.at(1).isDouble()) {
                 pack->localities.append({localityName, place.toString(),
                                          GeoPoint{coordinates.at(0).toDouble(), coordinates.at(1).toDouble()},
                                          localityName.toLower()});
@@ -60,7 +60,7 @@ BaseMapPackPtr BaseMapPack::prepare(const QString &key, const QString &name, con
         }
         if (pack->level > 0 && drawn.kind == MapFeature::Kind::Polygon && !featureBounds.empty) {
             const QJsonValue labelValue = properties.contains("name"_L1) ? properties.value("name"_L1)
-                                                                        : properties.value("shapeName"_L1);
+                                                                         : properties.value("shapeName"_L1);
             if (labelValue.isString() && !labelValue.toString().isEmpty())
                 pack->labels.append({labelValue.toString(), pack->level, featureBounds.middle()});
         }

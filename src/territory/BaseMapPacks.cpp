@@ -173,8 +173,7 @@ bool BaseMapPacks::removeActive(bool readNext)
         m_list.removeIf([&](const BaseMapStore::Entry &entry) { return entry.key == removed; });
     m_active.reset();
     m_activeKey.clear();
-    const bool hasReserved
-        = !m_list.isEmpty() && m_list.constLast().key == BaseMapStore::reservedKey();
+    const bool hasReserved = !m_list.isEmpty() && m_list.constLast().key == BaseMapStore::reservedKey();
     const QString next = hasReserved ? BaseMapStore::reservedKey()
                                      : (m_list.isEmpty() ? QString() : m_list.constFirst().key);
     m_activeKey = next;
@@ -190,7 +189,8 @@ QString BaseMapPacks::status() const
     return QString::number(m_active->featureCount) + u" objets cartographiques chargés · "_s + m_active->name;
 }
 
-BaseMapPacks::Imported BaseMapPacks::importFile(BaseMapStore &store, const QString &path, const QString &fileName,
+BaseMapPacks::Imported BaseMapPacks::importFile(BaseMapStore &store, const QString &path,
+                                                const QString &fileName,
                                                 const BaseMapImport::Progress &progress)
 {
     Imported imported;

@@ -46,8 +46,8 @@ bool BaseMapStore::isPackKey(const QString &key)
 std::shared_ptr<BaseMapStore> BaseMapStore::open(const QString &folder)
 {
     std::shared_ptr<BaseMapStore> store(new BaseMapStore);
-    const QByteArray path = folder.isEmpty() ? QByteArray(":memory:")
-                                             : QDir(folder).absoluteFilePath(fileName()).toUtf8();
+    const QByteArray path
+        = folder.isEmpty() ? QByteArray(":memory:") : QDir(folder).absoluteFilePath(fileName()).toUtf8();
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(path.constData(), &db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr)
@@ -65,8 +65,9 @@ std::shared_ptr<BaseMapStore> BaseMapStore::open(const QString &folder)
     // A newer schema is not ours to read or write.
     const bool ready = version >= 0 && version <= kVersion && exec(db, "PRAGMA journal_mode=WAL")
         && exec(db, "PRAGMA synchronous=FULL")
-        && exec(db, "CREATE TABLE IF NOT EXISTS fonds (cle TEXT PRIMARY KEY NOT NULL, nom TEXT NOT NULL, "
-                    "valeur BLOB NOT NULL)")
+        && exec(db,
+                "CREATE TABLE IF NOT EXISTS fonds (cle TEXT PRIMARY KEY NOT NULL, nom TEXT NOT NULL, "
+                "valeur BLOB NOT NULL)")
         && (version == kVersion || exec(db, "PRAGMA user_version = 1"));
     if (!ready) {
         sqlite3_close(db);

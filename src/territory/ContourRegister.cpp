@@ -141,7 +141,8 @@ Outcome ContourRegister::importText(RecordStore &store, const Read &current, con
     QJsonArray storedRing;
     for (const QJsonValue &value : positions) {
         const QJsonArray position = value.toArray();
-        if (!value.isArray() || position.size() < 2 || !position.at(0).isDouble() || !position.at(1).isDouble())
+        if (!value.isArray() || position.size() < 2 || !position.at(0).isDouble()
+            || !position.at(1).isDouble())
             return Outcome::refusal(u"Coordonnées invalides."_s);
         const double lon = position.at(0).toDouble();
         const double lat = position.at(1).toDouble();
@@ -176,10 +177,8 @@ Outcome ContourRegister::importText(RecordStore &store, const Read &current, con
     const QJsonValue nameValue = properties.value("name"_L1);
     const QString featureName = propertyText(nameValue);
     const QString name = featureName.isEmpty() ? pasture->text(kNom) : featureName;
-    const Record record{{u"code"_s, code},
-                        {u"name"_s, name},
-                        {u"ring"_s, storedRing},
-                        {u"source"_s, source()}};
+    const Record record{
+        {u"code"_s, code}, {u"name"_s, name}, {u"ring"_s, storedRing}, {u"source"_s, source()}};
     QList<Contour> next = current.contours;
     next.removeIf([&](const Contour &contour) { return contour.code == code; });
     next.append(Contour::of(record));

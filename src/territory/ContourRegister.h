@@ -32,7 +32,10 @@ public:
     static constexpr qint64 kMaxBytes = 100'000;
     static constexpr qsizetype kMinPositions = 4;
     static constexpr qsizetype kMaxPositions = 201;
-    static QString source() { return QStringLiteral("GeoJSON importé (KML Google Earth converti, relevé GPS…)"); }
+    static QString source()
+    {
+        return QStringLiteral("GeoJSON importé (KML Google Earth converti, relevé GPS…)");
+    }
 
     struct Read
     {
@@ -49,8 +52,8 @@ public:
     // Imports a contour file of `size` bytes (its text read only when the
     // size passes): the checks in order, then the new list written with the
     // contour of that code last. The outcome's records are the new list.
-    static Outcome importFile(RecordStore &store, const Read &current, const RecordList &pastures, qint64 size,
-                              const std::function<QByteArray()> &readText);
+    static Outcome importFile(RecordStore &store, const Read &current, const RecordList &pastures,
+                              qint64 size, const std::function<QByteArray()> &readText);
     // The same from the text itself.
     static Outcome importText(RecordStore &store, const Read &current, const RecordList &pastures,
                               const QByteArray &text);

@@ -100,8 +100,10 @@ QIcon crosshairIcon()
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Theme::color(Theme::Color::Text), 2.4));
     painter.drawEllipse(QPointF(18, 18), 8.5, 8.5);
-    for (const auto &[from, to] : {std::pair{QPointF(18, 3), QPointF(18, 12)}, {QPointF(18, 24), QPointF(18, 33)},
-                                   {QPointF(3, 18), QPointF(12, 18)}, {QPointF(24, 18), QPointF(33, 18)}})
+    for (const auto &[from, to] : {std::pair{QPointF(18, 3), QPointF(18, 12)},
+                                   {QPointF(18, 24), QPointF(18, 33)},
+                                   {QPointF(3, 18), QPointF(12, 18)},
+                                   {QPointF(24, 18), QPointF(33, 18)}})
         painter.drawLine(from, to);
     return QIcon(pixmap);
 }
@@ -215,7 +217,8 @@ void MapCanvas::setMarkers(const QList<Marker> &markers)
     m_markerButtons.reserve(markers.size());
     for (const Marker &marker : markers) {
         auto *button = new MapMarker(marker.id, marker.name, this);
-        connect(button, &QAbstractButton::clicked, this, [this, id = marker.id] { emit markerActivated(id); });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, id = marker.id] { emit markerActivated(id); });
         m_markerButtons.append(button);
     }
     // The view buttons come after the markers in the tab order.
@@ -298,7 +301,8 @@ const MapCanvas::PackPaths &MapCanvas::pathsOf(const BaseMapPackPtr &pack)
     return **m_paths.insert(pack.get(), makePaths(*pack));
 }
 
-void MapCanvas::paintPack(QPainter &painter, const BaseMapPackPtr &pack, const QTransform &toUnits, bool overlay)
+void MapCanvas::paintPack(QPainter &painter, const BaseMapPackPtr &pack, const QTransform &toUnits,
+                          bool overlay)
 {
     const PackPaths &paths = pathsOf(pack);
     const QTransform units = painter.transform();
@@ -379,8 +383,8 @@ void MapCanvas::paintLocalityLabels(QPainter &painter, const MapFrame &frame)
         painter.drawEllipse(point, 3, 3);
         const QPointF textAt = point + QPointF(5, -5);
         haloText(painter, textAt, locality.name, font, QColor(0x26, 0x3c, 0x49), false);
-        const QRectF textArea(textAt.x(), textAt.y() - metrics.ascent(), metrics.horizontalAdvance(locality.name),
-                              metrics.height());
+        const QRectF textArea(textAt.x(), textAt.y() - metrics.ascent(),
+                              metrics.horizontalAdvance(locality.name), metrics.height());
         m_drawnLocalities.append({shown.at(i), textArea.united(QRectF(point - QPointF(4, 4), QSizeF(8, 8)))});
     }
 }
@@ -589,8 +593,8 @@ void MapCanvas::placeMarkerButtons()
         const double radius = (marker.id == selected ? 13 : 10) + 2;
         const int side = std::max(16, int(std::lround(2 * radius * s)));
         const QPointF centre = markerPoint(current, marker.at) * s;
-        button->setGeometry(int(std::lround(centre.x() - side / 2.0)), int(std::lround(centre.y() - side / 2.0)),
-                            side, side);
+        button->setGeometry(int(std::lround(centre.x() - side / 2.0)),
+                            int(std::lround(centre.y() - side / 2.0)), side, side);
         button->setVisible(m_layers.pastures);
     }
 }

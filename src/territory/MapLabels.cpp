@@ -33,7 +33,9 @@ QList<qsizetype> keepApart(const QList<QPointF> &points, const std::function<dou
                                          qint64(std::floor(p.y() / apartY)));
     };
     QHash<quint64, QList<qsizetype>> grid;
-    const auto keyOf = [](qint64 cx, qint64 cy) { return (quint64(quint32(cx)) << 32) | quint32(cy); };
+    const auto keyOf = [](qint64 cx, qint64 cy) {
+        return (quint64(quint32(cx)) << 32) | quint32(cy);
+    };
     for (qsizetype i = 0; i < points.size(); ++i) {
         const QPointF p = points.at(i);
         const double wide = apartX(i);
@@ -104,7 +106,9 @@ QList<qsizetype> adminLabels(const QList<AdminLabel> &labels, bool regions, bool
             points.append(frame.project(label.at));
         }
     }
-    const auto apartX = [&](qsizetype i) { return labels.at(candidates.at(i)).level == 2 ? 75.0 : 90.0; };
+    const auto apartX = [&](qsizetype i) {
+        return labels.at(candidates.at(i)).level == 2 ? 75.0 : 90.0;
+    };
     const QList<qsizetype> kept = keepApart(points, apartX, 90, 18, kMaxAdminLabels);
     QList<qsizetype> shown;
     shown.reserve(kept.size());

@@ -147,7 +147,7 @@ QCheckBox *switchBox(const QString &text, const QString &objectName)
 } // namespace
 
 MapScreen::MapScreen(const ScreenContext &context, QWidget *parent)
-    : RegisterScreen(context, declaration(), RegisterIndex([](const Record &, SearchText &) { }), parent)
+    : RegisterScreen(context, declaration(), RegisterIndex([](const Record &, SearchText &) {}), parent)
     , m_store(BaseMapStore::open(context.dataFolder))
     , m_relay(std::make_shared<Relay>())
     , m_pastures(MapPastures::read(*context.store))
@@ -166,9 +166,9 @@ MapScreen::MapScreen(const ScreenContext &context, QWidget *parent)
 
     // The list at once; the reserved record, when there is one, is read on
     // the worker thread.
-    if (m_packs.openList() && std::any_of(m_packs.list().cbegin(), m_packs.list().cend(), [](const auto &entry) {
-            return entry.key == BaseMapStore::reservedKey();
-        })) {
+    if (m_packs.openList()
+        && std::any_of(m_packs.list().cbegin(), m_packs.list().cend(),
+                       [](const auto &entry) { return entry.key == BaseMapStore::reservedKey(); })) {
         loadPack(BaseMapStore::reservedKey(), [this](const BaseMapPacks::Loaded &loaded) {
             m_packs.takeReserved(loaded);
             afterPackCommand(false);
@@ -199,8 +199,9 @@ QWidget *MapScreen::buildPanel()
     body->setSpacing(12);
 
     // 1. Title text and view buttons.
-    body->addWidget(Theme::label(
-        u"Fond GeoJSON local facultatif (routes, localités, limites) · aucun accès Internet."_s, Theme::Text::Muted));
+    body->addWidget(
+        Theme::label(u"Fond GeoJSON local facultatif (routes, localités, limites) · aucun accès Internet."_s,
+                     Theme::Text::Muted));
     auto *viewButtons = new QWidget;
     auto *viewFlow = new FlowLayout(viewButtons);
     viewFlow->setContentsMargins(0, 0, 0, 0);
@@ -228,8 +229,9 @@ QWidget *MapScreen::buildPanel()
     body->addWidget(buildLayersBox());
 
     // 5. Navigation hint, 6. the map.
-    body->addWidget(new HintLine(u"Navigation : cliquer-glisser pour déplacer · molette à sensibilité réduite · "
-                                 u"boutons +, − et recentrage dans la carte · double-clic pour agrandir."_s));
+    body->addWidget(
+        new HintLine(u"Navigation : cliquer-glisser pour déplacer · molette à sensibilité réduite · "
+                     u"boutons +, − et recentrage dans la carte · double-clic pour agrandir."_s));
     m_canvas = new MapCanvas(m_view);
     body->addWidget(m_canvas);
     connect(m_canvas, &MapCanvas::markerActivated, this, &MapScreen::selectPasture);
@@ -243,10 +245,11 @@ QWidget *MapScreen::buildPanel()
     body->addWidget(m_activeView);
     m_packError = errorLabel(u"packError"_s);
     body->addWidget(m_packError);
-    body->addWidget(new HintLine(
-        u"Les données du fond proviennent uniquement du fichier GeoJSON importé. Distances, surfaces et limites "
-        u"foncières non certifiées. Un point représente les coordonnées déclarées, pas le périmètre du pâturage. "
-        u"Les points d’eau sont affichés en bleu."_s));
+    body->addWidget(new HintLine(u"Les données du fond proviennent uniquement du fichier GeoJSON importé. "
+                                 u"Distances, surfaces et limites "
+                                 u"foncières non certifiées. Un point représente les coordonnées déclarées, "
+                                 u"pas le périmètre du pâturage. "
+                                 u"Les points d’eau sont affichés en bleu."_s));
 
     // 11. Chosen locality.
     QVBoxLayout *localityLayout = nullptr;
@@ -321,7 +324,8 @@ QWidget *MapScreen::buildLocalitySearch()
         flow->addWidget(button);
         m_localityButtons.append(button);
     }
-    m_noLocality = Theme::label(u"Aucune localité correspondante dans le fond importé."_s, Theme::Text::Muted);
+    m_noLocality
+        = Theme::label(u"Aucune localité correspondante dans le fond importé."_s, Theme::Text::Muted);
     m_noLocality->setObjectName(u"noLocalityLabel"_s);
     m_noLocality->hide();
     m_localityResults->hide();
@@ -342,7 +346,8 @@ QWidget *MapScreen::buildContoursBox()
     import->setObjectName(u"importContourButton"_s);
     connect(import, &QPushButton::clicked, this, [this] {
         openFileChooser(u"Importer un contour de pâturage (GeoJSON)"_s,
-                        u"GeoJSON (*.geojson *.json);;Tous les fichiers (*)"_s, &MapScreen::importContourFile);
+                        u"GeoJSON (*.geojson *.json);;Tous les fichiers (*)"_s,
+                        &MapScreen::importContourFile);
     });
     m_showContours = switchBox(u"Afficher les contours"_s, u"contoursSwitch"_s);
     connect(m_showContours, &QCheckBox::toggled, this, [this] { takeLayers(); });
@@ -355,32 +360,33 @@ QWidget *MapScreen::buildContoursBox()
     m_contourTable->setObjectName(u"contoursTable"_s);
     m_contourTable->setAccessibleName(u"Contours GPS des pâturages"_s);
     m_contourTable->setRowKey(u"code"_s);
-    m_contourTable->setColumns({TableColumn{u"Contour"_s,
-                                            [](const Record &r) {
-                                                const Contour contour = Contour::of(r);
-                                                return CellContent::text(
-                                                    contour.name + u" · "_s + contour.code
-                                                    + u" · superficie calculée du polygone : "_s
-                                                    + MapGeometry::areaText(contour.hectares)
-                                                    + u" ha (indicative). "_s);
-                                            },
-                                            320, true}});
+    m_contourTable->setColumns({TableColumn{
+        u"Contour"_s,
+        [](const Record &r) {
+            const Contour contour = Contour::of(r);
+            return CellContent::text(contour.name + u" · "_s + contour.code
+                                     + u" · superficie calculée du polygone : "_s
+                                     + MapGeometry::areaText(contour.hectares) + u" ha (indicative). "_s);
+        },
+        320, true}});
     m_contourTable->setActions(
-        {RowAction(u"centre"_s, u"Centrer PAT-000000"_s)
-             .labelledBy([](const Record &r) -> QString { return u"Centrer "_s + r.text(kCode); }),
+        {RowAction(u"centre"_s, u"Centrer PAT-000000"_s).labelledBy([](const Record &r) -> QString {
+             return u"Centrer "_s + r.text(kCode);
+         }),
          RowAction(u"remove"_s, u"Retirer ce contour"_s, RowAction::Danger)});
-    connect(m_contourTable, &RecordTable::actionTriggered, this, [this](const QString &action, const QString &code) {
-        if (action == u"centre")
-            centreOnContour(code);
-        else if (action == u"remove")
-            askContourRemoval(code);
-    });
+    connect(m_contourTable, &RecordTable::actionTriggered, this,
+            [this](const QString &action, const QString &code) {
+                if (action == u"centre")
+                    centreOnContour(code);
+                else if (action == u"remove")
+                    askContourRemoval(code);
+            });
     layout->addWidget(m_contourTable);
     m_contourError = errorLabel(u"contourError"_s);
     layout->addWidget(m_contourError);
-    layout->addWidget(new HintLine(
-        u"Un fichier GeoJSON par pâturage, avec un seul polygone et la propriété « code » (ex. PAT-0001). Mesure "
-        u"indicative non cadastrale ; superficie du registre non modifiée."_s));
+    layout->addWidget(new HintLine(u"Un fichier GeoJSON par pâturage, avec un seul polygone et la propriété "
+                                   u"« code » (ex. PAT-0001). Mesure "
+                                   u"indicative non cadastrale ; superficie du registre non modifiée."_s));
     return frame;
 }
 
@@ -388,9 +394,10 @@ QWidget *MapScreen::buildLayersBox()
 {
     QVBoxLayout *layout = nullptr;
     QFrame *frame = box(u"layersBox"_s, u"Régions et départements"_s, layout);
-    layout->addWidget(Theme::label(u"Cochez un pack pour le superposer au pack actif, sans supprimer ni remplacer "
-                                   u"les données enregistrées."_s,
-                                   Theme::Text::Muted));
+    layout->addWidget(
+        Theme::label(u"Cochez un pack pour le superposer au pack actif, sans supprimer ni remplacer "
+                     u"les données enregistrées."_s,
+                     Theme::Text::Muted));
     auto *overlays = new QWidget;
     m_overlayBoxes = new QVBoxLayout(overlays);
     m_overlayBoxes->setContentsMargins(0, 0, 0, 0);
@@ -494,13 +501,14 @@ QString MapScreen::activeViewText() const
 void MapScreen::showPastureFigures()
 {
     setCardValues({QString::number(m_pastures.count()), QString::number(m_pastures.placedCount()),
-                   QString::number(m_pastures.unplacedCount()), m_pastures.placedArea().toFrench() + u" ha"_s});
+                   QString::number(m_pastures.unplacedCount()),
+                   m_pastures.placedArea().toFrench() + u" ha"_s});
     QList<MapCanvas::Marker> markers;
     markers.reserve(m_pastures.placedCount());
     for (const qsizetype index : m_pastures.placed()) {
         const Record &pasture = m_pastures.records().at(index);
-        markers.append({pasture.text(kId), pasture.text(kCode), pasture.text(kNom), *m_pastures.location(index),
-                        pasture.textEquals(kType, u"Point d'eau")});
+        markers.append({pasture.text(kId), pasture.text(kCode), pasture.text(kNom),
+                        *m_pastures.location(index), pasture.textEquals(kType, u"Point d'eau")});
     }
     m_canvas->setExtent(m_pastures.spread(), m_packs.combinedBounds());
     m_canvas->setMarkers(markers);
@@ -608,9 +616,10 @@ void MapScreen::showLocalities()
 void MapScreen::showViewState()
 {
     const MapFrame frame = m_canvas->frame();
-    m_activeView->setText(u"Vue active : "_s + (frame.baseView ? u"fond du Niger"_s : u"pâturages"_s)
-                          + u". Les coordonnées GPS sont affichées selon leur position déclarée ; les points hors "
-                            u"cadre ne sont pas déplacés artificiellement."_s);
+    m_activeView->setText(
+        u"Vue active : "_s + (frame.baseView ? u"fond du Niger"_s : u"pâturages"_s)
+        + u". Les coordonnées GPS sont affichées selon leur position déclarée ; les points hors "
+          u"cadre ne sont pas déplacés artificiellement."_s);
     m_showPastures->setEnabled(m_pastures.placedCount() > 0);
     m_showNiger->setEnabled(m_packs.active() && !m_packs.active()->bounds.empty);
     showSelection();
@@ -661,7 +670,8 @@ void MapScreen::setPackBusy(bool busy, bool measured)
     m_importProgress->setRange(0, measured ? 100 : 0);
     m_importProgress->setValue(0);
     m_importProgress->setFormat(measured ? u"Import en cours… %p %"_s : u"Chargement du pack…"_s);
-    m_importProgress->setAccessibleName(measured ? u"Import du pack en cours"_s : u"Chargement du pack en cours"_s);
+    m_importProgress->setAccessibleName(measured ? u"Import du pack en cours"_s
+                                                 : u"Chargement du pack en cours"_s);
     m_importProgress->show();
 }
 
@@ -701,9 +711,10 @@ void MapScreen::importPackFile(const QString &path)
     setPackBusy(true, true);
     const QString fileName = QFileInfo(path).fileName();
     std::thread([store = m_store, relay = m_relay, path, fileName] {
-        const BaseMapPacks::Imported imported = BaseMapPacks::importFile(*store, path, fileName, [relay](int done) {
-            relay->post([done](MapScreen *screen) { screen->m_importProgress->setValue(done); });
-        });
+        const BaseMapPacks::Imported imported
+            = BaseMapPacks::importFile(*store, path, fileName, [relay](int done) {
+                  relay->post([done](MapScreen *screen) { screen->m_importProgress->setValue(done); });
+              });
         const PathsPtr paths = imported.pack ? MapCanvas::makePaths(*imported.pack) : nullptr;
         relay->post([imported, paths](MapScreen *screen) { screen->finishPackImport(imported, paths); });
     }).detach();
@@ -780,12 +791,12 @@ void MapScreen::importContourFile(const QString &path)
     // The contours are read again: what another screen wrote is kept.
     m_contours = ContourRegister::read(*context().store);
     QFile file(path);
-    const Outcome outcome = ContourRegister::importFile(
-        *context().store, m_contours, m_pastures.records(), QFileInfo(path).size(), [&file]() -> QByteArray {
-            if (!file.open(QIODevice::ReadOnly))
-                return {};
-            return file.read(ContourRegister::kMaxBytes + 1);
-        });
+    const Outcome outcome = ContourRegister::importFile(*context().store, m_contours, m_pastures.records(),
+                                                        QFileInfo(path).size(), [&file]() -> QByteArray {
+                                                            if (!file.open(QIODevice::ReadOnly))
+                                                                return {};
+                                                            return file.read(ContourRegister::kMaxBytes + 1);
+                                                        });
     if (!outcome.isDone()) {
         setContourError(outcome.message.isEmpty() ? u"Import impossible."_s : outcome.message);
         return;

@@ -96,7 +96,8 @@ private:
     void afterPackCommand(bool resetView);
     void showPackError();
     void setContourError(const QString &text);
-    void openFileChooser(const QString &title, const QString &filter, void (MapScreen::*take)(const QString &));
+    void openFileChooser(const QString &title, const QString &filter,
+                         void (MapScreen::*take)(const QString &));
 
     std::shared_ptr<BaseMapStore> m_store;
     std::shared_ptr<Relay> m_relay;

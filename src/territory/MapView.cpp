@@ -156,7 +156,8 @@ bool MapView::wheel(double delta, WheelUnit unit, QPointF pointer, const MapFram
     const GeoPoint under = frame.unproject(pointer);
     const double ratio = m_zoom / next;
     m_pan.lon = under.lon - (pointer.x() - kCentreX) / kHalfWidth * frame.lonRange * ratio - frame.centre.lon;
-    m_pan.lat = under.lat + (pointer.y() - kCentreY) / kHalfHeight * frame.latRange * ratio - frame.centre.lat;
+    m_pan.lat
+        = under.lat + (pointer.y() - kCentreY) / kHalfHeight * frame.latRange * ratio - frame.centre.lat;
     m_zoom = next;
     return true;
 }

@@ -44,7 +44,8 @@ TEST(MapGeometryTest, CoordinateWalkKeepsFinitePositionsInRange)
         {R"({"type":"LineString","coordinates":[[2,13],[2.5,13.5],[3,14]]})", 3},
         {R"({"type":"Polygon","coordinates":[[[0,0],[1,0],[1,1],[0,0]],[[0.2,0.2],[0.3,0.2],[0.2,0.3],[0.2,0.2]]]})",
          8},
-        {R"({"type":"MultiPoint","coordinates":[[181,10],[10,91],[-180,-90],[180,90]]})", 2}, // out of range dropped
+        {R"({"type":"MultiPoint","coordinates":[[181,10],[10,91],[-180,-90],[180,90]]})",
+         2}, // out of range dropped
         {R"({"type":"MultiPoint","coordinates":[["2",13],[2,null],[2],[3,14]]})", 1}, // not two numbers
         {R"({"type":"GeometryCollection","coordinates":[[2,13]]})", 0},
         {R"({"type":"GeometryCollection","geometries":[{"type":"Point","coordinates":[2,13]}]})", 0},
@@ -54,7 +55,8 @@ TEST(MapGeometryTest, CoordinateWalkKeepsFinitePositionsInRange)
     for (const Case &c : cases)
         EXPECT_EQ(MapGeometry::positions(object(c.geometry)).size(), c.positions) << c.geometry;
 
-    const QList<GeoPoint> kept = MapGeometry::positions(object(R"({"type":"LineString","coordinates":[[2,13],[3,14]]})"));
+    const QList<GeoPoint> kept
+        = MapGeometry::positions(object(R"({"type":"LineString","coordinates":[[2,13],[3,14]]})"));
     ASSERT_EQ(kept.size(), 2);
     EXPECT_EQ(kept.at(1), (GeoPoint{3, 14}));
 }
@@ -97,7 +99,8 @@ TEST(MapGeometryTest, AreaFollowsTheProjectionAtTheMeanLatitude)
         // The same square walked the other way round.
         {{{0, 0}, {0, 0.01}, {0.01, 0.01}, {0.01, 0}, {0, 0}}, side * side * std::cos(meanLat) / 10'000},
         // A closed triangle of four positions: half the square.
-        {{{0, 0}, {0.01, 0}, {0.01, 0.01}, {0, 0}}, side * side * std::cos(0.01 / 4 * M_PI / 180) / 2 / 10'000},
+        {{{0, 0}, {0.01, 0}, {0.01, 0.01}, {0, 0}},
+         side * side * std::cos(0.01 / 4 * M_PI / 180) / 2 / 10'000},
     };
     for (const Case &c : cases)
         EXPECT_NEAR(MapGeometry::polygonAreaHectares(c.ring), c.hectares, 1e-9);
@@ -132,19 +135,13 @@ TEST(MapGeometryTest, PastureIsPlacedWhenBothTextsAreFiniteNumbersInRange)
         bool placed;
     };
     const Case cases[] = {
-        {u"14.5"_s, u"6.75"_s, true},
-        {u" 14.5 "_s, u"-6.75"_s, true},
-        {u"90"_s, u"180"_s, true},
-        {u"-90"_s, u"-180"_s, true},
-        {u"90.01"_s, u"2"_s, false},
-        {u"13"_s, u"180.5"_s, false},
-        {u""_s, u"2"_s, false},
-        {u"  "_s, u"2"_s, false},
+        {u"14.5"_s, u"6.75"_s, true},  {u" 14.5 "_s, u"-6.75"_s, true},
+        {u"90"_s, u"180"_s, true},     {u"-90"_s, u"-180"_s, true},
+        {u"90.01"_s, u"2"_s, false},   {u"13"_s, u"180.5"_s, false},
+        {u""_s, u"2"_s, false},        {u"  "_s, u"2"_s, false},
         {u"13,5"_s, u"2"_s, false}, // a comma is not a number
-        {u"abc"_s, u"2"_s, false},
-        {u"Infinity"_s, u"2"_s, false},
-        {u"1e400"_s, u"2"_s, false},
-        {13.5, u"2"_s, false}, // a number, not a text
+        {u"abc"_s, u"2"_s, false},     {u"Infinity"_s, u"2"_s, false},
+        {u"1e400"_s, u"2"_s, false},   {13.5, u"2"_s, false}, // a number, not a text
         {QJsonValue(), u"2"_s, false},
     };
     for (const Case &c : cases) {
@@ -205,7 +202,8 @@ TEST(MapViewTest, BaseMapViewKeepsOneScaleOnBothAxes)
     EXPECT_NEAR(frame.centre.lon, 8.075, 1e-12);
     EXPECT_NEAR(frame.centre.lat, 17.605, 1e-12);
     // The wider half-range wins: 1.12 × half the span.
-    EXPECT_NEAR(std::max(frame.lonRange, frame.latRange * 360 / 165), std::max(1.12 * 15.83 / 2, 1.12 * 11.83 / 2 * 360 / 165), 1e-9);
+    EXPECT_NEAR(std::max(frame.lonRange, frame.latRange * 360 / 165),
+                std::max(1.12 * 15.83 / 2, 1.12 * 11.83 / 2 * 360 / 165), 1e-9);
 
     // Every corner of the bounds is inside the drawing.
     for (const GeoPoint corner : {GeoPoint{0.16, 11.69}, GeoPoint{15.99, 23.52}}) {
@@ -379,15 +377,20 @@ TEST(MapLabelsTest, GridFilterKeepsWhatComparingWithEveryEarlierCandidateKeeps)
             points.append({x(random), y(random)});
             widths.append(48 + double(i % 63));
         }
-        const auto apart = [&](qsizetype i) { return widths.at(i); };
+        const auto apart = [&](qsizetype i) {
+            return widths.at(i);
+        };
         EXPECT_EQ(MapLabels::keepApart(points, apart, 110, 19, 90), keepApartSlowly(points, apart, 19, 90))
             << count;
-        EXPECT_EQ(MapLabels::keepApart(points, apart, 110, 19, 100000), keepApartSlowly(points, apart, 19, 100000))
+        EXPECT_EQ(MapLabels::keepApart(points, apart, 110, 19, 100000),
+                  keepApartSlowly(points, apart, 19, 100000))
             << count;
     }
     // A dropped candidate still pushes later ones away; exactly the distance is not closer.
     const QList<QPointF> chain{{0, 0}, {40, 0}, {80, 0}, {129, 18.9}, {180, 19}};
-    EXPECT_EQ(MapLabels::keepApart(chain, [](qsizetype) { return 50.0; }, 50, 19, 90), (QList<qsizetype>{0, 4}));
+    EXPECT_EQ(MapLabels::keepApart(
+                  chain, [](qsizetype) { return 50.0; }, 50, 19, 90),
+              (QList<qsizetype>{0, 4}));
 }
 
 TEST(MapLabelsTest, LocalitySearchAndLabels)
@@ -420,9 +423,8 @@ TEST(MapLabelsTest, LocalitySearchAndLabels)
 TEST(MapLabelsTest, AdministrativeLabelsFollowTheirSwitchesAndTheView)
 {
     const QList<AdminLabel> labels{
-        {u"Tahoua"_s, 1, {5.3, 16.0}},     {u"Agadez"_s, 1, {10.0, 19.0}},
-        {u"Konni"_s, 2, {5.25, 13.8}},     {u"Illéla"_s, 2, {5.26, 14.9}},
-        {u"Bouza"_s, 2, {5.27, 14.95}}, // too close under Illéla
+        {u"Tahoua"_s, 1, {5.3, 16.0}},    {u"Agadez"_s, 1, {10.0, 19.0}}, {u"Konni"_s, 2, {5.25, 13.8}},
+        {u"Illéla"_s, 2, {5.26, 14.9}},   {u"Bouza"_s, 2, {5.27, 14.95}}, // too close under Illéla
         {u"Lointain"_s, 1, {40.0, 19.0}}, // outside the view
     };
     MapView view;
@@ -455,8 +457,11 @@ TEST(MapPasturesTest, CardsCountPlacedPasturesAndTheirDeclaredArea)
     EXPECT_EQ(pastures.indexOf(u"p4"_s), 3);
 
     EXPECT_EQ(MapPastures::detailLine(objects.at(0)), u"120,5 ha ·  · Localisation non précisée"_s);
-    const Record full{{u"type"_s, u"Point d'eau"_s}, {u"superficie"_s, 3}, {u"statut"_s, u"Actif"_s},
-                      {u"village"_s, u"Bermo"_s}, {u"region"_s, u"Maradi"_s}};
+    const Record full{{u"type"_s, u"Point d'eau"_s},
+                      {u"superficie"_s, 3},
+                      {u"statut"_s, u"Actif"_s},
+                      {u"village"_s, u"Bermo"_s},
+                      {u"region"_s, u"Maradi"_s}};
     EXPECT_EQ(MapPastures::detailLine(full), u"Point d'eau · 3 ha · Actif · Bermo, Maradi"_s);
 }
 

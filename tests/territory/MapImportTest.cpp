@@ -37,8 +37,8 @@ QByteArray collection(const QList<QByteArray> &features)
     return text + "]}";
 }
 
-const QByteArray kPoint = featureJson(R"({"type":"Point","coordinates":[2.1,13.5]})",
-                                      R"({"name":"Niamey","place":"city"})");
+const QByteArray kPoint
+    = featureJson(R"({"type":"Point","coordinates":[2.1,13.5]})", R"({"name":"Niamey","place":"city"})");
 const QByteArray kRoad = featureJson(R"({"type":"LineString","coordinates":[[2,13],[3,14]]})");
 
 TEST(BaseMapImportTest, PackChecksInOrder)
@@ -60,14 +60,17 @@ TEST(BaseMapImportTest, PackChecksInOrder)
         {R"({"type":"FeatureCollection","features":{}})", tooMany, 0},
         {R"({"features":[]})", tooMany, 0},
         {collection({}), noneValid, 0},
-        {collection({featureJson(R"({"type":"GeometryCollection","geometries":[{"type":"Point","coordinates":[2,13]}]})"),
-                     featureJson("null"), R"({"type":"Feature"})", "42"}),
+        {collection(
+             {featureJson(
+                  R"({"type":"GeometryCollection","geometries":[{"type":"Point","coordinates":[2,13]}]})"),
+              featureJson("null"), R"({"type":"Feature"})", "42"}),
          noneValid, 0},
         // Every position outside ±180/±90: skipped.
         {collection({featureJson(R"({"type":"Point","coordinates":[200,13]})"), kRoad}), {}, 1},
         {collection({featureJson(R"({"type":"Circle","coordinates":[2,13]})"), kRoad,
                      R"({"type":"Thing","geometry":{"type":"Point","coordinates":[2,13]}})"}),
-         {}, 1},
+         {},
+         1},
     };
     for (const Case &c : cases) {
         const BaseMapImport::Checked checked = BaseMapImport::checkPack(c.text);
@@ -118,9 +121,11 @@ TEST(BaseMapImportTest, FeatureAndSizeLimits)
 void putReserved(const QString &folder, const QByteArray &record)
 {
     sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open(QDir(folder).filePath(BaseMapStore::fileName()).toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(QDir(folder).filePath(BaseMapStore::fileName()).toUtf8().constData(), &db),
+              SQLITE_OK);
     sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO fonds (cle, nom, valeur) VALUES ('principal', ?1, ?2)", -1, &stmt, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO fonds (cle, nom, valeur) VALUES ('principal', ?1, ?2)", -1, &stmt,
+                       nullptr);
     const QByteArray name = QJsonDocument::fromJson(record).object().value("name"_L1).toString().toUtf8();
     sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
     sqlite3_bind_blob(stmt, 2, record.constData(), int(record.size()), SQLITE_TRANSIENT);
@@ -245,9 +250,12 @@ TEST(BaseMapPacksTest, ImportChooseOverlayAndRemove)
     EXPECT_EQ(packs.status(), u"Aucun fond cartographique installé"_s);
 
     const QByteArray regions = collection(
-        {featureJson(R"({"type":"Polygon","coordinates":[[[0,11],[4,11],[4,15],[0,11]]]})", R"({"shapeName":"Tillabéri"})"),
-         featureJson(R"({"type":"MultiPolygon","coordinates":[[[[5,13],[9,13],[9,17],[5,13]]]]})", R"({"name":"Tahoua"})"),
-         featureJson(R"({"type":"Polygon","coordinates":[[[9,13],[10,13],[10,14],[9,13]]]})", R"({"name":""})")});
+        {featureJson(R"({"type":"Polygon","coordinates":[[[0,11],[4,11],[4,15],[0,11]]]})",
+                     R"({"shapeName":"Tillabéri"})"),
+         featureJson(R"({"type":"MultiPolygon","coordinates":[[[[5,13],[9,13],[9,17],[5,13]]]]})",
+                     R"({"name":"Tahoua"})"),
+         featureJson(R"({"type":"Polygon","coordinates":[[[9,13],[10,13],[10,14],[9,13]]]})",
+                     R"({"name":""})")});
     const auto first = BaseMapPacks::importFile(*store, writePack(dir, u"NER-ADM1.geojson"_s, regions),
                                                 u"NER-ADM1.geojson"_s);
     ASSERT_TRUE(first.error.isEmpty());
@@ -259,8 +267,8 @@ TEST(BaseMapPacksTest, ImportChooseOverlayAndRemove)
     EXPECT_EQ(packs.labels().at(0).name, u"Tillabéri"_s);
     EXPECT_EQ(packs.labels().at(0).at, (GeoPoint{2, 13}));
 
-    const auto second = BaseMapPacks::importFile(*store, writePack(dir, u"villes.geojson"_s, collection({kPoint, kRoad})),
-                                                 u"villes.geojson"_s);
+    const auto second = BaseMapPacks::importFile(
+        *store, writePack(dir, u"villes.geojson"_s, collection({kPoint, kRoad})), u"villes.geojson"_s);
     ASSERT_TRUE(packs.takeImport(second));
     EXPECT_EQ(packs.list().size(), 2);
     EXPECT_EQ(packs.localities().size(), 1);
@@ -293,8 +301,8 @@ TEST(BaseMapPacksTest, ImportChooseOverlayAndRemove)
     EXPECT_EQ(packs.error(), u"Retrait du pack impossible."_s);
     EXPECT_EQ(packs.list().size(), 2);
     EXPECT_EQ(packs.activeKey(), first.key);
-    const auto refused = BaseMapPacks::importFile(*store, writePack(dir, u"x.geojson"_s, collection({kPoint})),
-                                                  u"x.geojson"_s);
+    const auto refused = BaseMapPacks::importFile(
+        *store, writePack(dir, u"x.geojson"_s, collection({kPoint})), u"x.geojson"_s);
     EXPECT_FALSE(packs.takeImport(refused));
     EXPECT_EQ(packs.error(), u"Import impossible."_s);
     EXPECT_EQ(packs.list().size(), 2);
@@ -382,11 +390,14 @@ TEST(ContourRegisterTest, TheTenChecksInOrder)
     const Case cases[] = {
         {contourFile(kTriangle), {}},
         {"[]", u"GeoJSON invalide."_s},
-        {R"({"type":"Feature","geometry":{"type":"Polygon","coordinates":[]}})", u"Un seul polygone GeoJSON est attendu."_s},
-        {R"({"type":"FeatureCollection","features":[]})", u"Un seul polygone GeoJSON est attendu."_s},
-        {"{\"type\":\"FeatureCollection\",\"features\":[" + contourFile(kTriangle) + "," + contourFile(kTriangle) + "]}",
+        {R"({"type":"Feature","geometry":{"type":"Polygon","coordinates":[]}})",
          u"Un seul polygone GeoJSON est attendu."_s},
-        {contourFile("[[2,13],[3,14]]", R"({"code":"PAT-0001"})", "LineString"), u"Le fichier doit contenir un polygone."_s},
+        {R"({"type":"FeatureCollection","features":[]})", u"Un seul polygone GeoJSON est attendu."_s},
+        {"{\"type\":\"FeatureCollection\",\"features\":[" + contourFile(kTriangle) + ","
+             + contourFile(kTriangle) + "]}",
+         u"Un seul polygone GeoJSON est attendu."_s},
+        {contourFile("[[2,13],[3,14]]", R"({"code":"PAT-0001"})", "LineString"),
+         u"Le fichier doit contenir un polygone."_s},
         {contourFile("[[[[2,13],[3,13],[3,14],[2,13]]]]", R"({"code":"PAT-0001"})", "MultiPolygon"),
          u"Le fichier doit contenir un polygone."_s},
         {contourFile("[[[2,13],[3,13],[3,14],[2,13]],[[2.1,13.1],[2.2,13.1],[2.2,13.2],[2.1,13.1]]]"),
@@ -412,13 +423,16 @@ TEST(ContourRegisterTest, TheTenChecksInOrder)
     };
     for (const Case &c : cases) {
         MemoryStore store;
-        const Outcome outcome = ContourRegister::importText(store, ContourRegister::read(store), pastures(), c.text);
-        EXPECT_EQ(outcome.isDone() ? QString() : outcome.message, c.message) << c.text.left(160).toStdString();
+        const Outcome outcome
+            = ContourRegister::importText(store, ContourRegister::read(store), pastures(), c.text);
+        EXPECT_EQ(outcome.isDone() ? QString() : outcome.message, c.message)
+            << c.text.left(160).toStdString();
         EXPECT_EQ(store.get(Keys::contoursSig).value_or(QString()).isEmpty(), !c.message.isEmpty());
     }
     const QByteArray parseError = contourFile(kTriangle).chopped(1);
     MemoryStore store;
-    EXPECT_TRUE(ContourRegister::importText(store, {}, pastures(), parseError).message.startsWith(u"JSON illisible"_s));
+    EXPECT_TRUE(ContourRegister::importText(store, {}, pastures(), parseError)
+                    .message.startsWith(u"JSON illisible"_s));
 
     // The size is checked before the text is read.
     bool read = false;
@@ -441,7 +455,8 @@ TEST(ContourRegisterTest, ImportedRecordReplacesAndMovesToTheEnd)
     const QByteArray moved = "[[[2.5,13.0],[2.51,13.0],[2.51,13.01],[2.5,13.0]]]";
     ASSERT_TRUE(import(contourFile(moved, R"({"code":"PAT-0001","name":""})")).isDone());
 
-    const QJsonArray stored = QJsonDocument::fromJson(store.get(Keys::contoursSig).value_or(QString()).toUtf8()).array();
+    const QJsonArray stored
+        = QJsonDocument::fromJson(store.get(Keys::contoursSig).value_or(QString()).toUtf8()).array();
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored.at(0).toObject(),
               QJsonDocument::fromJson(R"j({"code":"PAT-0002","name":"Forage de Bermo",
@@ -449,13 +464,15 @@ TEST(ContourRegisterTest, ImportedRecordReplacesAndMovesToTheEnd)
                   "source":"GeoJSON importé (KML Google Earth converti, relevé GPS…)"})j")
                   .object());
     EXPECT_EQ(stored.at(1).toObject().value("code"_L1), u"PAT-0001"_s);
-    EXPECT_EQ(stored.at(1).toObject().value("name"_L1), u"Bas-fond de Tagriss"_s); // empty name: the pasture's
+    EXPECT_EQ(stored.at(1).toObject().value("name"_L1),
+              u"Bas-fond de Tagriss"_s); // empty name: the pasture's
     EXPECT_EQ(stored.at(1).toObject().value("ring"_L1).toArray().at(0), (QJsonArray{2.5, 13.0}));
 
     const ContourRegister::Read read = ContourRegister::read(store);
     ASSERT_EQ(read.contours.size(), 2);
     EXPECT_EQ(MapGeometry::areaText(read.contours.at(1).hectares),
-              MapGeometry::areaText(MapGeometry::polygonAreaHectares({{2.5, 13}, {2.51, 13}, {2.51, 13.01}, {2.5, 13}})));
+              MapGeometry::areaText(
+                  MapGeometry::polygonAreaHectares({{2.5, 13}, {2.51, 13}, {2.51, 13.01}, {2.5, 13}})));
 }
 
 TEST(ContourRegisterTest, ReadingKeepsUsableElementsOnly)
@@ -484,7 +501,8 @@ TEST(ContourRegisterTest, FailedReadsAndWritesChangeNothing)
 
     store.failWritesOf({Keys::contoursSig});
     const ContourRegister::Read read = ContourRegister::read(store);
-    const Outcome imported = ContourRegister::importText(store, read, pastures(), contourFile(kTriangle, R"({"code":"PAT-0002"})"));
+    const Outcome imported = ContourRegister::importText(store, read, pastures(),
+                                                         contourFile(kTriangle, R"({"code":"PAT-0002"})"));
     EXPECT_TRUE(imported.isWriteFailure());
     EXPECT_EQ(imported.message, u"Erreur : impossible de sauvegarder."_s);
     const Outcome removed = ContourRegister::remove(store, read, u"PAT-0001"_s);
@@ -495,7 +513,8 @@ TEST(ContourRegisterTest, FailedReadsAndWritesChangeNothing)
     store.failReadsOf({Keys::contoursSig});
     const ContourRegister::Read failed = ContourRegister::read(store);
     EXPECT_TRUE(failed.error.startsWith(u"Lecture des données impossible"_s));
-    EXPECT_TRUE(ContourRegister::importText(store, failed, pastures(), contourFile(kTriangle, R"({"code":"PAT-0002"})"))
+    EXPECT_TRUE(ContourRegister::importText(store, failed, pastures(),
+                                            contourFile(kTriangle, R"({"code":"PAT-0002"})"))
                     .isWriteFailure());
     EXPECT_TRUE(ContourRegister::remove(store, failed, u"PAT-0001"_s).isWriteFailure());
     store.clearFailures();

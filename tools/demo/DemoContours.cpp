@@ -49,9 +49,11 @@ void addContours(const Scale &scale, Collections &data)
         contours.append(Record{
             {QStringLiteral("code"), pasture.text(u"code")},
             {QStringLiteral("name"), dice.chance(30) ? QStringLiteral("Relevé GPS %1").arg(name) : name},
-            {QStringLiteral("ring"), outline(dice, latitude.toDouble(), longitude.toDouble(),
-                                             pasture.number(u"superficie").value_or(10))},
-            {QStringLiteral("source"), QStringLiteral("GeoJSON importé (KML Google Earth converti, relevé GPS…)")},
+            {QStringLiteral("ring"),
+             outline(dice, latitude.toDouble(), longitude.toDouble(),
+                     pasture.number(u"superficie").value_or(10))},
+            {QStringLiteral("source"),
+             QStringLiteral("GeoJSON importé (KML Google Earth converti, relevé GPS…)")},
         });
     }
     data.insert(Keys::contoursSig, contours);

@@ -14,9 +14,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -75,11 +75,7 @@ protected:
         return path;
     }
     QString card(int i) const { return screen->findChildren<IndicatorCard *>().at(i)->value(); }
-    template <class W = QWidget>
-    W *child(const QString &name) const
-    {
-        return screen->findChild<W *>(name);
-    }
+    template <class W = QWidget> W *child(const QString &name) const { return screen->findChild<W *>(name); }
     QString labelText(const QString &name) const { return child<QLabel>(name)->text(); }
     QString cell(int row, int column) const
     {
@@ -210,7 +206,8 @@ TEST_F(MapScreenTest, PasturesPacksLocalitiesAndContours)
     emit contours->actionTriggered(u"remove"_s, u"PAT-0001"_s);
     ConfirmDialog *confirm = screen->confirmDialog();
     ASSERT_TRUE(confirm);
-    EXPECT_EQ(confirm->text(), u"Retirer le contour GPS de PAT-0001 ? Le registre Pâturages ne sera pas modifié."_s);
+    EXPECT_EQ(confirm->text(),
+              u"Retirer le contour GPS de PAT-0001 ? Le registre Pâturages ne sera pas modifié."_s);
     confirm->confirm();
     veldra::testing::settle();
     EXPECT_TRUE(screen->contours().isEmpty());
@@ -297,11 +294,13 @@ TEST_F(MapScreenTest, DepartmentNamesOverlaysAndPlainNames)
             overlay = check;
     }
     ASSERT_TRUE(overlay);
-    EXPECT_TRUE(labelText(u"layerCounts"_s).startsWith(u"0 pack(s) superposé(s) · 0 région(s) · 0 département(s)"_s));
+    EXPECT_TRUE(
+        labelText(u"layerCounts"_s).startsWith(u"0 pack(s) superposé(s) · 0 région(s) · 0 département(s)"_s));
     overlay->setChecked(true);
     EXPECT_TRUE(screen->packWorkRunning());
     ASSERT_TRUE(packRead());
-    EXPECT_TRUE(labelText(u"layerCounts"_s).startsWith(u"1 pack(s) superposé(s) · 0 région(s) · 2 département(s)"_s))
+    EXPECT_TRUE(
+        labelText(u"layerCounts"_s).startsWith(u"1 pack(s) superposé(s) · 0 région(s) · 2 département(s)"_s))
         << labelText(u"layerCounts"_s).toStdString();
     EXPECT_EQ(labelText(u"packStatus"_s), u"4 objets cartographiques chargés · Routes & villages.geojson"_s);
     EXPECT_EQ(child<QLabel>(u"packStatus"_s)->textFormat(), Qt::PlainText);
@@ -312,7 +311,8 @@ TEST_F(MapScreenTest, DepartmentNamesOverlaysAndPlainNames)
     screen->choosePack(choice->itemData(0).toString());
     ASSERT_TRUE(packRead());
     EXPECT_EQ(labelText(u"packStatus"_s), u"2 objets cartographiques chargés · NER_ADM2.geojson"_s);
-    EXPECT_TRUE(labelText(u"layerCounts"_s).startsWith(u"0 pack(s) superposé(s) · 0 région(s) · 2 département(s)"_s))
+    EXPECT_TRUE(
+        labelText(u"layerCounts"_s).startsWith(u"0 pack(s) superposé(s) · 0 région(s) · 2 département(s)"_s))
         << labelText(u"layerCounts"_s).toStdString();
     screen->choosePack(u"pack:inconnu"_s);
     EXPECT_EQ(screen->packError(), u"Pack introuvable."_s);
