@@ -249,6 +249,20 @@ TEST_F(MapScreenTest, RefusedImportsChangeNothing)
     EXPECT_TRUE(screen->contours().isEmpty());
     EXPECT_FALSE(store.get(Keys::contoursSig).has_value());
     EXPECT_TRUE(screen->view().selected().isEmpty());
+
+    // A removal the store refuses keeps the contour, stored and listed.
+    store.clearFailures();
+    screen->importContourFile(write(u"contour.geojson"_s, kContour));
+    ASSERT_EQ(screen->contours().size(), 1);
+    const std::optional<QString> stored = store.get(Keys::contoursSig);
+    store.failWritesOf({Keys::contoursSig});
+    emit child<RecordTable>(u"contoursTable"_s)->actionTriggered(u"remove"_s, u"PAT-0001"_s);
+    ASSERT_TRUE(screen->confirmDialog());
+    screen->confirmDialog()->confirm();
+    veldra::testing::settle();
+    EXPECT_EQ(screen->contourError(), u"Erreur : impossible de sauvegarder."_s);
+    EXPECT_EQ(screen->contours().size(), 1);
+    EXPECT_EQ(store.get(Keys::contoursSig), stored);
 }
 
 // Department names from zoom 3 and with both department switches on; a pack
