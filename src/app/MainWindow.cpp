@@ -109,6 +109,7 @@ ScreenContext MainWindow::screenContext()
     context.shell = m_shell;
     context.host = &m_host;
     context.hostCalls = m_hostCalls;
+    context.dataFolder = m_dataFolder;
     context.showNotice = [this](const QString &text) {
         showNotice(text);
     };

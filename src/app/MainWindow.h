@@ -48,6 +48,8 @@ public:
     void openModule(const QString &id);
     QString activeModule() const { return m_active; }
     void openStructureDialog();
+    // The data folder handed to the screens (see ScreenContext::dataFolder).
+    void setDataFolder(const QString &folder) { m_dataFolder = folder; }
     void showNotice(const QString &text);
     void showHelp();
 
@@ -97,6 +99,7 @@ private:
     Phase m_phase = Phase::Idle;
     bool m_startupWorkLaunched = false;
     QString m_active;
+    QString m_dataFolder;
     QList<Alert> m_alerts;
 };
 

@@ -22,6 +22,7 @@
 #include "territory/PasturesScreen.h"
 #include "territory/RotationScreen.h"
 #include "territory/WeatherScreen.h"
+#include "territory/MapScreen.h"
 
 namespace veldra {
 
@@ -79,6 +80,7 @@ ModuleScreens ModuleScreens::standard()
     screens.add(QStringLiteral("paturages"), createPasturesScreen);
     screens.add(QStringLiteral("rotation"), createRotationScreen);
     screens.add(QStringLiteral("meteo-alertes"), createWeatherScreen);
+    screens.add(QStringLiteral("carte"), createMapScreen);
     screens.add(QStringLiteral("ventes-achats"), createSalesScreen);
     screens.add(QStringLiteral("rapports"), createReportsScreen);
     // A payment left half-written is completed before the finances or payments are read.

@@ -125,6 +125,7 @@ int main(int argc, char *argv[])
             store, QDir(dataDir).absoluteFilePath(DataFolder::databaseFileName()), host, clock);
     MainWindow window(store, clock, host, ModuleScreens::standard(*backups));
     wireBackups(window, *backups, !options.screenshot);
+    window.setDataFolder(dataDir);
 
     if (options.screenshot) {
         window.resize(options.screenshot->size);

@@ -25,6 +25,9 @@ struct ScreenContext
     HostService *host = nullptr;
     // The host commands that wait for another program, run off this thread.
     HostCalls *hostCalls = nullptr;
+    // The data folder, for the stores that live beside the record store
+    // (the base-map packs); empty in tests, where they are kept in memory.
+    QString dataFolder;
 
     // Shows a shell notice (bottom-right, replaced by the next one).
     std::function<void(const QString &)> showNotice;

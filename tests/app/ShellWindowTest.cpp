@@ -111,17 +111,17 @@ TEST_F(ShellWindow, TheMenuSwitchesModulesAndAnUnknownIdFallsBackToTheDashboard)
     EXPECT_TRUE(settings->isActive());
     EXPECT_EQ(m_window.currentScreen()->objectName(), QStringLiteral("settingsScreen"));
 
-    QTest::mouseClick(m_window.sidebar()->button(QStringLiteral("carte")), Qt::LeftButton);
-    EXPECT_EQ(m_window.activeModule(), QStringLiteral("carte"));
+    QTest::mouseClick(m_window.sidebar()->button(QStringLiteral("logistique")), Qt::LeftButton);
+    EXPECT_EQ(m_window.activeModule(), QStringLiteral("logistique"));
     EXPECT_FALSE(settings->isActive());
     auto *title = m_window.currentScreen()->findChild<QLabel *>(QStringLiteral("placeholderTitle"));
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->text(), QStringLiteral("Carte SIG"));
+    EXPECT_EQ(title->text(), QStringLiteral("Logistique"));
     auto *text = m_window.currentScreen()->findChild<QLabel *>(QStringLiteral("placeholderText"));
     EXPECT_EQ(
         text->text(),
         QStringLiteral(
-            "Localisation cartographique. Ce module sera intégré sans modifier le moteur Desktop validé."));
+            "Transport d'animaux et livraisons. Ce module sera intégré sans modifier le moteur Desktop validé."));
 
     m_window.openModule(QStringLiteral("inexistant"));
     EXPECT_EQ(m_window.activeModule(), QStringLiteral("dashboard"));

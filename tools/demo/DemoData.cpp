@@ -711,6 +711,7 @@ Collections generate(const Scale &scale)
     addEquipment(scale, out);
     addProduction(scale, out);
     addPastures(scale, out);
+    addContours(scale, out);
     addSales(scale, out);
     addPurchases(scale, out);
     return out;

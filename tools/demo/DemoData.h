@@ -63,6 +63,9 @@ void addProduction(const Scale &scale, Collections &data);
 // and their rotations; each herd's `paturageId` names the pasture of its open
 // rotation, or none.
 void addPastures(const Scale &scale, Collections &data);
+// The outlines of the map for three located pastures in five, in register
+// order, each ring around the pasture's position of about its declared area.
+void addContours(const Scale &scale, Collections &data);
 // The customers, the sales of the animals marked sold and of production
 // articles, and the payments received with their receipt entries in the
 // finances, added to generated collections that hold the stocks.
