@@ -21,6 +21,71 @@ namespace veldra {
 
 namespace {
 
+// Members read once per record of large registers: keys made once.
+const RecordKey kAnimalId(u"animalId");
+const RecordKey kCategorie(u"categorie");
+const RecordKey kCible(u"cible");
+const RecordKey kClient(u"client");
+const RecordKey kCode(u"code");
+const RecordKey kCommune(u"commune");
+const RecordKey kCout(u"cout");
+const RecordKey kDate(u"date");
+const RecordKey kDateMiseBasPrevue(u"dateMiseBasPrevue");
+const RecordKey kDateNaissance(u"dateNaissance");
+const RecordKey kDateSortie(u"dateSortie");
+const RecordKey kDateOperation(u"dateOperation");
+const RecordKey kDateProduction(u"dateProduction");
+const RecordKey kDateSaillie(u"dateSaillie");
+const RecordKey kDiagnostic(u"diagnostic");
+const RecordKey kElevageId(u"elevageId");
+const RecordKey kEleveurId(u"eleveurId");
+const RecordKey kEmplacement(u"emplacement");
+const RecordKey kEspece(u"espece");
+const RecordKey kEspecePrincipale(u"especePrincipale");
+const RecordKey kFemelleId(u"femelleId");
+const RecordKey kFinanceCode(u"financeCode");
+const RecordKey kFournisseur(u"fournisseur");
+const RecordKey kId(u"id");
+const RecordKey kIdentifiant(u"identifiant");
+const RecordKey kIssue(u"issue");
+const RecordKey kLibelle(u"libelle");
+const RecordKey kMaleId(u"maleId");
+const RecordKey kMereId(u"mereId");
+const RecordKey kMethode(u"methode");
+const RecordKey kModePaiement(u"modePaiement");
+const RecordKey kMontant(u"montant");
+const RecordKey kMotif(u"motif");
+const RecordKey kNature(u"nature");
+const RecordKey kNbAnimaux(u"nbAnimaux");
+const RecordKey kNbNes(u"nbNes");
+const RecordKey kNbVivants(u"nbVivants");
+const RecordKey kNom(u"nom");
+const RecordKey kOrigine(u"origine");
+const RecordKey kNoteEtat(u"noteEtat");
+const RecordKey kOrientation(u"orientation");
+const RecordKey kPereId(u"pereId");
+const RecordKey kPoids(u"poids");
+const RecordKey kPrenom(u"prenom");
+const RecordKey kPrixUnitaire(u"prixUnitaire");
+const RecordKey kProchainRappel(u"prochainRappel");
+const RecordKey kProduit(u"produit");
+const RecordKey kQuantite(u"quantite");
+const RecordKey kRace(u"race");
+const RecordKey kRegion(u"region");
+const RecordKey kSeuilAlerte(u"seuilAlerte");
+const RecordKey kSexe(u"sexe");
+const RecordKey kStatut(u"statut");
+const RecordKey kSuperficie(u"superficie");
+const RecordKey kSysteme(u"systeme");
+const RecordKey kTelephone(u"telephone");
+const RecordKey kTotal(u"total");
+const RecordKey kTroupeauId(u"troupeauId");
+const RecordKey kType(u"type");
+const RecordKey kUnite(u"unite");
+const RecordKey kVenteId(u"venteId");
+const RecordKey kVeterinaire(u"veterinaire");
+const RecordKey kVillage(u"village");
+
 const QString kNotLinked = u"Non rattaché"_s;
 const QString kNone = u"—"_s;
 const QString kPresent = u"Présent"_s;
@@ -66,22 +131,22 @@ QString breederName(const Record *breeder)
 {
     if (!breeder)
         return kNotLinked;
-    return breeder->text(u"prenom") + u' ' + breeder->text(u"nom");
+    return breeder->text(kPrenom) + u' ' + breeder->text(kNom);
 }
 
 QString farmName(const Record *farm)
 {
-    return farm ? farm->text(u"nom") : kNotLinked;
+    return farm ? farm->text(kNom) : kNotLinked;
 }
 
 QString herdName(const Record *herd)
 {
-    return herd ? herd->text(u"nom") : kNone;
+    return herd ? herd->text(kNom) : kNone;
 }
 
 QString animalName(const Record *animal)
 {
-    return animal ? animal->text(u"identifiant") : kNone;
+    return animal ? animal->text(kIdentifiant) : kNone;
 }
 
 QString amountFrench(const Record &record, const RecordKey &key)
@@ -194,9 +259,9 @@ ReportFigures ReportFigures::of(const ReportSources &sources)
     QList<std::pair<QString, qsizetype>> species;
     QHash<QString, qsizetype> speciesAt;
     for (const Record &animal : sources.list(Keys::animaux)) {
-        if (animal.textEquals(u"statut", kPresent)) {
+        if (animal.textEquals(kStatut, kPresent)) {
             ++figures.presentAnimals;
-            const QString name = animal.text(u"espece");
+            const QString name = animal.text(kEspece);
             const auto at = speciesAt.constFind(name);
             if (at == speciesAt.cend()) {
                 speciesAt.insert(name, species.size());
@@ -205,9 +270,9 @@ ReportFigures ReportFigures::of(const ReportSources &sources)
                 ++species[*at].second;
             }
         }
-        if (animal.textEquals(u"origine", u"Né sur place") && animal.text(u"dateNaissance").startsWith(year))
+        if (animal.textEquals(kOrigine, u"Né sur place") && animal.text(kDateNaissance).startsWith(year))
             ++figures.birthsOfYear;
-        if (animal.textEquals(u"statut", u"Mort") && animal.text(u"dateSortie").startsWith(year))
+        if (animal.textEquals(kStatut, u"Mort") && animal.text(kDateSortie).startsWith(year))
             ++figures.deathsOfYear;
     }
     QStringList parts;
@@ -217,7 +282,7 @@ ReportFigures ReportFigures::of(const ReportSources &sources)
 
     Decimal surface;
     for (const Record &farm : sources.list(Keys::elevages)) {
-        const std::optional<Decimal> value = Decimal::fromRecord(farm, u"superficie");
+        const std::optional<Decimal> value = Decimal::fromRecord(farm, kSuperficie);
         if (const std::optional<Decimal> sum = value ? surface.plus(*value) : std::nullopt)
             surface = *sum;
     }
@@ -231,7 +296,7 @@ ReportFigures ReportFigures::of(const ReportSources &sources)
 
     QSet<QString> products;
     for (const Record &article : sources.list(Keys::stocks)) {
-        products.insert(article.text(u"produit"));
+        products.insert(article.text(kProduit));
         if (StockRegister::isAtThreshold(article))
             ++figures.articlesAtThreshold;
     }
@@ -331,9 +396,9 @@ BuiltReport buildReport(ReportKind kind, const ReportSources &sources, const Rep
         table.headers = {u"Code"_s,    u"Nom"_s,     u"Téléphone"_s,         u"Région"_s,
                          u"Commune"_s, u"Village"_s, u"Espèce principale"_s, u"Statut"_s};
         for (const Record &r : sources.list(Keys::eleveurs))
-            rows.append({stored(r, u"code"), ReportCell(r.text(u"prenom") + u' ' + r.text(u"nom")),
-                         stored(r, u"telephone"), stored(r, u"region"), stored(r, u"commune"),
-                         stored(r, u"village"), stored(r, u"especePrincipale"), stored(r, u"statut")});
+            rows.append({stored(r, kCode), ReportCell(r.text(kPrenom) + u' ' + r.text(kNom)),
+                         stored(r, kTelephone), stored(r, kRegion), stored(r, kCommune),
+                         stored(r, kVillage), stored(r, kEspecePrincipale), stored(r, kStatut)});
         break;
     case ReportKind::Farms: {
         table.summary = {total(u"Total : "_s, Keys::elevages), u"Surface : "_s + figures.totalSurface + u" ha"_s};
@@ -342,17 +407,17 @@ BuiltReport buildReport(ReportKind kind, const ReportSources &sources, const Rep
         const ById breeders(sources.list(Keys::eleveurs));
         QHash<QString, qsizetype> present;
         for (const Record &animal : sources.list(Keys::animaux)) {
-            if (animal.textEquals(u"statut", kPresent))
-                ++present[animal.text(u"elevageId")];
+            if (animal.textEquals(kStatut, kPresent))
+                ++present[animal.text(kElevageId)];
         }
         for (const Record &r : sources.list(Keys::elevages)) {
-            const QString commune = r.text(u"commune");
-            rows.append({stored(r, u"code"), stored(r, u"nom"),
-                         ReportCell(breederName(breeders.find(r.text(u"eleveurId")))),
-                         ReportCell(r.text(u"type") + u" · "_s + r.text(u"systeme")),
-                         ReportCell(commune.isEmpty() ? r.text(u"region") : commune), stored(r, u"superficie"),
-                         stored(r, u"orientation"),
-                         ReportCell::number(QString::number(present.value(r.text(u"id"))))});
+            const QString commune = r.text(kCommune);
+            rows.append({stored(r, kCode), stored(r, kNom),
+                         ReportCell(breederName(breeders.find(r.text(kEleveurId)))),
+                         ReportCell(r.text(kType) + u" · "_s + r.text(kSysteme)),
+                         ReportCell(commune.isEmpty() ? r.text(kRegion) : commune), stored(r, kSuperficie),
+                         stored(r, kOrientation),
+                         ReportCell::number(QString::number(present.value(r.text(kId))))});
         }
         break;
     }
@@ -365,13 +430,13 @@ BuiltReport buildReport(ReportKind kind, const ReportSources &sources, const Rep
         const ById byId(animals);
         const ById herds(sources.list(Keys::troupeaux));
         for (const Record &r : animals) {
-            const QString race = r.text(u"race");
-            rows.append({stored(r, u"code"), stored(r, u"identifiant"),
-                         ReportCell(r.text(u"espece") + (race.isEmpty() ? QString() : u" · "_s + race)),
-                         stored(r, u"sexe"), stored(r, u"dateNaissance"),
-                         ReportCell(animalName(byId.find(r.text(u"mereId")))),
-                         ReportCell(animalName(byId.find(r.text(u"pereId")))),
-                         ReportCell(herdName(herds.find(r.text(u"troupeauId")))), stored(r, u"statut")});
+            const QString race = r.text(kRace);
+            rows.append({stored(r, kCode), stored(r, kIdentifiant),
+                         ReportCell(r.text(kEspece) + (race.isEmpty() ? QString() : u" · "_s + race)),
+                         stored(r, kSexe), stored(r, kDateNaissance),
+                         ReportCell(animalName(byId.find(r.text(kMereId)))),
+                         ReportCell(animalName(byId.find(r.text(kPereId)))),
+                         ReportCell(herdName(herds.find(r.text(kTroupeauId)))), stored(r, kStatut)});
         }
         break;
     }
@@ -383,12 +448,12 @@ BuiltReport buildReport(ReportKind kind, const ReportSources &sources, const Rep
         const ById herds(sources.list(Keys::troupeaux));
         for (const Record &r : sources.list(Keys::sante)) {
             const QString target
-                = r.textEquals(u"cible", u"Animal")
-                ? animalName(animals.find(r.text(u"animalId")))
-                : herdName(herds.find(r.text(u"troupeauId"))) + u" ("_s + valueText(r, u"nbAnimaux") + u')';
-            rows.append({stored(r, u"code"), stored(r, u"date"), stored(r, u"type"), ReportCell(target),
-                         stored(r, u"motif"), stored(r, u"produit"), stored(r, u"veterinaire"),
-                         stored(r, u"prochainRappel"), stored(r, u"cout")});
+                = r.textEquals(kCible, u"Animal")
+                ? animalName(animals.find(r.text(kAnimalId)))
+                : herdName(herds.find(r.text(kTroupeauId))) + u" ("_s + valueText(r, kNbAnimaux) + u')';
+            rows.append({stored(r, kCode), stored(r, kDate), stored(r, kType), ReportCell(target),
+                         stored(r, kMotif), stored(r, kProduit), stored(r, kVeterinaire),
+                         stored(r, kProchainRappel), stored(r, kCout)});
         }
         break;
     }
@@ -398,13 +463,13 @@ BuiltReport buildReport(ReportKind kind, const ReportSources &sources, const Rep
                          u"Diagnostic"_s, u"Mise bas prévue"_s, u"Issue"_s,        u"Vivants / nés"_s};
         const ById animals(sources.list(Keys::animaux));
         for (const Record &r : sources.list(Keys::reproduction)) {
-            const QString male = r.text(u"maleId");
+            const QString male = r.text(kMaleId);
             const Record *sire = animals.find(male);
-            rows.append({stored(r, u"code"), ReportCell(animalName(animals.find(r.text(u"femelleId")))),
-                         ReportCell(male.isEmpty() ? r.text(u"methode") : animalName(sire)),
-                         stored(r, u"dateSaillie"), stored(r, u"diagnostic"), stored(r, u"dateMiseBasPrevue"),
-                         stored(r, u"issue"),
-                         ReportCell(valueText(r, u"nbVivants") + u'/' + valueText(r, u"nbNes"))});
+            rows.append({stored(r, kCode), ReportCell(animalName(animals.find(r.text(kFemelleId)))),
+                         ReportCell(male.isEmpty() ? r.text(kMethode) : animalName(sire)),
+                         stored(r, kDateSaillie), stored(r, kDiagnostic), stored(r, kDateMiseBasPrevue),
+                         stored(r, kIssue),
+                         ReportCell(valueText(r, kNbVivants) + u'/' + valueText(r, kNbNes))});
         }
         break;
     }
@@ -414,8 +479,8 @@ BuiltReport buildReport(ReportKind kind, const ReportSources &sources, const Rep
                          u"Poids (kg)"_s, u"Méthode"_s, u"État corporel"_s};
         const ById animals(sources.list(Keys::animaux));
         for (const Record &r : sources.list(Keys::pesees))
-            rows.append({stored(r, u"code"), ReportCell(animalName(animals.find(r.text(u"animalId")))),
-                         stored(r, u"date"), stored(r, u"poids"), stored(r, u"methode"), stored(r, u"noteEtat")});
+            rows.append({stored(r, kCode), ReportCell(animalName(animals.find(r.text(kAnimalId)))),
+                         stored(r, kDate), stored(r, kPoids), stored(r, kMethode), stored(r, kNoteEtat)});
         break;
     }
     case ReportKind::Production: {
@@ -426,10 +491,10 @@ BuiltReport buildReport(ReportKind kind, const ReportSources &sources, const Rep
         const ById breeders(sources.list(Keys::eleveurs));
         const ById farms(sources.list(Keys::elevages));
         for (const Record &r : sources.list(Keys::production))
-            rows.append({stored(r, u"code"), stored(r, u"produit"),
-                         ReportCell(breederName(breeders.find(r.text(u"eleveurId")))),
-                         ReportCell(farmName(farms.find(r.text(u"elevageId")))), stored(r, u"dateProduction"),
-                         stored(r, u"quantite"), stored(r, u"unite"), ReportCell(amountFrench(r, u"prixUnitaire"))});
+            rows.append({stored(r, kCode), stored(r, kProduit),
+                         ReportCell(breederName(breeders.find(r.text(kEleveurId)))),
+                         ReportCell(farmName(farms.find(r.text(kElevageId)))), stored(r, kDateProduction),
+                         stored(r, kQuantite), stored(r, kUnite), ReportCell(amountFrench(r, kPrixUnitaire))});
         break;
     }
     case ReportKind::Stocks:
@@ -437,8 +502,8 @@ BuiltReport buildReport(ReportKind kind, const ReportSources &sources, const Rep
         table.headers = {u"Code"_s,  u"Produit"_s,      u"Catégorie"_s, u"Quantité"_s,
                          u"Unité"_s, u"Emplacement"_s, u"Seuil"_s};
         for (const Record &r : sources.list(Keys::stocks))
-            rows.append({stored(r, u"code"), stored(r, u"produit"), stored(r, u"categorie"), stored(r, u"quantite"),
-                         stored(r, u"unite"), stored(r, u"emplacement"), stored(r, u"seuilAlerte")});
+            rows.append({stored(r, kCode), stored(r, kProduit), stored(r, kCategorie), stored(r, kQuantite),
+                         stored(r, kUnite), stored(r, kEmplacement), stored(r, kSeuilAlerte)});
         break;
     case ReportKind::Sales: {
         table.summary = {total(u"Ventes : "_s, Keys::ventes)};
@@ -447,13 +512,13 @@ BuiltReport buildReport(ReportKind kind, const ReportSources &sources, const Rep
         // Paid amounts: the valid payments summed by sale, in one walk.
         QHash<QString, qint64> paid;
         for (const Record &payment : sources.list(Keys::encaissements)) {
-            if (payment.isText(u"venteId") && FinanceProtection::isValidPayment(payment))
-                paid[payment.text(u"venteId")] += qint64(payment.number(u"montant").value_or(0));
+            if (payment.isText(kVenteId) && FinanceProtection::isValidPayment(payment))
+                paid[payment.text(kVenteId)] += qint64(payment.number(kMontant).value_or(0));
         }
         for (const Record &r : sources.list(Keys::ventes))
-            rows.append({stored(r, u"code"), stored(r, u"date"), stored(r, u"client"), stored(r, u"produit"),
-                         ReportCell(valueText(r, u"quantite") + u' ' + valueText(r, u"unite")), stored(r, u"total"),
-                         ReportCell::number(QString::number(paid.value(r.text(u"id"))))});
+            rows.append({stored(r, kCode), stored(r, kDate), stored(r, kClient), stored(r, kProduit),
+                         ReportCell(valueText(r, kQuantite) + u' ' + valueText(r, kUnite)), stored(r, kTotal),
+                         ReportCell::number(QString::number(paid.value(r.text(kId))))});
         break;
     }
     case ReportKind::Purchases:
@@ -461,8 +526,8 @@ BuiltReport buildReport(ReportKind kind, const ReportSources &sources, const Rep
         table.headers = {u"Code"_s,  u"Date"_s,           u"Fournisseur"_s, u"Nature"_s,
                          u"Objet"_s, u"Montant (FCFA)"_s, u"Écriture"_s};
         for (const Record &r : sources.list(Keys::achats))
-            rows.append({stored(r, u"code"), stored(r, u"date"), stored(r, u"fournisseur"), stored(r, u"nature"),
-                         stored(r, u"libelle"), stored(r, u"montant"), stored(r, u"financeCode")});
+            rows.append({stored(r, kCode), stored(r, kDate), stored(r, kFournisseur), stored(r, kNature),
+                         stored(r, kLibelle), stored(r, kMontant), stored(r, kFinanceCode)});
         break;
     case ReportKind::Finances:
         table.summary = {u"Recettes : "_s + FinanceTotals::amountText(figures.receipts),
@@ -471,9 +536,9 @@ BuiltReport buildReport(ReportKind kind, const ReportSources &sources, const Rep
         table.headers = {u"Code"_s,      u"Date"_s,    u"Type"_s,      u"Libellé"_s,
                          u"Catégorie"_s, u"Montant"_s, u"Paiement"_s};
         for (const Record &r : sources.list(Keys::finances))
-            rows.append({stored(r, u"code"), stored(r, u"dateOperation"), stored(r, u"type"), stored(r, u"libelle"),
-                         stored(r, u"categorie"), ReportCell(amountFrench(r, u"montant")),
-                         stored(r, u"modePaiement")});
+            rows.append({stored(r, kCode), stored(r, kDateOperation), stored(r, kType), stored(r, kLibelle),
+                         stored(r, kCategorie), ReportCell(amountFrench(r, kMontant)),
+                         stored(r, kModePaiement)});
         break;
     }
     built.csvHeaders = table.headers;
