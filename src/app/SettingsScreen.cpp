@@ -2,13 +2,13 @@
 
 #include "core/ShellState.h"
 #include "ui/Card.h"
+#include "ui/ScrollPage.h"
 #include "ui/Theme.h"
 #include "ui/Tile.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace veldra {
@@ -28,19 +28,7 @@ SettingsScreen::SettingsScreen(ShellState &shell, std::function<void()> openStru
     , m_shell(shell)
 {
     setObjectName(QStringLiteral("settingsScreen"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("settingsContent"));
-    scroll->setWidget(content);
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(32, 28, 32, 32);
-    layout->setSpacing(20);
+    QVBoxLayout *layout = scrollPage(this, QStringLiteral("settingsContent"), 20);
 
     // Banner.
     auto *banner = new QFrame;
@@ -102,7 +90,7 @@ SettingsScreen::SettingsScreen(ShellState &shell, std::function<void()> openStru
 
     // 03 · PROTECTION
     if (protectionPanel) {
-        if (QWidget *panel = protectionPanel(content))
+        if (QWidget *panel = protectionPanel(layout->parentWidget()))
             layout->addWidget(panel);
     }
 

@@ -168,7 +168,7 @@ int runBackupCommandLine(const QStringList &arguments, const BackupCommandEnviro
     return backup(*invocation, environment);
 }
 
-int runBackupCommandLine(const QStringList &arguments)
+int runWithSystemEnvironment(const std::function<int(const BackupCommandEnvironment &)> &run)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -177,7 +177,14 @@ int runBackupCommandLine(const QStringList &arguments)
     SystemPlatform platform;
     const BackupCommandEnvironment environment{platform, SystemClock::instance(), out, err,
                                                DataFolder::defaultPath()};
-    return runBackupCommandLine(arguments, environment);
+    return run(environment);
+}
+
+int runBackupCommandLine(const QStringList &arguments)
+{
+    return runWithSystemEnvironment([&arguments](const BackupCommandEnvironment &environment) {
+        return runBackupCommandLine(arguments, environment);
+    });
 }
 
 } // namespace veldra

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QTextStream;
 
 namespace veldra {
@@ -35,6 +37,10 @@ int runBackupCommandLine(const QStringList &arguments, const BackupCommandEnviro
 // the application's name set, as the interface has, so that both use the
 // same data folder.
 int runBackupCommandLine(const QStringList &arguments);
+
+// Runs a command with the running system's environment: standard output and
+// error in UTF-8, the system's folders and clock, the default data folder.
+int runWithSystemEnvironment(const std::function<int(const BackupCommandEnvironment &)> &run);
 
 // Whether the arguments after the program's name ask for one of these commands.
 bool isBackupCommand(const QStringList &arguments);

@@ -3,7 +3,6 @@
 #include "core/Clock.h"
 #include "core/DataFolder.h"
 #include "host/HostService.h"
-#include "host/SystemPlatform.h"
 #include "reports/ReportExport.h"
 
 #include <QTextStream>
@@ -116,14 +115,9 @@ int runReportCommandLine(const QStringList &arguments, const BackupCommandEnviro
 
 int runReportCommandLine(const QStringList &arguments)
 {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    out.setEncoding(QStringConverter::Utf8);
-    err.setEncoding(QStringConverter::Utf8);
-    SystemPlatform platform;
-    const BackupCommandEnvironment environment{platform, SystemClock::instance(), out, err,
-                                               DataFolder::defaultPath()};
-    return runReportCommandLine(arguments, environment);
+    return runWithSystemEnvironment([&arguments](const BackupCommandEnvironment &environment) {
+        return runReportCommandLine(arguments, environment);
+    });
 }
 
 } // namespace veldra

@@ -11,13 +11,13 @@
 #include "ui/IndicatorRow.h"
 #include "ui/OverlayDialog.h"
 #include "ui/PageHeader.h"
+#include "ui/ScrollPage.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -46,20 +46,7 @@ ReportsScreen::ReportsScreen(const ScreenContext &context, QWidget *parent)
 
 void ReportsScreen::build()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    outer->addWidget(scroll);
-    auto *content = new QWidget;
-    content->setObjectName(u"scrollBody"_s);
-    scroll->setWidget(content);
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(32, 28, 32, 32);
-    layout->setSpacing(16);
+    QVBoxLayout *layout = scrollPage(this, u"reportsContent"_s);
 
     auto *header = new PageHeader(u"RAPPORTS"_s, u"Rapports & exports"_s,
                                   u"Générez des documents simples à imprimer ou enregistrer en PDF, ou des "

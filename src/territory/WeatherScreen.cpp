@@ -9,6 +9,7 @@
 #include "ui/HintLine.h"
 #include "ui/IndicatorRow.h"
 #include "ui/PageHeader.h"
+#include "ui/ScrollPage.h"
 #include "ui/ScreenMessage.h"
 #include "ui/SimpleTable.h"
 #include "ui/Theme.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -76,21 +76,8 @@ WeatherScreen::~WeatherScreen()
 
 void WeatherScreen::build()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(u"weatherScroll"_s);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFocusPolicy(Qt::NoFocus); // the keyboard goes to the controls, the first being the search
-    outer->addWidget(scroll);
-    auto *content = new QWidget;
-    content->setObjectName(u"weatherContent"_s);
-    scroll->setWidget(content);
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(32, 28, 32, 32);
-    layout->setSpacing(16);
+    // The keyboard goes to the controls, the first being the search.
+    QVBoxLayout *layout = scrollPage(this, u"weatherContent"_s);
 
     layout->addWidget(new PageHeader(u"MÉTÉO PASTORALE"_s, u"Météo et alertes pastorales"_s,
                                      u"Prévisions indicatives sur 7 jours · Open-Meteo · Consultation en ligne et "
