@@ -123,6 +123,11 @@ QPushButton *ReportsScreen::exportButton(ReportKind kind, Format format) const
     return buttons.value(qsizetype(kind));
 }
 
+OverlayDialog *ReportsScreen::messageBox() const
+{
+    return m_messageBox && m_messageBox->isVisible() ? m_messageBox.data() : nullptr;
+}
+
 void ReportsScreen::setExporting(bool exporting, const QString &what)
 {
     m_exporting = exporting;
@@ -182,10 +187,6 @@ void ReportsScreen::showMessage(const ReportSaved &saved)
     box->bodyLayout()->addWidget(text);
     QPushButton *ok = box->addButton(u"OK"_s, Theme::Button::Primary, true);
     m_messageBox = box;
-    connect(box, &OverlayDialog::closed, this, [this, box] {
-        if (m_messageBox == box)
-            m_messageBox = nullptr;
-    });
     box->open();
     // Enter or Space closes it at once.
     ok->setFocus(Qt::OtherFocusReason);

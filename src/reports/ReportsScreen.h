@@ -5,6 +5,7 @@
 #include "ui/ScreenContext.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -32,7 +33,7 @@ public:
     bool isExporting() const { return m_exporting; }
     QPushButton *exportButton(ReportKind kind, Format format) const;
     // The message box of the last export, while it is open.
-    OverlayDialog *messageBox() const { return m_messageBox; }
+    OverlayDialog *messageBox() const;
 
 signals:
     void exportFinished(const QString &message);
@@ -51,7 +52,8 @@ private:
     QList<QPushButton *> m_pdfButtons;
     QList<QPushButton *> m_csvButtons;
     bool m_exporting = false;
-    OverlayDialog *m_messageBox = nullptr;
+    // Closed with the window or by the user, then deleted.
+    QPointer<OverlayDialog> m_messageBox;
 };
 
 // The factory the shell calls to show the module `rapports`.
