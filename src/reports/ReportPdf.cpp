@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace veldra {
 
@@ -79,25 +80,9 @@ std::array<quint16, 256> measuredWidths(const char *fontName)
     return widths;
 }
 
-void setFill(HPDF_Page page, Rgb c)
+bool operator==(const Rgb &a, const Rgb &b)
 {
-    HPDF_Page_SetRGBFill(page, c.r, c.g, c.b);
-}
-
-void fillRect(HPDF_Page page, double x, double y, double w, double h, Rgb c)
-{
-    setFill(page, c);
-    HPDF_Page_Rectangle(page, HPDF_REAL(x), HPDF_REAL(y), HPDF_REAL(w), HPDF_REAL(h));
-    HPDF_Page_Fill(page);
-}
-
-void rule(HPDF_Page page, double x1, double y, double x2, double width)
-{
-    HPDF_Page_SetRGBStroke(page, kRule.r, kRule.g, kRule.b);
-    HPDF_Page_SetLineWidth(page, HPDF_REAL(width));
-    HPDF_Page_MoveTo(page, HPDF_REAL(x1), HPDF_REAL(y));
-    HPDF_Page_LineTo(page, HPDF_REAL(x2), HPDF_REAL(y));
-    HPDF_Page_Stroke(page);
+    return a.r == b.r && a.g == b.g && a.b == b.b;
 }
 
 class Writer
@@ -157,13 +142,46 @@ public:
     }
 
 private:
+    // The fill colour is set only when it changes: a large report draws
+    // hundreds of thousands of rows, and each number written costs.
+    void setFill(Rgb c)
+    {
+        if (m_fill && *m_fill == c)
+            return;
+        HPDF_Page_SetRGBFill(m_page, c.r, c.g, c.b);
+        m_fill = c;
+    }
+
+    void fillRect(double x, double y, double w, double h, Rgb c)
+    {
+        setFill(c);
+        HPDF_Page_Rectangle(m_page, HPDF_REAL(x), HPDF_REAL(y), HPDF_REAL(w), HPDF_REAL(h));
+        HPDF_Page_Fill(m_page);
+    }
+
+    // A rule in the rule colour, of the width set for the page.
+    void rule(double x1, double y, double x2)
+    {
+        HPDF_Page_MoveTo(m_page, HPDF_REAL(x1), HPDF_REAL(y));
+        HPDF_Page_LineTo(m_page, HPDF_REAL(x2), HPDF_REAL(y));
+        HPDF_Page_Stroke(m_page);
+    }
+
+    void setRuleWidth(double width)
+    {
+        HPDF_Page_SetRGBStroke(m_page, kRule.r, kRule.g, kRule.b);
+        HPDF_Page_SetLineWidth(m_page, HPDF_REAL(width));
+    }
+
     void newPage()
     {
         m_page = HPDF_AddPage(m_doc.get());
+        m_fill.reset();
         m_pages.append(m_page);
         HPDF_Page_SetWidth(m_page, HPDF_REAL(kPageWidth));
         HPDF_Page_SetHeight(m_page, HPDF_REAL(kPageHeight));
-        fillRect(m_page, kMargin, 516.28, kTableWidth, 3, kGreen);
+        setRuleWidth(0.5);
+        fillRect(kMargin, 516.28, kTableWidth, 3, kGreen);
         HPDF_Page_BeginText(m_page);
         text(m_helveticaBold, 20, kGreen, 34, 551.28, "VELDRA");
         text(m_helveticaBold, 8, kGrey, 34, 535.28, "\xC9LEVAGE PRO");
@@ -179,7 +197,7 @@ private:
         if (latin1.isEmpty())
             return;
         HPDF_Page_SetFontAndSize(m_page, font, HPDF_REAL(size));
-        setFill(m_page, colour);
+        setFill(colour);
         HPDF_Page_TextOut(m_page, HPDF_REAL(x), HPDF_REAL(y), latin1.constData());
     }
 
@@ -189,7 +207,7 @@ private:
         const double height = double(lines.size()) * 12 + 8;
         if (m_y - height < kSummaryFloor)
             newPage();
-        fillRect(m_page, kMargin, m_y - height, kTableWidth, height, kPaleGreen);
+        fillRect(kMargin, m_y - height, kTableWidth, height, kPaleGreen);
         HPDF_Page_BeginText(m_page);
         for (qsizetype i = 0; i < lines.size(); ++i)
             text(m_helveticaBold, 9, kDark, 43, m_y - 13 - double(i) * 12, lines.at(i));
@@ -205,7 +223,7 @@ private:
         for (const QList<QByteArray> &lines : std::as_const(m_headerLines))
             most = std::max(most, lines.size());
         const double height = std::max(27.0, double(most) * m_lineHeight + 12);
-        fillRect(m_page, kMargin, m_y - height, kTableWidth, height, kGreen);
+        fillRect(kMargin, m_y - height, kTableWidth, height, kGreen);
         HPDF_Page_BeginText(m_page);
         for (qsizetype k = 0; k < m_headerLines.size(); ++k) {
             const QList<QByteArray> &lines = m_headerLines.at(k);
@@ -235,11 +253,13 @@ private:
             newPage();
             drawHeader();
         }
-        fillRect(m_page, kMargin, m_y - height, kTableWidth, height, position % 2 == 1 ? kPaleGreen : kWhite);
-        rule(m_page, kMargin, m_y - height, kMargin + kTableWidth, 0.5);
+        // Rows of odd position on pale green, the others on the page's white.
+        if (position % 2 == 1)
+            fillRect(kMargin, m_y - height, kTableWidth, height, kPaleGreen);
+        rule(kMargin, m_y - height, kMargin + kTableWidth);
         HPDF_Page_BeginText(m_page);
         HPDF_Page_SetFontAndSize(m_page, m_helvetica, HPDF_REAL(m_fontSize));
-        setFill(m_page, kDark);
+        setFill(kDark);
         for (qsizetype k = 0; k < cells.size(); ++k) {
             const QList<QByteArray> &lines = cells.at(k);
             for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -261,7 +281,9 @@ private:
         const QByteArray total = QByteArray::number(m_pages.size());
         for (qsizetype p = 0; p < m_pages.size(); ++p) {
             m_page = m_pages.at(p);
-            rule(m_page, kMargin, 38, kPageWidth - kMargin, 0.7);
+            m_fill.reset();
+            setRuleWidth(0.7);
+            rule(kMargin, 38, kPageWidth - kMargin);
             HPDF_Page_BeginText(m_page);
             text(m_helvetica, 8, kGrey, 34, 23, stamp);
             text(m_helvetica, 8, kGrey, 777.89, 23, QByteArray::number(p + 1) + " / " + total);
@@ -323,6 +345,7 @@ private:
     HPDF_Font m_helvetica = nullptr;
     HPDF_Font m_helveticaBold = nullptr;
     HPDF_Page m_page = nullptr;
+    std::optional<Rgb> m_fill; // of the page being drawn
     QList<HPDF_Page> m_pages;
     double m_y = kTop;
     QList<QByteArray> m_titleLines;
