@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 using namespace veldra;
@@ -340,7 +342,12 @@ TEST(BaseMapPacksTest, ReopenedWithoutReservedRecordDrawsNothingUntilChosen)
     EXPECT_EQ(packs.list().size(), 2);
     EXPECT_FALSE(packs.active());
     EXPECT_TRUE(packs.combinedBounds().empty);
-    ASSERT_TRUE(packs.choose(packs.list().at(1).key));
+    // Two imports in the same millisecond are listed in the order of their
+    // keys' random part: the pack is found by its name.
+    const auto b = std::find_if(packs.list().cbegin(), packs.list().cend(),
+                                [](const BaseMapStore::Entry &entry) { return entry.name == u"b.geojson"_s; });
+    ASSERT_NE(b, packs.list().cend());
+    ASSERT_TRUE(packs.choose(b->key));
     EXPECT_EQ(packs.active()->name, u"b.geojson"_s);
 }
 
