@@ -108,12 +108,21 @@ void BM_OpenAnimalSale(benchmark::State &state)
 }
 BENCHMARK(BM_OpenAnimalSale)->Unit(benchmark::kMillisecond);
 
-// A tick in the animal list: the count, HT and TTC follow.
+// A tick in the animal list, the dialog open for a moment: the count, HT
+// and TTC follow.
 void BM_Tick(benchmark::State &state)
 {
     auto screen = shownScreen();
     screen->openSale(SalesScreen::SaleKind::Animals);
     settle();
+    // A person reads the dialog a moment before ticking: meanwhile it takes
+    // the picture of the screen under it that it then paints itself.
+    QElapsedTimer reading;
+    reading.start();
+    while (reading.elapsed() < 500) {
+        QThread::msleep(5);
+        settle();
+    }
     CheckList *list = screen->animalList();
     // One animal stays ticked, as while a user picks a batch: the count and
     // totals change, the submit button stays enabled.

@@ -5,10 +5,12 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace veldra {
@@ -253,19 +255,83 @@ void OverlayDialog::keepFocusInside(QWidget *now)
     focusFirstField();
 }
 
-void OverlayDialog::paintEvent(QPaintEvent *)
+void OverlayDialog::paintBackdrop(QPainter &p, const QRect &panelGeometry) const
 {
-    QPainter p(this);
     p.fillRect(rect(), QColor(16, 28, 21, 118));
     // A soft shadow under the panel, drawn here rather than with a graphics
     // effect so that the panel's scrolling stays cheap.
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    const QRectF panel = QRectF(m_panel->geometry()).translated(0, 8);
+    const QRectF panel = QRectF(panelGeometry).translated(0, 8);
     for (int i = 1; i <= 12; ++i) {
         p.setBrush(QColor(0, 0, 0, 5));
         p.drawRoundedRect(panel.adjusted(-i, -i, i, i), 12 + i, 12 + i);
     }
+}
+
+void OverlayDialog::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    if (m_underlay.isNull()) {
+        paintBackdrop(p, m_panel->geometry());
+        if (!m_underlayPending) {
+            m_underlayPending = true;
+            // A moment later, when the screens have settled and the user
+            // reads the dialog.
+            QTimer::singleShot(300, this, [this] {
+                m_underlayPending = false;
+                takeUnderlay();
+            });
+        }
+        return;
+    }
+    if (m_backdrop.isNull() || m_backdropPanel != m_panel->geometry()) {
+        m_backdropPanel = m_panel->geometry();
+        m_backdrop = m_underlay;
+        QPainter backdrop(&m_backdrop);
+        paintBackdrop(backdrop, m_backdropPanel);
+    }
+    const QRect area = event->rect();
+    const qreal ratio = m_backdrop.devicePixelRatio();
+    p.drawPixmap(area, m_backdrop, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+}
+
+void OverlayDialog::takeUnderlay()
+{
+    QWidget *window = parentWidget();
+    if (!isVisible() || !window || !m_underlay.isNull())
+        return;
+    const qreal ratio = devicePixelRatioF();
+    QPixmap underlay(size() * ratio);
+    underlay.setDevicePixelRatio(ratio);
+    underlay.fill(window->palette().color(QPalette::Window));
+    QPainter painter(&underlay);
+    // The window's other children below this dialog, in their stacking
+    // order (a dialog under this one included).
+    for (QObject *child : window->children()) {
+        if (child == this)
+            break;
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (!widget || widget->isWindow() || !widget->isVisible())
+            continue;
+        widget->render(&painter, widget->pos() - pos(), QRegion(),
+                       QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
+    painter.end();
+    m_underlay = underlay;
+    m_backdrop = QPixmap();
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
+void OverlayDialog::dropUnderlay()
+{
+    if (m_underlay.isNull())
+        return;
+    m_underlay = QPixmap();
+    m_backdrop = QPixmap();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    if (QWidget *window = parentWidget())
+        window->update(geometry());
 }
 
 void OverlayDialog::mousePressEvent(QMouseEvent *event)
@@ -310,9 +376,16 @@ void OverlayDialog::showEvent(QShowEvent *event)
     layoutPanel();
 }
 
+void OverlayDialog::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    dropUnderlay();
+}
+
 bool OverlayDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        dropUnderlay();
         setGeometry(parentWidget()->rect());
         layoutPanel();
     } else if (watched == m_body && event->type() == QEvent::LayoutRequest) {

@@ -2,6 +2,7 @@
 
 #include "ui/Theme.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -79,9 +80,18 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What lies under the dialog, drawn once a moment after it shows: the
+    // dialog then paints it dimmed itself, as an opaque widget, so that a
+    // change inside the panel (a ticked row, a total) no longer repaints the
+    // screen underneath. Dropped when the window is resized or the dialog
+    // hides; the screen underneath is not expected to change meanwhile.
+    void takeUnderlay();
+    void dropUnderlay();
+    void paintBackdrop(QPainter &painter, const QRect &panel) const;
     void layoutPanel();
     void focusFirstField();
     void keepFocusInside(QWidget *now);
@@ -100,6 +110,10 @@ private:
     bool m_closing = false;
     QMetaObject::Connection m_focusWatch;
     int m_maxWidth = NormalWidth;
+    QPixmap m_underlay;
+    QPixmap m_backdrop; // the underlay dimmed, with the panel's shadow
+    QRect m_backdropPanel;
+    bool m_underlayPending = false;
     bool m_closeOnBackdrop = true;
 };
 

@@ -141,3 +141,37 @@ TEST_F(OverlayTest, ATallBodyScrollsInsideAPanelThatFitsTheWindow)
     EXPECT_EQ(dialog.geometry(), host.rect());
     EXPECT_EQ(dialog.panel()->width(), OverlayDialog::WideWidth);
 }
+
+// A moment after it opens the dialog paints the screen under it from a
+// picture: the window looks the same, a change inside the panel repaints
+// the panel only, and a resized window is drawn afresh.
+TEST_F(OverlayTest, PaintsTheScreenUnderItFromAPictureThatLooksTheSame)
+{
+    auto *layout = new QVBoxLayout(&host);
+    for (int i = 0; i < 12; ++i)
+        layout->addWidget(new QLabel(QStringLiteral("Ligne %1 du registre sous le dialogue").arg(i)));
+    OverlayDialog dialog(&host);
+    dialog.setTitle(QStringLiteral("Vendre des animaux"));
+    auto *count = new QLabel(QStringLiteral("Animaux vendus (0 sélectionné(s))"));
+    dialog.bodyLayout()->addWidget(count);
+    dialog.addCancelButton();
+    dialog.open();
+    QTest::qWait(50);
+    const QImage before = host.grab().toImage();
+    EXPECT_FALSE(dialog.testAttribute(Qt::WA_OpaquePaintEvent));
+
+    QTest::qWait(500);
+    EXPECT_TRUE(dialog.testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_EQ(host.grab().toImage(), before);
+    count->setText(QStringLiteral("Animaux vendus (1 sélectionné(s))"));
+    QTest::qWait(20);
+    count->setText(QStringLiteral("Animaux vendus (0 sélectionné(s))"));
+    QTest::qWait(20);
+    EXPECT_EQ(host.grab().toImage(), before);
+
+    host.resize(900, 650);
+    QTest::qWait(20);
+    EXPECT_FALSE(dialog.testAttribute(Qt::WA_OpaquePaintEvent));
+    dialog.close();
+    EXPECT_FALSE(dialog.testAttribute(Qt::WA_OpaquePaintEvent));
+}
