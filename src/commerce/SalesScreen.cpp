@@ -96,8 +96,10 @@ RegisterDeclaration declaration(const std::shared_ptr<SaleLookups> &lookups)
                  return CellContent::lines(text(r, "produit"), saleAnimalsText(r, *lookups));
              },
              130, true},
-            {u"Quantité"_s, [](const Record &r) { return CellContent::text(saleQuantityText(r)); }, 90, false,
-             Qt::AlignRight | Qt::AlignVCenter},
+            TableColumn{u"Quantité"_s, [](const Record &r) { return CellContent::text(saleQuantityText(r)); }, 90,
+                        false, Qt::AlignRight | Qt::AlignVCenter}
+                // A figure with its unit: up to "10 000,25 unités" or "200 tête(s)".
+                .showingWhole(CellContent::text(u"00\u202F000,00 unités"_s)),
             TableColumn{u"Montant TTC"_s,
                         [](const Record &r) { return CellContent::strong(francs(SaleRegister::saleTotal(r))); },
                         120, false, Qt::AlignRight | Qt::AlignVCenter}
