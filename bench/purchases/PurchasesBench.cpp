@@ -28,6 +28,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using Lists = bench::HeldLists;
+
 bench::DemoStore &bigRegister()
 {
     return bench::sharedStore<bench::DemoStore>();
@@ -39,27 +41,10 @@ std::unique_ptr<SalesScreen> shownScreen()
 }
 
 // The lists a purchase changes, as they were before a measured purchase.
-struct Lists
+Lists listsNow()
 {
-    QList<std::pair<QString, RecordList>> lists;
-
-    static Lists now()
-    {
-        Lists l;
-        for (const QString &key : {Keys::achats, Keys::animaux, Keys::stocks, Keys::mouvements, Keys::finances})
-            l.lists.append({key, bigRegister().shell->list(key)});
-        return l;
-    }
-    void restore() const
-    {
-        QList<StoreChange> changes;
-        for (const auto &[key, records] : lists)
-            changes.append(StoreChange::writeRecords(key, records));
-        if (!bigRegister().shell->applyLists(changes))
-            qFatal("lists not restored");
-        settle();
-    }
-};
+    return Lists(*bigRegister().shell, {Keys::achats, Keys::animaux, Keys::stocks, Keys::mouvements, Keys::finances});
+}
 
 // "+ Nouvel achat": the dialog with its articles, farms and herds.
 void BM_OpenPurchaseDialog(benchmark::State &state)
@@ -82,7 +67,7 @@ BENCHMARK(BM_OpenPurchaseDialog)->Unit(benchmark::kMillisecond);
 void timePurchase(benchmark::State &state, const PurchaseFields &form)
 {
     auto screen = shownScreen();
-    const Lists before = Lists::now();
+    const Lists before = listsNow();
     for (auto _ : state) {
         QElapsedTimer t; t.start();
         const Outcome outcome = PurchaseRegister::recordPurchase(*bigRegister().shell, form);

@@ -29,6 +29,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using Lists = bench::HeldLists;
+
 using Register = bench::DemoStore;
 
 Register &bigRegister()
@@ -42,28 +44,11 @@ std::unique_ptr<SalesScreen> shownScreen()
 }
 
 // The lists a sale or a payment changes, as they were before a measured change.
-struct Lists
+Lists listsNow()
 {
-    QList<std::pair<QString, RecordList>> lists;
-
-    static Lists now()
-    {
-        Lists l;
-        for (const QString &key : {Keys::ventes, Keys::animaux, Keys::stocks, Keys::mouvements,
-                                   Keys::encaissements, Keys::finances})
-            l.lists.append({key, bigRegister().shell->list(key)});
-        return l;
-    }
-    void restore() const
-    {
-        QList<StoreChange> changes;
-        for (const auto &[key, records] : lists)
-            changes.append(StoreChange::writeRecords(key, records));
-        if (!bigRegister().shell->applyLists(changes))
-            qFatal("lists not restored");
-        settle();
-    }
-};
+    return Lists(*bigRegister().shell, {Keys::ventes, Keys::animaux, Keys::stocks, Keys::mouvements,
+                                        Keys::encaissements, Keys::finances});
+}
 
 void BM_Open(benchmark::State &state)
 {
@@ -181,7 +166,7 @@ QStringList sellable(const SaleLookups &lookups, int count)
 void BM_SellAnimals(benchmark::State &state)
 {
     auto screen = shownScreen();
-    const Lists before = Lists::now();
+    const Lists before = listsNow();
     const auto lookups = SaleLookups::fromShell(*bigRegister().shell);
     SaleForm form;
     form.client = u"Boucherie Al Barka"_s;
@@ -199,7 +184,7 @@ BENCHMARK(BM_SellAnimals)->Unit(benchmark::kMillisecond);
 void BM_SellProduct(benchmark::State &state)
 {
     auto screen = shownScreen();
-    const Lists before = Lists::now();
+    const Lists before = listsNow();
     SaleForm form;
     form.client = u"Hôtel Gaweye"_s;
     form.prix = 350;
@@ -221,7 +206,7 @@ BENCHMARK(BM_SellProduct)->Unit(benchmark::kMillisecond);
 void BM_Payment(benchmark::State &state)
 {
     auto screen = shownScreen();
-    const Lists before = Lists::now();
+    const Lists before = listsNow();
     const auto lookups = SaleLookups::fromShell(*bigRegister().shell);
     QString saleId;
     for (const Record &sale : bigRegister().shell->list(Keys::ventes)) {

@@ -91,6 +91,30 @@ inline void settle()
     QApplication::processEvents();
 }
 
+// Lists of the shell as they were before a measured change, put back after
+// it in one write so that each run starts from the same registers.
+struct HeldLists
+{
+    ShellState *shell = nullptr;
+    QList<std::pair<QString, RecordList>> lists;
+
+    HeldLists(ShellState &held, const QStringList &keys)
+        : shell(&held)
+    {
+        for (const QString &key : keys)
+            lists.append({key, held.list(key)});
+    }
+    void restore() const
+    {
+        QList<StoreChange> changes;
+        for (const auto &[key, records] : lists)
+            changes.append(StoreChange::writeRecords(key, records));
+        if (!shell->applyLists(changes))
+            qFatal("lists not restored");
+        settle();
+    }
+};
+
 // A screen shown at 1440 × 900, its events settled.
 template <typename Screen>
 std::unique_ptr<Screen> shownScreen(const ScreenContext &context)
