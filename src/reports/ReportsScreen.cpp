@@ -1,6 +1,5 @@
 #include "reports/ReportsScreen.h"
 
-#include "commerce/FinanceTotals.h"
 #include "core/Clock.h"
 #include "core/Keys.h"
 #include "core/Numbers.h"
@@ -14,7 +13,6 @@
 #include "ui/ScrollPage.h"
 #include "ui/Theme.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
